@@ -1,0 +1,147 @@
+// The stand-in host ERP: opens its database connection, hands the connection
+// parameters over through NORAX.NORAX_SESSION, loads the integration library and
+// calls its three entry points in the order the ERP does.
+//
+//   norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]
+//
+// Without --dsn the connection comes from libpq's environment (PGHOST, PGDATABASE, ...).
+#include <dlfcn.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using DBSyncFn = void (*)(void*, PGconn*, void*);
+using OpenWindowFn = void (*)(void*, bool);
+using LibExitFn = void (*)();
+
+struct Options {
+    std::string library;
+    std::string dsn;
+    std::string empresa = "1";
+    std::string language = "1";
+    bool modal = true;
+};
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n");
+}
+
+bool parse(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&](std::string& into) {
+            if (i + 1 >= argc)
+                return false;
+            into = argv[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--library")
+            ok = next(o.library);
+        else if (a == "--dsn")
+            ok = next(o.dsn);
+        else if (a == "--empresa")
+            ok = next(o.empresa);
+        else if (a == "--language")
+            ok = next(o.language);
+        else if (a == "--modeless")
+            o.modal = false;
+        else
+            ok = false;
+        if (!ok)
+            return false;
+    }
+    return !o.library.empty();
+}
+
+struct ConnCloser {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+using Connection = std::unique_ptr<PGconn, ConnCloser>;
+
+bool run(PGconn* conn, const char* sql, const std::vector<std::string>& params)
+{
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p.c_str());
+    PGresult* res = PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
+    if (!ok)
+        std::fprintf(stderr, "norax-host: %s", PQerrorMessage(conn));
+    PQclear(res);
+    return ok;
+}
+
+// The ERP writes its connection parameters, prefixed, before every DBSync.
+bool writeSessionParameters(PGconn* conn, const Options& o)
+{
+    const char* host = PQhost(conn);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        { "SERVER NAME", std::string(host ? host : "") + ":" + PQport(conn) + "/" + PQdb(conn) },
+        { "USER NAME", PQuser(conn) },
+        { "NET PROTOCOL", "TCP/IP" },
+        { "DEFAULT COMPANY", o.empresa },
+        { "LANGUAGE", o.language },
+    };
+    if (!run(conn, "DELETE FROM norax.norax_session WHERE name LIKE '*BDE*%'", {}))
+        return false;
+    int order = 1;
+    for (const auto& [name, value] : rows) {
+        if (!run(conn, "INSERT INTO norax.norax_session (name, c_value, n_value) VALUES ($1, $2, $3)",
+                 { "*BDE*" + name, value, std::to_string(order++) }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+
+    Connection conn(PQconnectdb(o.dsn.c_str()));
+    if (PQstatus(conn.get()) != CONNECTION_OK) {
+        std::fprintf(stderr, "norax-host: cannot connect: %s", PQerrorMessage(conn.get()));
+        return 1;
+    }
+    // The ERP's session: its company, then the parameters for the library.
+    if (!run(conn.get(), "SELECT norax.set_nls_parameters()", {})
+        || !run(conn.get(), "SELECT norax.pkg_norax_set_empresa($1)", { o.empresa })
+        || !writeSessionParameters(conn.get(), o))
+        return 1;
+
+    void* lib = dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        std::fprintf(stderr, "norax-host: cannot load %s: %s\n", o.library.c_str(), dlerror());
+        return 1;
+    }
+    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
+    auto openWindow = reinterpret_cast<OpenWindowFn>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
+    auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+    if (!dbSync || !openWindow || !libExit) {
+        std::fprintf(stderr, "norax-host: %s does not export the integration entry points\n", o.library.c_str());
+        dlclose(lib);
+        return 1;
+    }
+
+    dbSync(nullptr, conn.get(), nullptr);
+    openWindow(nullptr, o.modal);
+    libExit();
+    // The library may have registered process-wide handlers (Qt); keep it loaded.
+    return 0;
+}

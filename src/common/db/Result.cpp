@@ -1,0 +1,134 @@
+#include "common/db/Result.h"
+
+#include "common/Error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <libpq-fe.h>
+
+namespace rot {
+
+namespace {
+// Type oids of the built-in types (pg_type.h).
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    NumericOid = 1700,
+};
+
+QDateTime parseTimestamp(const QString& text)
+{
+    // "2026-12-15 10:20:30[.123456][+00]"
+    QString t = text;
+    const qsizetype zone = t.indexOf(u'+', 10) >= 0 ? t.indexOf(u'+', 10) : t.indexOf(u'-', 19);
+    if (zone > 0)
+        t.truncate(zone);
+    QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot > 0)
+        dt = dt.addMSecs(qRound(QStringView(t).mid(dot).toDouble() * 1000));
+    return dt;
+}
+} // namespace
+
+void Result::Free::operator()(pg_result* r) const { PQclear(r); }
+
+Result::Result(pg_result* res)
+    : res_(res, Free {})
+{
+}
+
+int Result::rowCount() const { return res_ ? PQntuples(res_.get()) : 0; }
+int Result::columnCount() const { return res_ ? PQnfields(res_.get()) : 0; }
+
+qlonglong Result::affectedRows() const
+{
+    return res_ ? QByteArray(PQcmdTuples(res_.get())).toLongLong() : 0;
+}
+
+QString Result::columnName(int column) const { return QString::fromUtf8(PQfname(res_.get(), column)); }
+
+QStringList Result::columnNames() const
+{
+    QStringList names;
+    for (int c = 0; c < columnCount(); ++c)
+        names << columnName(c);
+    return names;
+}
+
+int Result::columnIndex(const QString& name) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (columnName(c).compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool Result::isNull(int row, int column) const { return PQgetisnull(res_.get(), row, column); }
+
+QVariant Result::value(int row, int column) const
+{
+    if (!res_ || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        throw Error(QStringLiteral("Linha %1, coluna %2 fora do resultado").arg(row).arg(column));
+    if (PQgetisnull(res_.get(), row, column))
+        return {};
+    const char* raw = PQgetvalue(res_.get(), row, column);
+    const int len = PQgetlength(res_.get(), row, column);
+    switch (PQftype(res_.get(), column)) {
+    case BoolOid:
+        return QVariant(raw[0] == 't');
+    case Int2Oid:
+    case Int4Oid:
+        return QVariant(QByteArray::fromRawData(raw, len).toInt());
+    case Int8Oid:
+    case OidOid:
+        return QVariant(QByteArray::fromRawData(raw, len).toLongLong());
+    case Float4Oid:
+    case Float8Oid:
+        return QVariant(QByteArray::fromRawData(raw, len).toDouble());
+    case NumericOid: {
+        // Whole numbers (keys, counts) stay exact; fractions become doubles.
+        const QByteArray text = QByteArray::fromRawData(raw, len);
+        if (!text.contains('.') && !text.contains('e') && !text.contains('N') && len < 19)
+            return QVariant(text.toLongLong());
+        return QVariant(text.toDouble());
+    }
+    case DateOid:
+        return QVariant(QDate::fromString(QString::fromLatin1(raw, len), Qt::ISODate));
+    case TimeOid:
+        return QVariant(QTime::fromString(QString::fromLatin1(raw, len).left(12), Qt::ISODateWithMs));
+    case TimestampOid:
+    case TimestampTzOid:
+        return QVariant(parseTimestamp(QString::fromLatin1(raw, len)));
+    case ByteaOid: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw), &size);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(raw, len));
+    }
+}
+
+QVariant Result::value(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw Error(QStringLiteral("Campo %1 não encontrado").arg(column));
+    return value(row, c);
+}
+
+} // namespace rot
