@@ -1,0 +1,150 @@
+#include "host/ui/Biblioteca.h"
+
+#include "common/Error.h"
+#include "common/Funcoes.h"
+#include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "host/DataModule_Library.h"
+#include "host/Sessao.h"
+#include "host/ui/Excecoes.h"
+#include "host/ui/InteracaoQt.h"
+#include "host/ui/TF_Erro.h"
+#include "host/ui/TF_PesquisaGlobal.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <cstdio>
+
+namespace rot::ui {
+
+namespace {
+// Exceptions escaping an event handler of an application the library created itself.
+class AplicacaoBiblioteca : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            trataExcecao(receiver, e);
+        }
+        return false;
+    }
+};
+
+int argc = 1;
+char nomeAplicacao[] = "roteirizacao";
+char* argv[] = { nomeAplicacao, nullptr };
+
+bool temTela()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+} // namespace
+
+Biblioteca& Biblioteca::instancia()
+{
+    static Biblioteca b;
+    return b;
+}
+
+bool Biblioteca::garanteAplicacao()
+{
+    if (QCoreApplication::instance())
+        return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (!temTela()) {
+        std::fprintf(stderr, "roteirizacao: nenhuma tela disponível (DISPLAY não definido); "
+                             "a janela de integração não pode ser exibida\n");
+        return false;
+    }
+    new AplicacaoBiblioteca(argc, argv); // lives as long as the process: Qt allows one per process
+    return true;
+}
+
+void Biblioteca::criaObjetos()
+{
+    if (carregada_)
+        return;
+    // Dates become text as day/month/year throughout the library.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    objetos_.emplace_back(new TF_PesquisaGlobal(QStringLiteral("F_PesquisaGlobal")));
+    objetos_.emplace_back(new TF_PesquisaGlobal(QStringLiteral("F_PesquisaGlobal2")));
+    objetos_.emplace_back(new TF_PesquisaGlobal(QStringLiteral("F_PesquisaGlobal5")));
+    objetos_.emplace_back(new TF_PesquisaGlobal(QStringLiteral("F_PesquisaGlobal5Report")));
+    auto* erro = new TF_Erro;
+    objetos_.emplace_back(erro);
+    DataModule_Library = new TDataModule_Library(qApp);
+    objetos_.emplace_back(DataModule_Library);
+    carregada_ = true;
+}
+
+TF_Erro* Biblioteca::F_Erro() const
+{
+    return objetos_.size() > 4 ? qobject_cast<TF_Erro*>(objetos_[4].data()) : nullptr;
+}
+
+QDialog* Biblioteca::janelaIntegracao() const { return F_IntegracaoPedidosRoteirizacao.data(); }
+
+void Biblioteca::DBSync(pg_conn* handle)
+{
+    if (!garanteAplicacao())
+        return;
+    criaObjetos();
+    TF_Erro* erro = F_Erro();
+    instalaManipulador([erro](QObject* sender, const std::exception& e) {
+        if (erro)
+            erro->Translate(sender, e);
+    });
+
+    TDataModule_Library& dm = *DataModule_Library;
+    dm.fechaDatasets();
+    dm.liberaHandle();
+    dm.adotaHandle(handle);
+    const QString parametros = CarregaParametrosConexao(dm.Database1());
+    dm.liberaHandle();
+    dm.setParametros(parametros);
+    dm.adotaHandle(handle);
+    dm.siLangDispatcher_Main.setAtivo(parametroInteiro(parametros, QStringLiteral("LANGUAGE"), 1));
+}
+
+void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
+{
+    if (!garanteAplicacao())
+        return;
+    criaObjetos();
+    auto* janela = new TF_IntegracaoPedidosRoteirizacao(DataModule_Library->Database1());
+    F_IntegracaoPedidosRoteirizacao = janela;
+    const QDateTime servidor = DataHoraServidor(DataModule_Library->Database1());
+    const QDateTime local = relogioLocal();
+    if (modal) {
+        if (!relogiosCompativeis(servidor, local)) {
+            InteracaoQt(nullptr).avisa(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        } else if (exibeModal) {
+            exibeModal(janela);
+        } else {
+            janela->exec();
+        }
+        delete janela;
+        return;
+    }
+    // Modeless: the window stays (hidden once closed) until the library is unloaded.
+    objetos_.emplace_back(janela);
+    janela->show();
+}
+
+void Biblioteca::LibExit()
+{
+    removeManipulador();
+    for (auto& objeto : objetos_) {
+        QObject* o = objeto.data();
+        objeto.clear();
+        if (o == DataModule_Library)
+            DataModule_Library = nullptr;
+        delete o;
+    }
+    objetos_.clear();
+    carregada_ = false;
+}
+
+} // namespace rot::ui

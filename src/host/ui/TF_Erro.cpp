@@ -1,0 +1,107 @@
+#include "host/ui/TF_Erro.h"
+
+#include "common/Error.h"
+#include "host/DataModule_Library.h"
+#include "host/ErroBanco.h"
+#include "host/ui/TF_ProcessarContabilizacaoInconsistencia.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace rot::ui {
+
+TF_Erro::TF_Erro(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(479, 208);
+    setStyleSheet(QStringLiteral("QDialog#F_Erro { background: white; border: 1px solid navy; }"));
+
+    auto* layout = new QHBoxLayout(this);
+    auto* icone = new QLabel(this);
+    icone->setObjectName(QStringLiteral("Image2"));
+    icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    icone->setAlignment(Qt::AlignTop);
+    layout->addWidget(icone);
+
+    auto* direita = new QVBoxLayout;
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setStyleSheet(QStringLiteral("color: navy; background: white;"));
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    direita->addWidget(Memo1, 1);
+
+    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setDefault(true);
+    direita->addWidget(SpeedButton1, 0, Qt::AlignRight);
+    layout->addLayout(direita, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* copiar = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    copiar->setObjectName(QStringLiteral("CopiarInformacoesTecnicas1"));
+    QAction* fechar = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    fechar->setObjectName(QStringLiteral("Fechar1"));
+    fechar->setShortcut(QKeySequence(Qt::Key_Return));
+    connect(copiar, &QAction::triggered, this, &TF_Erro::CopiarInformacoesTecnicas);
+    connect(fechar, &QAction::triggered, this, &TF_Erro::SpeedButton1Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TF_Erro::SpeedButton1Click);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(Memo1->mapToGlobal(p)); });
+}
+
+Database& TF_Erro::banco() { return DataModule_Library->Database1(); }
+
+void TF_Erro::Translate(QObject* sender, const std::exception& e)
+{
+    const auto* erro = dynamic_cast<const Error*>(&e);
+    Translate(sender, erro ? erro->message() : QString::fromUtf8(e.what()));
+}
+
+void TF_Erro::Translate(QObject*, const QString& mensagem)
+{
+    if (!ehErroContabil(mensagem)) {
+        sMensagemTecnica = mensagem;
+        QString texto = mensagem;
+        try {
+            texto = TraduzMensagemErro(banco(), mensagem);
+        } catch (const Error&) {
+            // no connection at all: the raw message is all there is
+        }
+        Memo1->setPlainText(texto);
+        exibeModal(this);
+        return;
+    }
+    ProcessaInconsistenciaContabil(banco(), [this] {
+        TF_ProcessarContabilizacaoInconsistencia janela(banco(), parentWidget());
+        janela.Q_InconsistenciaReabre();
+        if (janela.quantidade() > 0)
+            exibeModal(&janela);
+    });
+}
+
+void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+
+void TF_Erro::CopiarInformacoesTecnicas()
+{
+    const QStringList linhas = { QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
+                                 QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica };
+    QGuiApplication::clipboard()->setText(linhas.join(u'\n'));
+}
+
+} // namespace rot::ui

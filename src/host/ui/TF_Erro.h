@@ -1,0 +1,44 @@
+#pragma once
+// The application error window: every exception that escapes an event handler ends
+// here, shown in the database's own wording.
+#include <QDialog>
+#include <exception>
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+class QMenu;
+
+namespace rot {
+class Database;
+}
+
+namespace rot::ui {
+
+class TF_Erro : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+
+    // The application exception handler.
+    void Translate(QObject* sender, const std::exception& e);
+    void Translate(QObject* sender, const QString& mensagem);
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QString sMensagemTecnica;
+
+    // How the window and the accounting list are shown (replaced by window tests,
+    // which cannot sit in a modal loop).
+    std::function<void(QDialog*)> exibeModal = [](QDialog* d) { d->exec(); };
+
+public slots:
+    void SpeedButton1Click();
+    void CopiarInformacoesTecnicas();
+
+private:
+    Database& banco();
+};
+
+} // namespace rot::ui

@@ -1,0 +1,152 @@
+// The library's life in the host: DBSync adopts the connection and parameters, the
+// window opens modal or modeless by the clock rule, LibExit frees everything.
+#include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "host/DataModule_Library.h"
+#include "host/ui/Biblioteca.h"
+#include "host/ui/TF_Erro.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+using namespace rot;
+using rot::test::DatabaseTest;
+
+namespace {
+void escreveSessao(Database& db, const QString& idioma)
+{
+    db.exec("INSERT INTO NORAX.NORAX_SESSION (name, c_value, n_value) VALUES"
+            " ('*BDE*DEFAULT COMPANY', '2', 1), ('*BDE*LANGUAGE', :idioma, 2)",
+            { { "idioma", idioma } });
+}
+
+} // namespace
+
+class BibliotecaHost : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        host_ = testDatabase().connect();
+    }
+    void TearDown() override
+    {
+        lib().LibExit();
+        lib().exibeModal = nullptr;
+        lib().relogioLocal = [] { return QDateTime::currentDateTime(); };
+        host_.reset();
+        DatabaseTest::TearDown();
+    }
+    static ui::Biblioteca& lib() { return ui::Biblioteca::instancia(); }
+    std::unique_ptr<Database> host_;
+};
+
+TEST_F(BibliotecaHost, DBSyncAdotaConexaoParametrosEIdioma)
+{
+    escreveSessao(*host_, "2");
+    lib().DBSync(host_->handle());
+    ASSERT_NE(DataModule_Library, nullptr);
+    EXPECT_TRUE(DataModule_Library->conexaoAdotada());
+    EXPECT_EQ(DataModule_Library->Database1().handle(), host_->handle());
+    EXPECT_EQ(DataModule_Library->parametros(), "DEFAULT COMPANY=2\nLANGUAGE=2");
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.nomeAtivo(), "Spanish");
+    ASSERT_NE(lib().F_Erro(), nullptr);
+
+    // again without the host writing the rows: empty list, language 1
+    lib().DBSync(host_->handle());
+    EXPECT_EQ(DataModule_Library->parametros(), "");
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.ativo, 1);
+
+    escreveSessao(*host_, "abc");
+    lib().DBSync(host_->handle());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.ativo, 1);
+}
+
+TEST_F(BibliotecaHost, JanelaModalSegueORelogioEModelessFicaAteOFim)
+{
+    lib().DBSync(host_->handle());
+    QStringList exibidas;
+    QPointer<QDialog> ultima;
+    lib().exibeModal = [&](QDialog* d) {
+        exibidas << d->objectName();
+        ultima = d;
+    };
+
+    // exactly three hours apart: shown, then freed
+    lib().relogioLocal = [] { return QDateTime::currentDateTime().addSecs(3 * 3600 - 2); };
+    lib().Ex_F_IntegracaoPedidosRoteirizacao(true);
+    EXPECT_EQ(exibidas, QStringList { "F_IntegracaoPedidosRoteirizacao" });
+    EXPECT_TRUE(ultima.isNull());
+
+    // just past three hours: the warning instead, the window freed unseen
+    exibidas.clear();
+    lib().relogioLocal = [] { return QDateTime::currentDateTime().addSecs(3 * 3600 + 60); };
+    QString aviso;
+    QTimer vigia; // the box comes up inside Ex_F's own modal loop
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            aviso = box->text();
+            box->accept();
+        }
+    });
+    vigia.start();
+    lib().Ex_F_IntegracaoPedidosRoteirizacao(true);
+    EXPECT_EQ(aviso, "Data/hora do servidor é muito diferente do computador local.");
+    EXPECT_TRUE(exibidas.isEmpty());
+    EXPECT_EQ(lib().janelaIntegracao(), nullptr);
+
+    // modeless with clocks a day apart: shown anyway, alive until LibExit
+    lib().relogioLocal = [] { return QDateTime::currentDateTime().addDays(1); };
+    lib().Ex_F_IntegracaoPedidosRoteirizacao(false);
+    QPointer<QDialog> modeless = lib().janelaIntegracao();
+    ASSERT_FALSE(modeless.isNull());
+    EXPECT_TRUE(modeless->isVisible());
+    modeless->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(modeless.isNull());
+    lib().LibExit();
+    EXPECT_TRUE(modeless.isNull());
+    EXPECT_EQ(DataModule_Library, nullptr);
+}
+
+// The real plug-in, loaded by the stand-in host program in a process of its own.
+TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
+{
+    const QString bin = QStringLiteral(ROT_BINARY_DIR);
+    QProcess nm;
+    nm.start("nm", { "-D", "--defined-only", bin + "/src/libroteirizacao.so" });
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    QStringList exportadas;
+    for (const QString& linha : QString::fromLatin1(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList partes = linha.split(' ', Qt::SkipEmptyParts);
+        if (partes.size() == 3 && partes[1] == "T")
+            exportadas << partes[2];
+    }
+    exportadas.sort();
+    EXPECT_EQ(exportadas, (QStringList { "DBSync", "Ex_F_IntegracaoPedidosRoteirizacao", "LibExit" }));
+
+    const auto roda = [&](const QProcessEnvironment& env) {
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(bin + "/hostsim/norax-host", { "--library", bin + "/src/libroteirizacao.so", "--dsn",
+                                                  testDatabase().conninfo(), "--empresa", "3", "--modeless" });
+        EXPECT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+        return QString::fromUtf8(host.readAllStandardError());
+    };
+    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (3, 'Três', '3')");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    roda(env);
+    // DBSync consumed the rows the host wrote
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX.NORAX_SESSION WHERE name LIKE '*BDE*%'").toInt(), 0);
+
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    EXPECT_TRUE(roda(env).contains("nenhuma tela disponível"));
+}
