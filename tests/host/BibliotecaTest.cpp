@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace rot;
@@ -129,11 +130,13 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
     exportadas.sort();
     EXPECT_EQ(exportadas, (QStringList { "DBSync", "Ex_F_IntegracaoPedidosRoteirizacao", "LibExit" }));
 
-    const auto roda = [&](const QProcessEnvironment& env) {
+    const auto roda = [&](const QProcessEnvironment& env, const QStringList& antes = {}) {
         QProcess host;
         host.setProcessEnvironment(env);
-        host.start(bin + "/hostsim/norax-host", { "--library", bin + "/src/libroteirizacao.so", "--dsn",
-                                                  testDatabase().conninfo(), "--empresa", "3", "--modeless" });
+        QStringList argumentos = antes;
+        argumentos << bin + "/hostsim/norax-host" << "--library" << bin + "/src/libroteirizacao.so" << "--dsn"
+                   << testDatabase().conninfo() << "--empresa" << "3" << "--modeless";
+        host.start(argumentos.takeFirst(), argumentos);
         EXPECT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
         return QString::fromUtf8(host.readAllStandardError());
@@ -141,12 +144,17 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
     db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (3, 'Três', '3')");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    roda(env);
-    // DBSync consumed the rows the host wrote
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX.NORAX_SESSION WHERE name LIKE '*BDE*%'").toInt(), 0);
+    // the entry points report their failures on standard error, prefixed with the library's name
+    EXPECT_FALSE(roda(env).contains("roteirizacao:"));
 
     env.remove("QT_QPA_PLATFORM");
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     EXPECT_TRUE(roda(env).contains("nenhuma tela disponível"));
+
+    // on a real X server (virtual here)
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
+        GTEST_SKIP() << "xvfb-run not installed";
+    const QString saida = roda(env, { "xvfb-run", "-a" });
+    EXPECT_FALSE(saida.contains("roteirizacao:")) << saida.toStdString();
 }

@@ -40,3 +40,34 @@ TEST(SessaoRegras, RelogiosAte3HorasSaoCompativeis)
                           Caso { 3 * 3600 + 1, false }, Caso { -3 * 3600 - 1, false }, Caso { 86400, false } })
         EXPECT_EQ(relogiosCompativeis(servidor, servidor.addSecs(c.diferencaSeg)), c.compativel) << c.diferencaSeg;
 }
+
+#include "host/LocalizadorGrade.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(LocalizadorGradeTest, EscolheOIdiomaDeIndice1OuOUltimo)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("traducaodevexpress.ini");
+    const auto escreve = [&](const QByteArray& texto) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    };
+    escreve("[English]\nFiltro=Filter\n[Portugues]\nFiltro=Filtro\n[Espanol]\nFiltro=Filtrar\n");
+    LocalizadorGrade dois;
+    ASSERT_TRUE(dois.carrega(arquivo, 1));
+    EXPECT_EQ(dois.idioma(), "Portugues");
+    EXPECT_EQ(dois.traduz("Filtro", "?"), "Filtro");
+    EXPECT_EQ(dois.traduz("Outro", "padrão"), "padrão");
+
+    escreve("[English]\nFiltro=Filter\n");
+    LocalizadorGrade um;
+    ASSERT_TRUE(um.carrega(arquivo, 1));
+    EXPECT_EQ(um.traduz("Filtro", "?"), "Filter");
+
+    LocalizadorGrade ausente;
+    EXPECT_FALSE(ausente.carrega(pasta.filePath("nao-existe.ini"), 1));
+    EXPECT_EQ(ausente.traduz("Filtro", "padrão"), "padrão");
+}
