@@ -1,5 +1,34 @@
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 
+#include "common/Error.h"
+#include "common/Funcoes.h"
+#include "common/ui/ExportaGridExcel.h"
+#include "console/FiltroGrade.h"
+#include "console/ListasCargaInicial.h"
+#include "console/ListasChaves.h"
+#include "console/ListasPedidos.h"
+#include "console/PesquisaPedidos.h"
+#include "console/ui/CapturaTela.h"
+#include "console/ui/GradeConsole.h"
+#include "console/ui/ImpressaoGrade.h"
+#include "host/DataModule_Library.h"
+#include "host/ui/Excecoes.h"
+#include "host/ui/InteracaoQt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace rot::ui {
 
 TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(Database& db, QWidget* parent)
@@ -7,8 +36,434 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(Database& db,
     , db_(db)
 {
     setObjectName(QStringLiteral("F_IntegracaoPedidosRoteirizacao"));
-    setWindowTitle(QStringLiteral("Integração Roteirização"));
-    resize(1100, 680);
+    setWindowTitle(tituloPadraoConsole());
+
+    montaBarra();
+    pgPrincipal = new QTabWidget(this);
+    pgPrincipal->setObjectName(QStringLiteral("pgPrincipal"));
+    conteudo()->setContentsMargins(6, 6, 6, 6);
+    conteudo()->addWidget(pgPrincipal, 1);
+    montaPaginaPedidos();
+    montaPaginaCargaInicial();
+    montaPainelProgresso();
+    conteudo()->addWidget(pnlProgressBar);
+
+    interacaoQt_ = std::make_unique<InteracaoQt>(this, pnlProgressBar, cxProgressBar, cxLblProgressBar);
+    conecta();
+
+    // FormCreate: "Pendentes" is the order page the window starts on.
+    pgPedidos->setCurrentWidget(tabPedidoPendente);
+
+    // Opened maximised; the size is for window managers that ignore the request.
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        resize(tela->availableGeometry().size());
+    else
+        resize(1280, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() = default;
+
+void TF_IntegracaoPedidosRoteirizacao::conecta()
+{
+    const auto liga = [this](QAbstractButton* b, void (TF_IntegracaoPedidosRoteirizacao::*slot)()) {
+        connect(b, &QAbstractButton::clicked, this, slot);
+    };
+    liga(B_Localizar, &TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick);
+    liga(B_Gerar, &TF_IntegracaoPedidosRoteirizacao::B_GerarClick);
+    liga(B_ProcessarRetorno, &TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick);
+    liga(b_SelecionarTodos, &TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosClick);
+    liga(b_DesmarcarTodos, &TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosClick);
+    liga(b_InverterSelecao, &TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoClick);
+    liga(b_SelecionarTodosEnviados, &TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosEnviadosClick);
+    liga(b_DesmarcarTodosEnviados, &TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosEnviadosClick);
+    liga(b_InverterSelecaoEnviados, &TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoEnviadosClick);
+    liga(btnSelecionarTodosProdutos, &TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosProdutosClick);
+    liga(btnDesmarcarTodosProdutos, &TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosProdutosClick);
+    liga(btnInverterSelecaoProdutos, &TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoProdutosClick);
+    liga(btnSelecionarTodosVeiculos, &TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosVeiculosClick);
+    liga(btnDesmarcarTodosVeiculos, &TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick);
+    liga(btnInverterSelecaoVeiculos, &TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick);
+    liga(btnExportaExcel, &TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick);
+    liga(SpeedButton1, &TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click);
+    liga(SpeedButton3, &TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click);
+    liga(btnCargaProdutos, &TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick);
+    liga(btnCargaVeiculos, &TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick);
+    liga(SpeedButton2, &TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click);
+
+    connect(cmbEmpresa, &QComboBox::activated, this, &TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp);
+    connect(pgPrincipal, &QTabWidget::currentChanged, this, [this] {
+        if (pgPrincipal->currentWidget() == tabPedidos)
+            tabPedidosShow();
+        if (!trocandoPorCodigo_)
+            pgPrincipalChange();
+    });
+    connect(pgCargaInicial, &QTabWidget::currentChanged, this, [this] {
+        if (!trocandoPorCodigo_)
+            pgCargaInicialChange();
+    });
+    // DBSync closes every open list of the connection.
+    if (DataModule_Library)
+        connect(DataModule_Library, &TDataModule_Library::datasetsFechados, this,
+                &TF_IntegracaoPedidosRoteirizacao::fechaListas);
+}
+
+template <typename F>
+void TF_IntegracaoPedidosRoteirizacao::trocaPorCodigo(F&& troca)
+{
+    const bool antes = trocandoPorCodigo_;
+    trocandoPorCodigo_ = true;
+    try {
+        troca();
+    } catch (...) {
+        trocandoPorCodigo_ = antes;
+        throw;
+    }
+    trocandoPorCodigo_ = antes;
+}
+
+// --- lists and state ---
+
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_Pedidos() const { return cxGridPendentes->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosInconsistente() const { return cxGridInconsistentes->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosEnviados() const { return cxGridEnviados->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryProdutos() const { return cxGridDBTableView2->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryVeiculos() const { return cxGridDBTableView1->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_CargaIinicialCliente() const { return cxGridDBTableView3->modelo(); }
+
+qlonglong TF_IntegracaoPedidosRoteirizacao::empresaSelecionada() const
+{
+    return cmbEmpresa->currentIndex() < 0 ? 0 : cmbEmpresa->currentData().toLongLong();
+}
+
+Layout TF_IntegracaoPedidosRoteirizacao::layoutRoteirizador() const { return Layout(layoutExportacao(Q_Parametros_)); }
+
+AbaPedidos TF_IntegracaoPedidosRoteirizacao::abaPedidosAtiva() const
+{
+    const QWidget* aba = pgPedidos->currentWidget();
+    if (aba == tabPedidosInconsistente)
+        return AbaPedidos::Inconsistentes;
+    if (aba == tabPedidoEnviado)
+        return AbaPedidos::Enviados;
+    if (aba == tabPedidoRoteirizado)
+        return AbaPedidos::Roteirizados;
+    return AbaPedidos::Pendentes;
+}
+
+AcaoGerar TF_IntegracaoPedidosRoteirizacao::decisaoGerar() const { return acaoGerar(B_Gerar->text(), abaPedidosAtiva()); }
+
+Interacao& TF_IntegracaoPedidosRoteirizacao::interacao() const
+{
+    return interacao_ ? *interacao_ : static_cast<Interacao&>(*interacaoQt_);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::usaInteracao(Interacao* interacao) { interacao_ = interacao; }
+
+void TF_IntegracaoPedidosRoteirizacao::fechaListas()
+{
+    for (GradeConsole* g : { cxGridPendentes, cxGridInconsistentes, cxGridEnviados, cxGridDBTableView1,
+                             cxGridDBTableView2, cxGridDBTableView3 })
+        g->fecha();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::selecionaEmpresa(const QVariant& codigo)
+{
+    int indice = -1;
+    if (!codigo.isNull())
+        for (int i = 0; i < cmbEmpresa->count(); ++i)
+            if (cmbEmpresa->itemData(i).toLongLong() == codigo.toLongLong())
+                indice = i;
+    cmbEmpresa->setCurrentIndex(indice);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::exibeBotao(QToolButton* botao, bool visivel)
+{
+    // A toolbar shows or hides its widgets through their actions.
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == botao)
+            a->setVisible(visivel);
+}
+
+// --- window life ---
+
+void TF_IntegracaoPedidosRoteirizacao::showEvent(QShowEvent* event)
+{
+    TF_Single_Form5::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::FormShow()
+{
+    protege(this, [this] {
+        Q_Empresa_ = abreEmpresas(db_);
+        cmbEmpresa->clear();
+        for (int i = 0; i < Q_Empresa_.rowCount(); ++i)
+            cmbEmpresa->addItem(Q_Empresa_.value(i, "RAZAO_SOCIAL").toString(), Q_Empresa_.value(i, "CODIGO_EMPRESA"));
+        selecionaEmpresa(EmpresaCorrente(db_));
+
+        abreParametros();
+
+        const QDate hoje = DataHoraServidor(db_).date();
+        edtDataInicial->setDate(hoje.addDays(-30));
+        edtDataFinal->setDate(hoje);
+        cxDtInicialCargaDados->setDate(hoje.addDays(-360));
+        cxDtFinalCargaDados->setDate(hoje);
+
+        aplicaAjustesExibicao(layoutRoteirizador().ajustesExibicao());
+
+        // Both main pages are shown once, ending on "Pedidos" with "Pendentes".
+        trocaPorCodigo([this] {
+            pgPrincipal->setCurrentWidget(tabPedidos);
+            pgPedidos->setCurrentWidget(tabPedidoPendente);
+            pnlProgressBar->hide();
+            pgPrincipal->setCurrentWidget(tbCargaInicial);
+            pgPrincipal->setCurrentWidget(tabPedidos);
+        });
+        if (capturaSolicitada())
+            agendaCaptura(*this);
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::abreParametros()
+{
+    Q_Parametros_ = Result();
+    Q_Parametros_ = rot::abreParametros(db_, empresaSelecionada());
+    Q_ParametrosAfterOpen();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::Q_ParametrosAfterOpen()
+{
+    const Layout l = layoutRoteirizador();
+    exibeBotao(B_ProcessarRetorno, l.exibeProcessarRetorno());
+    pgPedidos->setTabVisible(pgPedidos->indexOf(tabPedidoRoteirizado), l.exibeRoteirizados());
+    trocaPorCodigo([&] { pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), l.exibeCargaInicial()); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::aplicaAjustesExibicao(const AjustesExibicao& ajustes)
+{
+    setWindowTitle(ajustes.titulo);
+    if (ajustes.somenteVeiculos)
+        exibeAbasCarga({ .produtos = false, .veiculos = true, .clientes = false });
+    if (ajustes.exibeIdRavex)
+        cxGridDBTableView1->setColunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX"), true);
+    if (ajustes.legendaEnviar) {
+        B_Gerar->setText(legendaEnviar());
+        btnCargaVeiculos->setText(legendaEnviar());
+    }
+    if (ajustes.exibeCargaInicial)
+        trocaPorCodigo([this] { pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), true); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::exibeAbasCarga(const AbasCargaInicial& abas)
+{
+    trocaPorCodigo([&] {
+        pgCargaInicial->setTabVisible(pgCargaInicial->indexOf(tbProdutos), abas.produtos);
+        pgCargaInicial->setTabVisible(pgCargaInicial->indexOf(tbVeiculos), abas.veiculos);
+        pgCargaInicial->setTabVisible(pgCargaInicial->indexOf(tbCargaClientes), abas.clientes);
+        // The active tab is always one the user can see.
+        if (!pgCargaInicial->isTabVisible(pgCargaInicial->currentIndex()))
+            for (int i = 0; i < pgCargaInicial->count(); ++i)
+                if (pgCargaInicial->isTabVisible(i)) {
+                    pgCargaInicial->setCurrentIndex(i);
+                    break;
+                }
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
+{
+    protege(this, [this] { abreParametros(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow() { pgPedidos->setCurrentWidget(tabPedidoPendente); }
+
+void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
+{
+    protege(this, [this] {
+        if (pgPrincipal->currentWidget() != tbCargaInicial)
+            return;
+        const Layout l = layoutRoteirizador();
+        if (l.ajustaAbasAoEntrarCargaInicial())
+            exibeAbasCarga(l.abasAoEntrarCargaInicial());
+        abreListaCargaSeFechada();
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange()
+{
+    protege(this, [this] { abreListaCargaSeFechada(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::abreListaCargaSeFechada()
+{
+    if (pgPrincipal->currentWidget() != tbCargaInicial)
+        return; // a list opens when the user sees its tab
+    const QWidget* aba = pgCargaInicial->currentWidget();
+    if (aba == tbProdutos && !qryProdutos().aberto())
+        cxGridDBTableView2->carrega(abreProdutos(db_));
+    else if (aba == tbVeiculos && !qryVeiculos().aberto())
+        cxGridDBTableView1->carrega(abreVeiculos(db_));
+}
+
+// --- search ---
+
+void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
+{
+    protege(this, [this] {
+        if (pgPrincipal->currentWidget() == tbCargaInicial) {
+            AbreCargaClientes();
+            return;
+        }
+        if (const auto lista = listaDaAba(abaPedidosAtiva())) {
+            GradeConsole* grade = *lista == ListaPedidos::Pendentes     ? cxGridPendentes
+                                : *lista == ListaPedidos::Enviados      ? cxGridEnviados
+                                                                        : cxGridInconsistentes;
+            const FiltroPedidos filtro { .empresa = empresaSelecionada(),
+                                         .dataInicial = edtDataInicial->date(),
+                                         .dataFinal = edtDataFinal->date() };
+            try {
+                grade->carrega(abreListaPedidos(db_, *lista, filtro));
+            } catch (...) {
+                grade->fecha(); // a list whose statement failed stays closed
+                throw;
+            }
+        }
+        pnlProgressBar->hide();
+        interacao().processaEventos();
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()
+{
+    try {
+        cxGridDBTableView3->carrega(abreCargaClientes(db_, empresaSelecionada(), cxDtInicialCargaDados->date(),
+                                                      cxDtFinalCargaDados->date()));
+    } catch (...) {
+        cxGridDBTableView3->fecha();
+        throw;
+    }
+}
+
+// --- selection ---
+
+void TF_IntegracaoPedidosRoteirizacao::marcaPedidos(GradeConsole& grade, ModoMarcacao modo)
+{
+    protege(this, [&] { marcaExibidas(grade.filtro(), modo); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::MarcaRegistros(GradeConsole& grade, ModoMarcacao modo)
+{
+    protege(this, [&] {
+        // No control keeps the focus during the walk: a key press cannot edit a row under it.
+        if (QWidget* foco = focusWidget())
+            foco->clearFocus();
+        rot::MarcaRegistros(grade.filtro(), modo, interacao());
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosClick() { marcaPedidos(*cxGridPendentes, ModoMarcacao::Marca); }
+void TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosClick() { marcaPedidos(*cxGridPendentes, ModoMarcacao::Desmarca); }
+void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoClick() { marcaPedidos(*cxGridPendentes, ModoMarcacao::Inverte); }
+void TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Marca); }
+void TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Desmarca); }
+void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Inverte); }
+void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosProdutosClick() { MarcaRegistros(*cxGridDBTableView2, ModoMarcacao::Marca); }
+void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosProdutosClick() { MarcaRegistros(*cxGridDBTableView2, ModoMarcacao::Desmarca); }
+void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoProdutosClick() { MarcaRegistros(*cxGridDBTableView2, ModoMarcacao::Inverte); }
+void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Marca); }
+void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Desmarca); }
+void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Inverte); }
+
+// --- key lists ---
+
+int TF_IntegracaoPedidosRoteirizacao::GravaPedidosSelecionados(const ModeloGrade& lista)
+{
+    QList<qlonglong> pedidos;
+    for (const QVariant& v : lista.valoresMarcados(QStringLiteral("SEQUENCIAL_PEDIDO")))
+        pedidos.append(v.toLongLong());
+    return rot::GravaPedidosSelecionados(db_, pedidos);
+}
+
+int TF_IntegracaoPedidosRoteirizacao::GravaVeiculosSelecionados()
+{
+    QList<qlonglong> veiculos;
+    for (const QVariant& v : qryVeiculos().valoresMarcados(QStringLiteral("CODIGO")))
+        veiculos.append(v.toLongLong());
+    return rot::GravaVeiculosSelecionados(db_, veiculos);
+}
+
+int TF_IntegracaoPedidosRoteirizacao::GravaProdutosSelecionados(const ModeloGrade& lista)
+{
+    QList<ProdutoSelecionado> produtos;
+    for (int linha : lista.linhasMarcadas())
+        produtos.append({ .codigoFamilia = lista.valor(linha, QStringLiteral("CODIGO_FAMILIA")).toLongLong(),
+                          .codigoGrupo = lista.valor(linha, QStringLiteral("CODIGO_GRUPO")).toLongLong() });
+    return rot::GravaProdutosSelecionados(db_, produtos);
+}
+
+// --- conference spreadsheet and print ---
+
+void TF_IntegracaoPedidosRoteirizacao::exportaConferencia(GradeConsole& grade)
+{
+    protege(this, [&] {
+        if (grade.modelo().totalLinhas() > 0)
+            ExportaGridExcel(grade, interacao());
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick() { exportaConferencia(*cxGridPendentes); }
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click() { exportaConferencia(*cxGridEnviados); }
+
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click()
+{
+    protege(this, [this] {
+        if (Q_PedidosInconsistente().totalLinhas() == 0) {
+            interacao().informa(QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
+            return;
+        }
+        PrintGridInconsistentes->setTitulo(windowTitle() + QStringLiteral(" - Inconsistentes"));
+        PrintGridInconsistentes->setSubtitulo(cmbEmpresa->currentText().trimmed());
+        PrintGridInconsistentes->visualiza(this);
+    });
+}
+
+// --- operations of the export, return and load subsystems ---
+
+void TF_IntegracaoPedidosRoteirizacao::operacaoIndisponivel()
+{
+    interacao().informa(QStringLiteral("Operação ainda não disponível nesta versão."));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
+{
+    protege(this, [this] {
+        if (decisaoGerar() != AcaoGerar::Nenhuma)
+            operacaoIndisponivel();
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
+{
+    protege(this, [this] {
+        if (layoutRoteirizador().importacaoRetorno() != ImportacaoRetorno::Nenhuma)
+            operacaoIndisponivel();
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
+{
+    protege(this, [this] { operacaoIndisponivel(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
+{
+    protege(this, [this] { operacaoIndisponivel(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click()
+{
+    protege(this, [this] { operacaoIndisponivel(); });
 }
 
 } // namespace rot::ui

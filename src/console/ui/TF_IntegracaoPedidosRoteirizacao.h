@@ -1,20 +1,200 @@
 #pragma once
-// The integration console: the one window a logistics user works in.
+// The integration console: the one window a logistics user works in. A company and a
+// period; the pending, blocked and sent orders of that company; the ticks that say which
+// orders, product groups and vehicles the next operation works on; and the buttons that
+// start the export, the return import and the initial loads of the company's planner.
+// The window only shows and dispatches: lists, walks and layout decisions live in
+// src/console.
+#include "common/db/Result.h"
+#include "console/Layout.h"
+#include "console/MarcacaoGrade.h"
 #include "host/ui/TF_Single_Form5.h"
+
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
 
 namespace rot {
 class Database;
+class Interacao;
+class ModeloGrade;
 }
 
 namespace rot::ui {
+
+class GradeConsole;
+class ImpressaoGrade;
+class InteracaoQt;
 
 class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_IntegracaoPedidosRoteirizacao(Database& db, QWidget* parent = nullptr);
+    ~TF_IntegracaoPedidosRoteirizacao() override;
+
+    // Toolbar, after B_Sair.
+    QToolButton* B_Localizar = nullptr;
+    QToolButton* B_Gerar = nullptr;
+    QToolButton* B_ProcessarRetorno = nullptr;
+
+    // Main pages.
+    QTabWidget* pgPrincipal = nullptr;
+    QWidget* tabPedidos = nullptr;
+    QWidget* tbCargaInicial = nullptr;
+
+    // "Pedidos": company, period and the order tabs.
+    QComboBox* cmbEmpresa = nullptr;
+    QDateEdit* edtDataInicial = nullptr;
+    QDateEdit* edtDataFinal = nullptr;
+    QTabWidget* pgPedidos = nullptr;
+    QWidget* tabPedidoPendente = nullptr;
+    QWidget* tabPedidosInconsistente = nullptr;
+    QWidget* tabPedidoEnviado = nullptr;
+    QWidget* tabPedidoRoteirizado = nullptr;
+    GradeConsole* cxGridPendentes = nullptr;      // Q_Pedidos
+    GradeConsole* cxGridInconsistentes = nullptr; // Q_PedidosInconsistente
+    GradeConsole* cxGridEnviados = nullptr;       // Q_PedidosEnviados
+    QPushButton* b_SelecionarTodos = nullptr;
+    QPushButton* b_DesmarcarTodos = nullptr;
+    QPushButton* b_InverterSelecao = nullptr;
+    QPushButton* btnExportaExcel = nullptr;
+    QPushButton* SpeedButton3 = nullptr; // print of the blocked grid
+    QPushButton* b_SelecionarTodosEnviados = nullptr;
+    QPushButton* b_DesmarcarTodosEnviados = nullptr;
+    QPushButton* b_InverterSelecaoEnviados = nullptr;
+    QPushButton* SpeedButton1 = nullptr; // conference spreadsheet of the sent grid
+    ImpressaoGrade* PrintGridInconsistentes = nullptr;
+
+    // "Carga Inicial".
+    QTabWidget* pgCargaInicial = nullptr;
+    QWidget* tbProdutos = nullptr;
+    QWidget* tbVeiculos = nullptr;
+    QWidget* tbCargaClientes = nullptr;
+    QPushButton* btnCargaProdutos = nullptr;
+    QPushButton* btnCargaVeiculos = nullptr;
+    QPushButton* SpeedButton2 = nullptr; // customers' "Gerar Carga"
+    QDateEdit* cxDtInicialCargaDados = nullptr;
+    QDateEdit* cxDtFinalCargaDados = nullptr;
+    GradeConsole* cxGridDBTableView2 = nullptr; // qryProdutos
+    GradeConsole* cxGridDBTableView1 = nullptr; // qryVeiculos
+    GradeConsole* cxGridDBTableView3 = nullptr; // Q_CargaIinicialCliente
+    QPushButton* btnSelecionarTodosProdutos = nullptr;
+    QPushButton* btnDesmarcarTodosProdutos = nullptr;
+    QPushButton* btnInverterSelecaoProdutos = nullptr;
+    QPushButton* btnSelecionarTodosVeiculos = nullptr;
+    QPushButton* btnDesmarcarTodosVeiculos = nullptr;
+    QPushButton* btnInverterSelecaoVeiculos = nullptr;
+
+    // The progress panel the long operations write to (through interacao()).
+    QWidget* pnlProgressBar = nullptr;
+    QProgressBar* cxProgressBar = nullptr;
+    QLabel* cxLblProgressBar = nullptr;
+
+    // The lists.
+    ModeloGrade& Q_Pedidos() const;
+    ModeloGrade& Q_PedidosInconsistente() const;
+    ModeloGrade& Q_PedidosEnviados() const;
+    ModeloGrade& qryProdutos() const;
+    ModeloGrade& qryVeiculos() const;
+    ModeloGrade& Q_CargaIinicialCliente() const;
+    const Result& Q_Empresa() const { return Q_Empresa_; }
+    const Result& Q_Parametros() const { return Q_Parametros_; }
+
+    // The key of the company box; 0 when none is chosen.
+    qlonglong empresaSelecionada() const;
+    // The company's planner as its parameters read now.
+    Layout layoutRoteirizador() const;
+    AbaPedidos abaPedidosAtiva() const;
+    // What "Gerar" would start now (by its caption and the active tab).
+    AcaoGerar decisaoGerar() const;
+    Database& database() const { return db_; }
+
+    // The seam to the user: the window's dialogs and progress panel, unless another
+    // one was given (tests, the batch tool). Null gives the window's own back.
+    Interacao& interacao() const;
+    void usaInteracao(Interacao* interacao);
+
+    // For the export and load routines: the ticked rows of a list into the key lists
+    // of NORAX.CLAUSULA_IN (every ticked row of the list, shown or filtered out).
+    int GravaPedidosSelecionados(const ModeloGrade& lista);
+    int GravaVeiculosSelecionados();
+    int GravaProdutosSelecionados(const ModeloGrade& lista);
+    // Reopens the initial-load customer list for the company and the load period.
+    void AbreCargaClientes();
+    // The initial-load walks with their progress (grid: products or vehicles).
+    void MarcaRegistros(GradeConsole& grade, ModoMarcacao modo);
+
+public slots:
+    void FormShow();
+    void cmbEmpresaCloseUp();
+    void B_LocalizarClick();
+    void tabPedidosShow();
+    void pgPrincipalChange();
+    void pgCargaInicialChange();
+
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    void b_SelecionarTodosEnviadosClick();
+    void b_DesmarcarTodosEnviadosClick();
+    void b_InverterSelecaoEnviadosClick();
+    void btnSelecionarTodosProdutosClick();
+    void btnDesmarcarTodosProdutosClick();
+    void btnInverterSelecaoProdutosClick();
+    void btnSelecionarTodosVeiculosClick();
+    void btnDesmarcarTodosVeiculosClick();
+    void btnInverterSelecaoVeiculosClick();
+
+    void btnExportaExcelClick();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+
+    // Operations whose routines arrive with the export, return and load subsystems.
+    void B_GerarClick();
+    void B_ProcessarRetornoClick();
+    void btnCargaProdutosClick();
+    void btnCargaVeiculosClick();
+    void SpeedButton2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Page builders (PaginasConsole.cpp).
+    void montaBarra();
+    void montaPaginaPedidos();
+    void montaPaginaCargaInicial();
+    void montaPainelProgresso();
+    void conecta();
+
+    void abreParametros();
+    void Q_ParametrosAfterOpen();
+    void aplicaAjustesExibicao(const AjustesExibicao& ajustes);
+    void exibeAbasCarga(const AbasCargaInicial& abas);
+    void abreListaCargaSeFechada();
+    void selecionaEmpresa(const QVariant& codigo);
+    void fechaListas();
+    void marcaPedidos(GradeConsole& grade, ModoMarcacao modo);
+    void exportaConferencia(GradeConsole& grade);
+    void operacaoIndisponivel();
+    void exibeBotao(QToolButton* botao, bool visivel);
+    // Page switches made by the window itself are not the user's: they run no
+    // pgPrincipalChange or pgCargaInicialChange.
+    template <typename F>
+    void trocaPorCodigo(F&& troca);
+
     Database& db_;
+    Result Q_Empresa_;
+    Result Q_Parametros_;
+    std::unique_ptr<InteracaoQt> interacaoQt_;
+    Interacao* interacao_ = nullptr;
+    bool trocandoPorCodigo_ = false;
 };
 
 } // namespace rot::ui

@@ -1,0 +1,23 @@
+#pragma once
+// The batch tool's verbs. Each takes its own arguments (the first being the name it was
+// called by) and returns the process's exit code.
+#include <QStringList>
+
+namespace rot::cli {
+
+// Exit codes shared by every verb.
+enum Saida {
+    SaidaOk = 0,
+    SaidaFalha = 1,     // the operation failed (database, files, services)
+    SaidaArgumentos = 2 // the command line was not understood
+};
+
+struct Verbo {
+    const char* nome;
+    const char* resumo;
+    int (*executa)(const QStringList& argumentos);
+};
+
+int verboPedidos(const QStringList& argumentos);
+
+} // namespace rot::cli

@@ -1,0 +1,119 @@
+#include "console/ColunasConsole.h"
+
+namespace rot {
+
+namespace {
+using F = FormatoColuna;
+
+ColunaLista marcacao()
+{
+    return { .campo = QString::fromLatin1(ModeloGrade::campoMarcacao),
+             .titulo = QString(),
+             .formato = F::Texto,
+             .largura = 30,
+             .marcacao = true,
+             .filtravel = false };
+}
+
+ColunaLista coluna(const char* campo, const QString& titulo, int largura, F formato = F::Texto)
+{
+    return { .campo = QString::fromLatin1(campo), .titulo = titulo, .formato = formato, .largura = largura };
+}
+
+ColunaLista larga(const char* campo, const QString& titulo, int largura)
+{
+    ColunaLista c = coluna(campo, titulo, largura);
+    c.estica = true;
+    return c;
+}
+
+// From "Razão Social" on, the pending and blocked grids show the same columns.
+QList<ColunaLista> colunasCliente(const QString& tituloRazao)
+{
+    return {
+        coluna("RAZAO_SOCIAL", tituloRazao, 230),
+        coluna("NOME_FANTAZIA", QStringLiteral("Nome Fantasia"), 160),
+        coluna("BAIRRO", QStringLiteral("Bairro"), 130),
+        coluna("CIDADE", QStringLiteral("Cidade"), 130),
+        coluna("REPRESENTANTE", QStringLiteral("Vendedor"), 130),
+        coluna("DATA_EMISSAO", QStringLiteral("Emissão"), 82, F::Data),
+        coluna("DATA_ENTREGA", QStringLiteral("Entrega"), 82, F::Data),
+        coluna("TOTAL_PESO", QStringLiteral("Peso"), 90, F::Decimal2),
+        coluna("TOTAL_QTDE", QStringLiteral("Volumes"), 72, F::Inteiro),
+    };
+}
+} // namespace
+
+QList<ColunaLista> colunasPendentes()
+{
+    QList<ColunaLista> c {
+        marcacao(),
+        coluna("SEQUENCIAL_PEDIDO", QStringLiteral("Pedido"), 72, F::Numero),
+        coluna("SEQUENCIAL_ROMANEIO", QStringLiteral("Romaneio"), 72, F::Numero),
+    };
+    c += colunasCliente(QStringLiteral("Razão Social"));
+    c.append(coluna("NOME", QStringLiteral("Região Venda"), 140));
+    return c;
+}
+
+QList<ColunaLista> colunasInconsistentes()
+{
+    QList<ColunaLista> c {
+        coluna("SEQUENCIAL_PEDIDO", QStringLiteral("Pedido"), 72, F::Numero),
+        coluna("SEQUENCIAL_ROMANEIO", QStringLiteral("Romaneio"), 72, F::Numero),
+        coluna("SITUACAO_SINTEGRA", QStringLiteral("Motivo"), 130),
+    };
+    c += colunasCliente(QStringLiteral("Razão Social"));
+    c.append(coluna("NOME", QStringLiteral("Região Venda"), 140));
+    return c;
+}
+
+QList<ColunaLista> colunasEnviados()
+{
+    QList<ColunaLista> c {
+        marcacao(),
+        coluna("SEQUENCIAL_PEDIDO", QStringLiteral("Pedido"), 72, F::Numero),
+    };
+    c += colunasCliente(QStringLiteral("Cliente"));
+    c.append(coluna("NOME_ARQUIVO", QStringLiteral("Arquivo"), 320));
+    return c;
+}
+
+QList<ColunaLista> colunasProdutos()
+{
+    return {
+        marcacao(),
+        coluna("FAMILIA", QStringLiteral("Família"), 260),
+        coluna("GRUPO", QStringLiteral("Grupo"), 300),
+    };
+}
+
+QList<ColunaLista> colunasVeiculos()
+{
+    ColunaLista idRavex = coluna("ID_INTEGRACAO_RAVEX", QStringLiteral("ID Ravex"), 90);
+    idRavex.visivel = false;
+    return {
+        marcacao(),
+        coluna("CODIGO", QStringLiteral("Código"), 70, F::Numero),
+        idRavex,
+        coluna("DENOMINACAO", QStringLiteral("Descrição"), 200),
+        coluna("NUMERO_PLACA", QStringLiteral("Placa"), 90),
+        coluna("UF_PLACA", QStringLiteral("UF"), 40),
+        coluna("MODELO", QStringLiteral("Modelo"), 160),
+        coluna("PROPRIETARIO", QStringLiteral("Proprietário"), 280),
+    };
+}
+
+QList<ColunaLista> colunasCargaClientes()
+{
+    return {
+        coluna("CODIGO_CLIENTE", QStringLiteral("Código"), 70, F::Numero),
+        coluna("RAZAO_SOCIAL", QStringLiteral("Razão Social"), 250),
+        larga("ENDERECO", QStringLiteral("Endereço"), 330),
+        coluna("CEP", QStringLiteral("CEP"), 80),
+        coluna("MUNICIPIO", QStringLiteral("Cidade"), 170),
+        coluna("ESTADO", QStringLiteral("UF"), 40),
+    };
+}
+
+} // namespace rot

@@ -1,0 +1,111 @@
+#include "console/FiltroGrade.h"
+
+#include "console/ModeloGrade.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace rot {
+
+QString dobraTexto(const QString& texto)
+{
+    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposto.size());
+    for (const QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out.append(c);
+    return out.toCaseFolded();
+}
+
+FiltroGrade::FiltroGrade(ModeloGrade* modelo, QObject* parent)
+    : QSortFilterProxyModel(parent)
+    , modelo_(modelo)
+{
+    setSourceModel(modelo);
+    setSortRole(Qt::EditRole);
+    // A tick must not move its row while a walk is ticking rows one by one.
+    setDynamicSortFilter(false);
+}
+
+void FiltroGrade::setFiltroColuna(int coluna, const QString& texto)
+{
+    const QString dobrado = dobraTexto(texto.trimmed());
+    if (dobrado == filtros_.value(coluna))
+        return;
+    if (dobrado.isEmpty())
+        filtros_.remove(coluna);
+    else
+        filtros_.insert(coluna, dobrado);
+    invalidateRowsFilter();
+    emit filtrosAlterados();
+}
+
+void FiltroGrade::limpaFiltros()
+{
+    if (filtros_.isEmpty())
+        return;
+    filtros_.clear();
+    invalidateRowsFilter();
+    emit filtrosAlterados();
+}
+
+QList<int> FiltroGrade::linhasExibidas() const
+{
+    QList<int> out;
+    out.reserve(rowCount());
+    for (int i = 0; i < rowCount(); ++i)
+        out.append(linhaFonte(i));
+    return out;
+}
+
+int FiltroGrade::linhaFonte(int linhaExibida) const { return mapToSource(index(linhaExibida, 0)).row(); }
+
+QVariant FiltroGrade::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::BackgroundRole && index.isValid())
+        return index.row() % 2 == 1 ? corLinhaPar() : corConteudo(); // second, fourth, ... shown row
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool FiltroGrade::filterAcceptsRow(int sourceRow, const QModelIndex&) const
+{
+    for (auto it = filtros_.cbegin(); it != filtros_.cend(); ++it)
+        if (!dobraTexto(modelo_->texto(sourceRow, it.key())).contains(it.value()))
+            return false;
+    return true;
+}
+
+namespace {
+bool numerico(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool FiltroGrade::lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const
+{
+    const QVariant a = sourceModel()->data(esquerda, Qt::EditRole);
+    const QVariant b = sourceModel()->data(direita, Qt::EditRole);
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull(); // empty cells first
+    if (numerico(a) && numerico(b))
+        return a.toDouble() < b.toDouble();
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
+        return a.toDate() < b.toDate();
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() < b.toDateTime();
+    return a.toString().localeAwareCompare(b.toString()) < 0;
+}
+
+} // namespace rot

@@ -1,0 +1,62 @@
+#include "console/ListasChaves.h"
+
+#include "common/Funcoes.h"
+
+#include <QStringList>
+
+namespace rot {
+
+namespace {
+
+// The values as one array parameter, so a selection of any size is one statement.
+QString arrayNumeros(const QList<qlonglong>& valores)
+{
+    QStringList texto;
+    texto.reserve(valores.size());
+    for (qlonglong v : valores)
+        texto << QString::number(v);
+    return u'{' + texto.join(u',') + u'}';
+}
+
+void insereNumeros(Database& db, int chave, const QList<qlonglong>& valores)
+{
+    if (valores.isEmpty())
+        return;
+    db.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
+                           "SELECT :chave, V.NUMERO FROM unnest(CAST(:valores AS numeric[])) AS V(NUMERO)"),
+            { { QStringLiteral("chave"), chave }, { QStringLiteral("valores"), arrayNumeros(valores) } });
+}
+
+int gravaChave(Database& db, int chave, const QList<qlonglong>& valores)
+{
+    LimpaClausulaIn(db, chave);
+    insereNumeros(db, chave, valores);
+    return int(valores.size());
+}
+
+} // namespace
+
+int GravaPedidosSelecionados(Database& db, const QList<qlonglong>& pedidos)
+{
+    return gravaChave(db, ChavePedidos, pedidos);
+}
+
+int GravaVeiculosSelecionados(Database& db, const QList<qlonglong>& veiculos)
+{
+    return gravaChave(db, ChaveVeiculos, veiculos);
+}
+
+int GravaProdutosSelecionados(Database& db, const QList<ProdutoSelecionado>& produtos)
+{
+    QList<qlonglong> familias;
+    QList<qlonglong> grupos;
+    for (const ProdutoSelecionado& p : produtos) {
+        familias << p.codigoFamilia;
+        grupos << p.codigoGrupo;
+    }
+    gravaChave(db, ChaveFamilias, familias);
+    gravaChave(db, ChaveGrupos, grupos);
+    return int(produtos.size());
+}
+
+} // namespace rot

@@ -1,0 +1,246 @@
+#include "console/ListasPedidos.h"
+
+#include "console/RegrasItensPedido.h"
+
+#include <QStringList>
+
+namespace rot {
+
+namespace {
+
+struct Coluna {
+    const char* nome;
+    QString expressao; // empty: the customer's telephone
+};
+
+// What sets one list apart from the others; the rest of the statement is shared.
+struct Variante {
+    QList<Coluna> colunas; // after the shared columns
+    QStringList juncoes;   // after the shared required joins
+    QStringList condicoes; // the list's selection, on the order alone
+    bool comNumero = true; // the sent list has no NUMERO column
+};
+
+const QString kPendenteOuBloqueado = QStringLiteral(
+    "P.FECHADO = 1\n"
+    "   AND P.SITUACAO = (SELECT PA.ROTEIRIZAR_PEDIDOS FROM NORAX_VEN.PARAMETROS PA\n"
+    "                      WHERE PA.CODIGO_EMPRESA = :empresa)\n"
+    "   AND P.SITUACAO NOT IN ('C', 'R')\n"
+    "   AND NOT EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
+    "                    WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)");
+
+Variante variante(ListaPedidos lista)
+{
+    switch (lista) {
+    case ListaPedidos::Pendentes:
+        return {
+            { { "SEQUENCIAL_ROMANEIO", "P.SEQUENCIAL_ROMANEIO" },
+              { "SITUACAO_SINTEGRA", "P.SITUACAO_SINTEGRA" },
+              { "CODIGO_EMPRESA", "P.CODIGO_EMPRESA" },
+              { "CGC", "C.CGC" },
+              { "TIPO_PESSOA", "C.TIPO_PESSOA" },
+              { "INSCRICAO_ESTADUAL", "C.INSCRICAO_ESTADUAL" },
+              { "E_MAIL", "C.E_MAIL" },
+              { "CONTATO", "C.CONTATO" },
+              { "ID_INTEGRACAO_RAVEX", "C.ID_INTEGRACAO_RAVEX" },
+              { "CODIGO_REPRESENTANTE", "RP.CODIGO_REPRESENTANTE" },
+              { "CONSULTA_SEFAZ", "COALESCE(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 0)" },
+              { "DESCRICAO_TIPO_CLIENTE", "TC.DESCRICAO" } },
+            { QStringLiteral("JOIN NORAX_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO"),
+              QStringLiteral("LEFT JOIN NORAX_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE") },
+            { kPendenteOuBloqueado, QStringLiteral("COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B'") },
+        };
+    case ListaPedidos::Inconsistentes:
+        return {
+            { { "SEQUENCIAL_ROMANEIO", "P.SEQUENCIAL_ROMANEIO" },
+              { "SITUACAO_SINTEGRA",
+                "CASE WHEN P.SITUACAO_SINTEGRA = 'B' THEN 'Bloqueado na SEFAZ' ELSE P.SITUACAO_SINTEGRA END" } },
+            {},
+            { kPendenteOuBloqueado, QStringLiteral("P.SITUACAO_SINTEGRA = 'B'") },
+        };
+    case ListaPedidos::Enviados:
+        return {
+            { { "NOME_ARQUIVO", "PI.NOME_ARQUIVO" } },
+            { QStringLiteral("JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO") },
+            { QStringLiteral("EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
+                             "                WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
+                             "                  AND PI.SITUACAO_INTEGRACAO = 'E')") },
+            false,
+        };
+    }
+    return {};
+}
+
+// The company's orders whose date named by ROTEIRIZAR_PEDIDOS_FILTRO lies in the period;
+// any other letter leaves the lists empty. One arm per date, so each can use its own
+// (company, date) index, on one scan of the order table that keeps its statistics.
+QString pedidosDoPeriodo()
+{
+    struct Data {
+        const char* letra;
+        const char* coluna;
+    };
+    static const Data datas[] = { { "F", "DATA_FATURAMENTO" }, { "E", "DATA_EMISSAO" }, { "T", "DATA_ENTREGA" } };
+    QStringList ramos;
+    for (const Data& d : datas)
+        ramos << QStringLiteral("(P.%1 BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)\n"
+                                "        AND (SELECT F.ROTEIRIZAR_PEDIDOS_FILTRO FROM NORAX_VEN.PARAMETROS F\n"
+                                "              WHERE F.CODIGO_EMPRESA = :empresa) = '%2')")
+                     .arg(QLatin1String(d.coluna), QLatin1String(d.letra));
+    return QStringLiteral("P.CODIGO_EMPRESA = :empresa\n   AND (") + ramos.join(QStringLiteral("\n     OR ")) + u')';
+}
+
+// Address columns come from the delivery place when the order has one (its NULLs
+// included), else from the customer.
+QString enderecoDeEntrega()
+{
+    QStringList campos;
+    for (const char* campo : { "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP" })
+        campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.%1 ELSE LE.%1 END AS %1")
+                      .arg(QLatin1String(campo));
+    campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN EC.NOME ELSE EL.NOME END AS ESTADO");
+    return campos.join(QStringLiteral(",\n         "));
+}
+
+} // namespace
+
+QString sqlListaPedidos(ListaPedidos lista)
+{
+    const Variante v = variante(lista);
+
+    // Column, expression; the telephone is filled in afterwards, once per customer.
+    QList<Coluna> colunas {
+        { "SELECIONADO", "0" },
+        { "SEQUENCIAL_PEDIDO", "P.SEQUENCIAL_PEDIDO" },
+        { "SITUACAO", "P.SITUACAO" },
+        { "DATA_EMISSAO", "P.DATA_EMISSAO" },
+        { "DATA_ENTREGA", "P.DATA_ENTREGA" },
+        { "PEDIDO_INATIVO", "CASE WHEN P.SITUACAO = 'C' THEN 'S' END" },
+        { "OBSERVACAO_PEDIDO", "SUBSTR(COALESCE(NULLIF(P.OBSERVACAO_PEDIDO, ''), C.NOME_FANTAZIA), 1, 20)" },
+        { "TEMPO_SERVICO", "COALESCE(P.HORA_FINAL - P.HORA_INICIAL, 20)" },
+        { "TOTAL_QTDE", "TT.TOTAL_QTDE" },
+        { "TOTAL_PESO", "TT.TOTAL_PESO" },
+        { "VALOR_TOTAL", "TT.VALOR_TOTAL" },
+        { "CODIGO_CLIENTE", "C.CODIGO_CLIENTE" },
+        { "RAZAO_SOCIAL", "C.RAZAO_SOCIAL" },
+        { "NOME_FANTAZIA", "C.NOME_FANTAZIA" },
+        { "ENDERECO", "CASE WHEN NULLIF(EN.NUMERO, '') IS NULL THEN EN.ENDERECO"
+                      " ELSE COALESCE(EN.ENDERECO, '') || ', ' || EN.NUMERO END" },
+    };
+    if (v.comNumero)
+        colunas << Coluna { "NUMERO", "COALESCE(NULLIF(EN.NUMERO, ''), '0')" };
+    colunas << Coluna { "BAIRRO", "COALESCE(NULLIF(EN.BAIRRO, ''), ' ')" }
+            << Coluna { "CIDADE", "COALESCE(NULLIF(EN.CIDADE, ''), ' ')" }
+            << Coluna { "UF", "COALESCE(NULLIF(EN.UF, ''), ' ')" }
+            << Coluna { "ESTADO", "COALESCE(EN.ESTADO, ' ')" }
+            << Coluna { "CEP", "SUBSTR(NORAX.SO_NUMERO(EN.CEP), 1, 10)" }
+            << Coluna { "TELEFONE", {} }
+            << Coluna { "FAX", {} }
+            << Coluna { "ID_ENTRADA", "'A'" }
+            << Coluna { "SEQUENCIAL_REGIAO_VENDA", "RV.SEQUENCIAL_REGIAO_VENDA" }
+            << Coluna { "NOME", "RV.NOME" }
+            << Coluna { "REPRESENTANTE", "RP.NOME_FANTASIA" }
+            << v.colunas;
+
+    QStringList juncoes {
+        // the order's items without a label; an order without such items has no totals
+        // and leaves every list
+        QStringLiteral("JOIN TT ON TT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+        // required: the delivery customer, its state and the representative
+        QStringLiteral("JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)"),
+        QStringLiteral("JOIN NORAX_MAT.ESTADO EC ON EC.UF = C.UF"),
+        QStringLiteral("JOIN NORAX_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE"),
+    };
+    juncoes << v.juncoes
+            << QStringLiteral("LEFT JOIN NORAX_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA")
+            << QStringLiteral("LEFT JOIN NORAX_MAT.ESTADO EL ON EL.UF = LE.UF")
+            << QStringLiteral("LEFT JOIN NORAX_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA")
+            << QStringLiteral("CROSS JOIN LATERAL (\n  SELECT %1\n) EN").arg(enderecoDeEntrega());
+
+    QStringList internas;
+    QStringList externas;
+    for (const Coluna& c : colunas) {
+        const QString nome = QLatin1String(c.nome);
+        if (c.expressao.isEmpty()) {
+            externas << QStringLiteral("(SELECT F.TELEFONES FROM F) ->> CAST(L.ID_ENTIDADE_CLIENTE AS text) AS %1").arg(nome);
+        } else {
+            internas << QStringLiteral("%1 AS %2").arg(c.expressao, nome);
+            externas << QStringLiteral("L.") + nome;
+        }
+    }
+    internas << QStringLiteral("C.ID_ENTIDADE AS ID_ENTIDADE_CLIENTE");
+
+    const QString pedidos = QStringLiteral("SELECT P.* FROM NORAX_VEN.PEDIDO P\n WHERE ")
+        + (QStringList { pedidosDoPeriodo() } + v.condicoes).join(QStringLiteral("\n   AND "));
+
+    // TT: the totals of the list's orders, one grouped pass over their items, so the
+    // server may read the items by index for a short period or in one sweep for a long
+    // one. The orders' selection is written out twice rather than shared as a CTE: the
+    // planner then keeps the order table's statistics and estimates the joins well.
+    // L: the rows. F: the host's telephone look-up, the costliest column, run once per
+    // customer of the list instead of once per order and kept as one map from the
+    // customer's entity to the telephone, read by key whatever the list's size.
+    return QStringLiteral(
+               "WITH TT AS (\n"
+               "  SELECT IT.SEQUENCIAL_PEDIDO,\n"
+               "         SUM(%2) AS TOTAL_QTDE,\n"
+               "         SUM(%3) AS TOTAL_PESO,\n"
+               "         SUM(ROUND(COALESCE(%4, 0), 2)) AS VALOR_TOTAL\n"
+               "    FROM (%1) PE\n"
+               "    JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO\n"
+               "    JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
+               "   WHERE IT.ROTULO IS NULL\n"
+               "   GROUP BY IT.SEQUENCIAL_PEDIDO\n"
+               "),\n"
+               "L AS (\n"
+               "SELECT %5\n"
+               "  FROM (%1) P\n"
+               "%6\n"
+               "),\n"
+               "F AS (\n"
+               "  SELECT jsonb_object_agg(E.ID_ENTIDADE,\n"
+               "           SUBSTR(NORAX.SO_NUMERO(NORAX_VEN.PKG_ENTIDADE_TELEFONE_ENTIDADE(E.ID_ENTIDADE, NULL)), 1, 20))\n"
+               "         AS TELEFONES\n"
+               "    FROM (SELECT DISTINCT ID_ENTIDADE_CLIENTE AS ID_ENTIDADE FROM L) E\n"
+               ")\n"
+               "SELECT %7\n"
+               "  FROM L\n"
+               " ORDER BY L.SEQUENCIAL_PEDIDO")
+        .arg(pedidos, sqlQuantidadeItem(), sqlPesoItem(), sqlValorItem(), internas.join(QStringLiteral(",\n       ")),
+             juncoes.join(u'\n'), externas.join(QStringLiteral(",\n       ")));
+}
+
+Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& filtro)
+{
+    // an empty date box reads as NULL: nothing is in the period
+    const auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    return db.exec(sqlListaPedidos(lista), { { QStringLiteral("empresa"), filtro.empresa },
+                                             { QStringLiteral("data_inicial"), data(filtro.dataInicial) },
+                                             { QStringLiteral("data_final"), data(filtro.dataFinal) } });
+}
+
+Result abreParametros(Database& db, qlonglong empresa)
+{
+    return db.exec(QStringLiteral("SELECT * FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
+                   { { QStringLiteral("codigo_empresa"), empresa } });
+}
+
+Result abreEmpresas(Database& db)
+{
+    // TO_CHAR with "09" keeps the sign position: company 1 reads " 01 - Name".
+    return db.exec(QStringLiteral("SELECT CODIGO_EMPRESA,\n"
+                                  "       TO_CHAR(CODIGO_EMPRESA, '09') || ' - ' || RAZAO_SOCIAL AS RAZAO_SOCIAL\n"
+                                  "  FROM NORAX_FIS.EMPRESA\n"
+                                  " WHERE NORAX.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
+                                  " ORDER BY 2"));
+}
+
+int layoutExportacao(const Result& parametros)
+{
+    if (parametros.empty())
+        return 0;
+    const QVariant layout = parametros.value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS"));
+    return layout.isNull() ? 0 : layout.toInt();
+}
+
+} // namespace rot

@@ -1,0 +1,34 @@
+#pragma once
+// The console's order lists of one company and period, the company's parameter row and
+// the companies the user may work with.
+#include "common/db/Database.h"
+
+#include <QDate>
+#include <QString>
+
+namespace rot {
+
+// Q_Pedidos, Q_PedidosInconsistente, Q_PedidosEnviados
+enum class ListaPedidos { Pendentes, Inconsistentes, Enviados };
+
+struct FiltroPedidos {
+    qlonglong empresa = 0;
+    QDate dataInicial; // both ends inclusive
+    QDate dataFinal;
+};
+
+// The rows of one list: one row per order, ordered by SEQUENCIAL_PEDIDO, with every
+// column of the list (SELECIONADO = 0 included).
+Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& filtro);
+// The statement of a list (parameters :empresa, :data_inicial, :data_final).
+QString sqlListaPedidos(ListaPedidos lista);
+
+// Q_Parametros: the company's whole NORAX_VEN.PARAMETROS row (no row when it has none).
+Result abreParametros(Database& db, qlonglong empresa);
+// Q_Empresa: CODIGO_EMPRESA and, as RAZAO_SOCIAL, " 01 - Name", of the companies the
+// connection's user may work with, ordered by that text.
+Result abreEmpresas(Database& db);
+// LAYOUT_EXPORTACAO_DADOS of a parameter row; 0 when NULL or when there is no row.
+int layoutExportacao(const Result& parametros);
+
+} // namespace rot

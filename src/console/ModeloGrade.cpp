@@ -1,0 +1,264 @@
+#include "console/ModeloGrade.h"
+
+#include "common/PapeisGrade.h"
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+namespace rot {
+
+QString formataNumero(double valor, int casas, const QLocale& locale)
+{
+    const double escala = std::pow(10.0, casas);
+    const double arredondado = std::round(valor * escala) / escala;
+    // -0.00 would read as a negative weight
+    return locale.toString(arredondado == 0.0 ? 0.0 : arredondado, 'f', casas);
+}
+
+ModeloGrade::ModeloGrade(QList<ColunaLista> colunas, QObject* parent)
+    : QAbstractTableModel(parent)
+    , colunas_(std::move(colunas))
+    , camposColuna_(colunas_.size(), -1)
+{
+    for (int c = 0; c < colunas_.size(); ++c)
+        if (colunas_[c].marcacao)
+            colunaMarcacao_ = c;
+}
+
+int ModeloGrade::indiceCampo(const QString& campo) const
+{
+    for (int i = 0; i < campos_.size(); ++i)
+        if (campos_[i].compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ModeloGrade::carrega(const Result& r)
+{
+    QList<QVector<QVariant>> linhas;
+    linhas.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        QVector<QVariant> linha(r.columnCount());
+        for (int c = 0; c < r.columnCount(); ++c)
+            linha[c] = r.value(i, c);
+        linhas.append(std::move(linha));
+    }
+    carrega(r.columnNames(), linhas);
+}
+
+void ModeloGrade::carrega(const QStringList& campos, const QList<QVector<QVariant>>& linhas)
+{
+    beginResetModel();
+    campos_ = campos;
+    linhas_ = linhas;
+    campoMarca_ = indiceCampo(QString::fromLatin1(campoMarcacao));
+    if (campoMarca_ < 0) {
+        campos_.append(QString::fromLatin1(campoMarcacao));
+        campoMarca_ = int(campos_.size()) - 1;
+    }
+    // Reopening always clears the ticks, whatever the query returned.
+    for (auto& linha : linhas_) {
+        linha.resize(campos_.size());
+        linha[campoMarca_] = 0;
+    }
+    campoSituacao_ = indiceCampo(QStringLiteral("SITUACAO"));
+    for (int c = 0; c < colunas_.size(); ++c)
+        camposColuna_[c] = indiceCampo(colunas_[c].campo);
+    aberto_ = true;
+    endResetModel();
+}
+
+void ModeloGrade::fecha()
+{
+    beginResetModel();
+    linhas_.clear();
+    aberto_ = false;
+    endResetModel();
+}
+
+int ModeloGrade::coluna(const QString& campo) const
+{
+    for (int c = 0; c < colunas_.size(); ++c)
+        if (colunas_[c].campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant ModeloGrade::valor(int linha, const QString& campo) const
+{
+    if (linha < 0 || linha >= linhas_.size())
+        return {};
+    const int i = indiceCampo(campo);
+    return i < 0 ? QVariant() : linhas_[linha].value(i);
+}
+
+bool ModeloGrade::marcado(int linha) const
+{
+    return linha >= 0 && linha < linhas_.size() && linhas_[linha].value(campoMarca_).toInt() == 1;
+}
+
+void ModeloGrade::defineMarca(int linha, bool valor)
+{
+    if (linha < 0 || linha >= linhas_.size() || marcado(linha) == valor)
+        return;
+    linhas_[linha][campoMarca_] = valor ? 1 : 0;
+    if (colunaMarcacao_ >= 0) {
+        const QModelIndex i = index(linha, colunaMarcacao_);
+        emit dataChanged(i, i, { Qt::CheckStateRole, Qt::EditRole });
+    }
+}
+
+void ModeloGrade::defineMarcas(const QList<int>& linhas, const QList<bool>& valores)
+{
+    int primeira = -1;
+    int ultima = -1;
+    for (qsizetype k = 0; k < linhas.size() && k < valores.size(); ++k) {
+        const int linha = linhas[k];
+        if (linha < 0 || linha >= linhas_.size())
+            continue;
+        linhas_[linha][campoMarca_] = valores[k] ? 1 : 0;
+        primeira = primeira < 0 ? linha : qMin(primeira, linha);
+        ultima = qMax(ultima, linha);
+    }
+    if (primeira >= 0 && colunaMarcacao_ >= 0)
+        emit dataChanged(index(primeira, colunaMarcacao_), index(ultima, colunaMarcacao_),
+                         { Qt::CheckStateRole, Qt::EditRole });
+}
+
+QList<int> ModeloGrade::linhasMarcadas() const
+{
+    QList<int> out;
+    for (int i = 0; i < linhas_.size(); ++i)
+        if (marcado(i))
+            out.append(i);
+    return out;
+}
+
+QList<QVariant> ModeloGrade::valoresMarcados(const QString& campo) const
+{
+    QList<QVariant> out;
+    for (int i : linhasMarcadas())
+        out.append(valor(i, campo));
+    return out;
+}
+
+bool ModeloGrade::destacada(int linha) const
+{
+    if (destacadas_.isEmpty() || campoSituacao_ < 0 || linha < 0 || linha >= linhas_.size())
+        return false;
+    return destacadas_.contains(linhas_[linha].value(campoSituacao_).toString());
+}
+
+QString ModeloGrade::texto(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= linhas_.size() || coluna < 0 || coluna >= colunas_.size())
+        return {};
+    if (coluna == colunaMarcacao_)
+        return marcado(linha) ? QStringLiteral("1") : QStringLiteral("0");
+    const int campo = camposColuna_[coluna];
+    const QVariant v = campo < 0 ? QVariant() : linhas_[linha].value(campo);
+    if (v.isNull())
+        return {};
+    switch (colunas_[coluna].formato) {
+    case FormatoColuna::Inteiro:
+        return formataNumero(v.toDouble(), 0, QLocale());
+    case FormatoColuna::Decimal2:
+        return formataNumero(v.toDouble(), 2, QLocale());
+    case FormatoColuna::Data:
+    case FormatoColuna::Texto:
+    case FormatoColuna::Numero:
+        break;
+    }
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+int ModeloGrade::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(linhas_.size()); }
+
+int ModeloGrade::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(colunas_.size()); }
+
+QVariant ModeloGrade::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= linhas_.size() || index.column() >= colunas_.size())
+        return {};
+    const int linha = index.row();
+    const int coluna = index.column();
+    const bool ehMarcacao = coluna == colunaMarcacao_;
+    switch (role) {
+    case Qt::DisplayRole:
+        return ehMarcacao ? QVariant() : QVariant(texto(linha, coluna));
+    case Qt::EditRole:
+        if (ehMarcacao)
+            return marcado(linha) ? 1 : 0;
+        return camposColuna_[coluna] < 0 ? QVariant() : linhas_[linha].value(camposColuna_[coluna]);
+    case Qt::CheckStateRole:
+        return ehMarcacao ? QVariant(marcado(linha) ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::ForegroundRole:
+        return QColor(destacada(linha) ? Qt::red : Qt::black);
+    case Qt::TextAlignmentRole:
+        switch (colunas_[coluna].formato) {
+        case FormatoColuna::Numero:
+        case FormatoColuna::Inteiro:
+        case FormatoColuna::Decimal2:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case FormatoColuna::Data:
+            return int(Qt::AlignHCenter | Qt::AlignVCenter);
+        case FormatoColuna::Texto:
+            return ehMarcacao ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ModeloGrade::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != colunaMarcacao_ || index.row() >= linhas_.size())
+        return false;
+    bool marcar = false;
+    if (role == Qt::CheckStateRole)
+        marcar = value.toInt() == Qt::Checked;
+    else if (role == Qt::EditRole)
+        marcar = value.toInt() == 1;
+    else
+        return false;
+    defineMarca(index.row(), marcar);
+    return true;
+}
+
+Qt::ItemFlags ModeloGrade::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == colunaMarcacao_)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= colunas_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return colunas_[section].titulo;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role == ui::PapelFormatoExibicao) {
+        // read by the grid export, so the workbook shows the figures as the grid does
+        if (colunas_[section].formato == FormatoColuna::Decimal2)
+            return QStringLiteral("##,##0.00");
+        if (colunas_[section].formato == FormatoColuna::Inteiro)
+            return QStringLiteral("##,##0");
+    }
+    return {};
+}
+
+} // namespace rot

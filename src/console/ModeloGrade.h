@@ -1,0 +1,94 @@
+#pragma once
+// The rows of one console list with a tick per row. The tick (SELECIONADO) is edited
+// in memory only: it is never written back, and every reload starts with no row ticked.
+// Every field of the query stays readable by name; the grid shows the listed columns.
+#include "common/db/Result.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <QVector>
+
+namespace rot {
+
+enum class FormatoColuna {
+    Texto,
+    Numero,   // a code or key, right-aligned, no grouping
+    Inteiro,  // "##,##0" in the locale's separators
+    Decimal2, // "##,##0.00" in the locale's separators
+    Data,     // dd/MM/yyyy
+};
+
+struct ColunaLista {
+    QString campo;
+    QString titulo;
+    FormatoColuna formato = FormatoColuna::Texto;
+    int largura = 100;        // initial width in pixels
+    bool marcacao = false;    // the tick column
+    bool filtravel = true;
+    bool visivel = true;      // present in the grid, shown or hidden
+    bool estica = false;      // takes the grid's spare width (else the last column does)
+};
+
+class ModeloGrade : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr const char* campoMarcacao = "SELECIONADO";
+
+    explicit ModeloGrade(QList<ColunaLista> colunas, QObject* parent = nullptr);
+
+    // Replaces the rows (the list is reopened): every tick starts cleared.
+    void carrega(const Result& r);
+    void carrega(const QStringList& campos, const QList<QVector<QVariant>>& linhas);
+    // Drops every row (the list is closed).
+    void fecha();
+    bool aberto() const { return aberto_; }
+    int totalLinhas() const { return int(linhas_.size()); }
+
+    const QList<ColunaLista>& colunas() const { return colunas_; }
+    // Grid column of a field; -1 when the grid does not show it.
+    int coluna(const QString& campo) const;
+    int colunaMarcacao() const { return colunaMarcacao_; }
+
+    // Any field of the query, by name without regard to case; null when absent.
+    QVariant valor(int linha, const QString& campo) const;
+    bool marcado(int linha) const;
+    void defineMarca(int linha, bool marcado);
+    // Sets many ticks and repaints once (a long walk does not repaint row by row).
+    void defineMarcas(const QList<int>& linhas, const QList<bool>& valores);
+    // Rows whose tick is set, in the list's own order (not the grid's sort or filter).
+    QList<int> linhasMarcadas() const;
+    QList<QVariant> valoresMarcados(const QString& campo) const;
+
+    // Rows whose SITUACAO is one of these are drawn in red.
+    void setSituacoesDestacadas(const QStringList& situacoes) { destacadas_ = situacoes; }
+    bool destacada(int linha) const;
+
+    // The text a cell shows, as the grid and its filter read it.
+    QString texto(int linha, int coluna) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    int indiceCampo(const QString& campo) const;
+
+    QList<ColunaLista> colunas_;
+    QVector<int> camposColuna_; // field index of each grid column (-1 when absent)
+    QStringList campos_;
+    QList<QVector<QVariant>> linhas_;
+    int campoMarca_ = -1;
+    int campoSituacao_ = -1;
+    int colunaMarcacao_ = -1;
+    QStringList destacadas_;
+    bool aberto_ = false;
+};
+
+// "##,##0.00" and "##,##0" in the given locale (half away from zero, as the system rounds).
+QString formataNumero(double valor, int casas, const QLocale& locale);
+
+} // namespace rot

@@ -1,0 +1,35 @@
+#pragma once
+// Records which orders and customers were handed to the route planner, so that the
+// orders move from the pending list to the sent list and the planner's customer
+// register is kept. Statement by statement: the recorders open no transaction, and a
+// failure stops at its record with the rows written before it kept.
+#include "common/db/Database.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace rot {
+
+struct PedidoIntegrado {
+    QString sequencialPedido;   // the order number as text (blanks around it allowed)
+    QString situacaoPedido;     // the order's SITUACAO when it was sent
+    QString situacaoIntegracao; // "E" = sent
+};
+
+struct ClienteIntegrado {
+    QString codigoCliente;
+    QString situacaoIntegracao;
+};
+
+// One PEDIDO_INTEGRACAO row per order, updated when it exists, else inserted with a new
+// id; an id is drawn for every record either way. `aoTerminar` (the console's search)
+// runs once when the recording ends, also when it stops on an error, before the error
+// reaches the caller; it does not run for an empty list.
+void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedidos, const QString& nomeArquivo,
+                               const std::function<void()>& aoTerminar = {});
+
+// One CLIENTE_INTEGRACAO row per customer, the same way.
+void RegistraClientesIntegrados(Database& db, const QList<ClienteIntegrado>& clientes, const QString& nomeArquivo);
+
+} // namespace rot

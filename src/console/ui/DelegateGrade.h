@@ -1,0 +1,20 @@
+#pragma once
+// Draws a grid's tick column as a check box centred in its cell and ticks it with one
+// click or the space bar; the tick is posted at once. Other cells draw as usual (their
+// colours come from the model).
+#include <QStyledItemDelegate>
+
+namespace rot::ui {
+
+class DelegateGrade : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
+
+} // namespace rot::ui

@@ -1,0 +1,46 @@
+#pragma once
+// One grid of the console over its list: the list's rows (ModeloGrade), what the grid
+// shows of them (FiltroGrade: sort and per-column filters), the tick column and the
+// window's grid style.
+#include "console/ModeloGrade.h"
+
+#include <QTableView>
+
+namespace rot {
+class FiltroGrade;
+class Result;
+}
+
+namespace rot::ui {
+
+class CabecalhoFiltro;
+
+class GradeConsole : public QTableView {
+    Q_OBJECT
+public:
+    GradeConsole(const QString& objectName, QList<ColunaLista> colunas, QWidget* parent = nullptr);
+
+    ModeloGrade& modelo() const { return *modelo_; }
+    FiltroGrade& filtro() const { return *filtro_; }
+    CabecalhoFiltro& cabecalho() const { return *cabecalho_; }
+
+    // Reopens the list with these rows (every tick cleared), keeping sort and filters.
+    void carrega(const Result& r);
+    void fecha();
+
+    void setColunaVisivel(const QString& campo, bool visivel);
+    bool colunaVisivel(const QString& campo) const;
+
+    // The list row of the focused grid row; -1 when there is none.
+    int linhaAtual() const;
+    // Ticked rows that the grid shows, in the grid's order (rows its filter hides are
+    // left out): what the export routines collect their records from.
+    QList<int> linhasMarcadasExibidas() const;
+
+private:
+    ModeloGrade* modelo_;
+    FiltroGrade* filtro_;
+    CabecalhoFiltro* cabecalho_;
+};
+
+} // namespace rot::ui

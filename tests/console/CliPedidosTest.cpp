@@ -1,0 +1,238 @@
+// The batch tool's `pedidos` verb, run as a real process against the test database; its
+// CSV read back by a reader of its own.
+#include "CenarioPedidos.h"
+#include "console/ListasPedidos.h"
+#include "support/TestDatabase.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+using namespace rot;
+using namespace rot::test;
+
+namespace {
+
+struct Execucao {
+    int codigo = -1;
+    QString saida;
+    QString erros;
+};
+
+// RFC 4180: fields split by commas, quoted fields may hold commas, quotes ("") and
+// line breaks.
+QList<QStringList> leCsv(const QString& texto)
+{
+    QList<QStringList> linhas;
+    QStringList linha;
+    QString campo;
+    bool aspas = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (aspas) {
+            if (c == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"') {
+                campo += u'"';
+                ++i;
+            } else if (c == u'"') {
+                aspas = false;
+            } else {
+                campo += c;
+            }
+        } else if (c == u'"') {
+            aspas = true;
+        } else if (c == u',') {
+            linha << campo;
+            campo.clear();
+        } else if (c == u'\n') {
+            linha << campo;
+            linhas << linha;
+            linha.clear();
+            campo.clear();
+        } else if (c != u'\r') {
+            campo += c;
+        }
+    }
+    if (!campo.isEmpty() || !linha.isEmpty())
+        linhas << (linha << campo);
+    return linhas;
+}
+
+class CliPedidosTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        cadastroBase(db());
+        insereCliente(db(), { .codigo = 300, .razaoSocial = "Bar \"do Zé\", Lanches", .nomeFantasia = "Zé, o Bar",
+                              .endereco = "Rua A", .bairro = QVariant() });
+        inserePedido(db(), { .sequencial = 1, .horaInicial = 480, .horaFinal = 510 },
+                     { Item { .quantidade = 10, .tipo = "P", .pesoMedio = 4, .valorUnitario = 1.255 } });
+        inserePedido(db(), { .sequencial = 2, .cliente = 300, .observacao = "linha 1\nlinha 2" });
+        inserePedido(db(), { .sequencial = 3, .sintegra = "B" });
+        inserePedido(db(), { .sequencial = 4 });
+        registraEnvio(db(), 4, "E", "REMESSA_PEDIDO.TXT");
+    }
+
+    Execucao executa(const QStringList& argumentos, bool comBanco = true)
+    {
+        const QString programa = QStringLiteral(ROT_BINARY_DIR "/src/roteirizacao-cli");
+        Execucao r;
+        if (!QFileInfo(programa).isExecutable()) {
+            ADD_FAILURE() << "roteirizacao-cli is not built: " << programa.toStdString();
+            return r;
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // no installation settings of this machine: no role, no settings file
+        env.remove(QStringLiteral("ROT_PAPEL"));
+        env.insert(QStringLiteral("ROT_CONFIG"), config_.filePath(QStringLiteral("nenhum.ini")));
+        p.setProcessEnvironment(env);
+        QStringList args = argumentos;
+        if (comBanco)
+            args << QStringLiteral("--dsn") << testDatabase().conninfo();
+        p.start(programa, args);
+        if (!p.waitForFinished(60000)) {
+            ADD_FAILURE() << "roteirizacao-cli did not finish";
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.saida = QString::fromUtf8(p.readAllStandardOutput());
+        r.erros = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QTemporaryDir config_;
+};
+
+QStringList periodo() { return { "--de", kDia.toString(Qt::ISODate), "--ate", kDia.toString(Qt::ISODate) }; }
+
+} // namespace
+
+TEST_F(CliPedidosTest, CsvComAsColunasEOsValoresDaLista)
+{
+    struct Caso {
+        const char* lista;
+        ListaPedidos qual;
+        QList<qlonglong> pedidos;
+    };
+    const Caso casos[] = {
+        { "pendentes", ListaPedidos::Pendentes, { 1, 2 } },
+        { "inconsistentes", ListaPedidos::Inconsistentes, { 3 } },
+        { "enviados", ListaPedidos::Enviados, { 4 } },
+    };
+    for (const Caso& c : casos) {
+        const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", c.lista } + periodo());
+        ASSERT_EQ(e.codigo, 0) << c.lista << ": " << e.erros.toStdString();
+        const QList<QStringList> csv = leCsv(e.saida);
+        const Result esperado = lista(db(), c.qual);
+        ASSERT_EQ(csv.size(), esperado.rowCount() + 1) << c.lista;
+        QStringList cabecalho;
+        for (const QString& n : esperado.columnNames())
+            cabecalho << n.toUpper();
+        EXPECT_EQ(csv[0], cabecalho) << c.lista;
+        QList<qlonglong> pedidos;
+        for (int i = 1; i < csv.size(); ++i) {
+            ASSERT_EQ(csv[i].size(), cabecalho.size()) << c.lista << " row " << i;
+            pedidos << csv[i][cabecalho.indexOf("SEQUENCIAL_PEDIDO")].toLongLong();
+        }
+        EXPECT_EQ(pedidos, c.pedidos) << c.lista;
+    }
+
+    // values as text: "." decimals, ISO dates, NULL empty, quotes, commas and blanks kept
+    const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes" } + periodo());
+    const QList<QStringList> csv = leCsv(e.saida);
+    ASSERT_EQ(csv.size(), 3);
+    const auto campo = [&](int linha, const char* coluna) { return csv[linha][csv[0].indexOf(coluna)]; };
+    EXPECT_EQ(campo(1, "DATA_EMISSAO"), "2026-03-10");
+    EXPECT_EQ(campo(1, "TOTAL_QTDE"), "2.5");
+    EXPECT_EQ(campo(1, "TOTAL_PESO"), "10");
+    EXPECT_EQ(campo(1, "VALOR_TOTAL"), "12.55");
+    EXPECT_EQ(campo(1, "TEMPO_SERVICO"), "30");
+    EXPECT_EQ(campo(1, "PEDIDO_INATIVO"), "");
+    EXPECT_EQ(campo(1, "RAZAO_SOCIAL"), "Mercado Bom Preço Ltda");
+    EXPECT_EQ(campo(2, "RAZAO_SOCIAL"), "Bar \"do Zé\", Lanches");
+    EXPECT_EQ(campo(2, "NOME_FANTAZIA"), "Zé, o Bar");
+    EXPECT_EQ(campo(2, "OBSERVACAO_PEDIDO"), "linha 1\nlinha 2");
+    EXPECT_EQ(campo(2, "BAIRRO"), " ");
+    EXPECT_EQ(campo(2, "ENDERECO"), "Rua A");
+}
+
+TEST_F(CliPedidosTest, TabelaAlinhada)
+{
+    const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "enviados", "--formato", "tabela" }
+                               + periodo());
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    const QStringList linhas = e.saida.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 4) << e.saida.toStdString();
+    EXPECT_TRUE(linhas[0].startsWith("SELECIONADO  SEQUENCIAL_PEDIDO")) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].startsWith("-----------  -----------------")) << linhas[1].toStdString();
+    // numbers right-aligned under their header
+    EXPECT_EQ(linhas[2].indexOf("REMESSA_PEDIDO.TXT"), linhas[0].indexOf("NOME_ARQUIVO"));
+    EXPECT_EQ(linhas[2].left(linhas[0].indexOf("SITUACAO ") - 2).simplified(), "0 4");
+    EXPECT_EQ(linhas[3], "(1 linha)");
+}
+
+TEST_F(CliPedidosTest, ArgumentosRecusados)
+{
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* mensagem;
+    };
+    const QStringList base { "pedidos", "--empresa", "1", "--lista", "pendentes", "--de", "2026-03-01", "--ate",
+                             "2026-03-10" };
+    const Caso casos[] = {
+        { {}, 2, "Uso: roteirizacao-cli" },
+        { { "exporta" }, 2, "Verbo desconhecido: exporta" },
+        { { "pedidos", "--lista", "pendentes", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2, "falta a opção --empresa" },
+        { { "pedidos", "--empresa", "1", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2, "falta a opção --lista" },
+        { { "pedidos", "--empresa", "um", "--lista", "pendentes", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2,
+          "--empresa deve ser um código de empresa: um" },
+        { QStringList(base).replaceInStrings("pendentes", "roteirizados"), 2, "--lista deve ser" },
+        { QStringList(base).replaceInStrings("2026-03-01", "01/03/2026"), 2, "--de não é uma data AAAA-MM-DD: 01/03/2026" },
+        { QStringList(base).replaceInStrings("2026-03-10", "2026-02-30"), 2, "--ate não é uma data" },
+        { base + QStringList { "--formato", "xml" }, 2, "--formato deve ser csv ou tabela: xml" },
+        { base + QStringList { "--sem-isso" }, 2, "sem-isso" },
+        { base + QStringList { "extra" }, 2, "argumento inesperado: extra" },
+    };
+    for (const Caso& c : casos) {
+        const Execucao e = executa(c.argumentos, false);
+        EXPECT_EQ(e.codigo, c.codigo) << c.argumentos.join(' ').toStdString();
+        EXPECT_TRUE(e.erros.contains(QString::fromUtf8(c.mensagem)))
+            << c.argumentos.join(' ').toStdString() << ": " << e.erros.toStdString();
+        EXPECT_TRUE(e.saida.isEmpty()) << c.argumentos.join(' ').toStdString();
+    }
+}
+
+TEST_F(CliPedidosTest, AjudaEFalhas)
+{
+    Execucao e = executa({ "--help" }, false);
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_TRUE(e.saida.contains("pedidos")) << e.saida.toStdString();
+    e = executa({ "pedidos", "--help" }, false);
+    EXPECT_EQ(e.codigo, 0);
+    for (const char* opcao : { "--empresa", "--lista", "--de", "--ate", "--formato", "--dsn" })
+        EXPECT_TRUE(e.saida.contains(opcao)) << opcao;
+
+    struct Caso {
+        const char* empresa;
+        const char* mensagem;
+    };
+    // company 2 exists but the user may not see it; 99 does not exist
+    for (const Caso& c : { Caso { "2", "OPERAÇÃO NÃO PERMITIDA!" }, Caso { "99", "Empresa 99 não cadastrada." } }) {
+        e = executa(QStringList { "pedidos", "--empresa", c.empresa, "--lista", "pendentes" } + periodo());
+        EXPECT_EQ(e.codigo, 1) << c.empresa;
+        EXPECT_TRUE(e.erros.contains(QString::fromUtf8(c.mensagem))) << e.erros.toStdString();
+        EXPECT_TRUE(e.saida.isEmpty()) << c.empresa;
+    }
+
+    e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--dsn",
+                              testDatabase().conninfo() + "_nao_existe" }
+                    + periodo(),
+                false);
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erros.startsWith("Erro: ")) << e.erros.toStdString();
+}

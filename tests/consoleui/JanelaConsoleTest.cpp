@@ -1,0 +1,546 @@
+// The console window, offscreen, against a test database: what each planner shows,
+// the page rules, searches, ticks and their key lists, colours, spreadsheet and print.
+#include "DadosConsole.h"
+
+#include "common/InteracaoRoteirizada.h"
+#include "common/db/Database.h"
+#include "console/FiltroGrade.h"
+#include "console/ModeloGrade.h"
+#include "console/ui/CabecalhoFiltro.h"
+#include "console/ui/GradeConsole.h"
+#include "console/ui/ImpressaoGrade.h"
+#include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace rot;
+using rot::ui::GradeConsole;
+using rot::ui::TF_IntegracaoPedidosRoteirizacao;
+
+namespace {
+
+class JanelaConsole : public test::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        test::DatabaseTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        test::cadastroConsole(db());
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        test::DatabaseTest::TearDown();
+    }
+
+    TF_IntegracaoPedidosRoteirizacao& abre(int empresa)
+    {
+        test::empresaCorrente(db(), empresa);
+        janela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(db());
+        janela->usaInteracao(&interacao);
+        janela->show();
+        QCoreApplication::processEvents();
+        return *janela;
+    }
+
+    // The user picks another company in the box.
+    void escolheEmpresa(int empresa)
+    {
+        QComboBox* box = janela->cmbEmpresa;
+        const int indice = box->findData(empresa);
+        ASSERT_GE(indice, 0) << "company " << empresa << " is not in the box";
+        box->setCurrentIndex(indice);
+        emit box->activated(indice);
+        QCoreApplication::processEvents(); // the toolbar lays its buttons out again
+    }
+
+    void localiza(QWidget* aba)
+    {
+        janela->pgPedidos->setCurrentWidget(aba);
+        janela->B_Localizar->click();
+    }
+
+    static bool abaVisivel(QTabWidget* abas, QWidget* aba) { return abas->isTabVisible(abas->indexOf(aba)); }
+
+    static QList<qlonglong> numeros(const ModeloGrade& lista, const char* campo, bool somenteMarcados = false)
+    {
+        QList<qlonglong> out;
+        for (int i = 0; i < lista.totalLinhas(); ++i)
+            if (!somenteMarcados || lista.marcado(i))
+                out << lista.valor(i, QString::fromLatin1(campo)).toLongLong();
+        return out;
+    }
+
+    QList<qlonglong> chave(int chave)
+    {
+        const Result r = db().exec(QStringLiteral("SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = :c ORDER BY NUMERO"),
+                                   { { QStringLiteral("c"), chave } });
+        QList<qlonglong> out;
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.value(i, 0).toLongLong();
+        return out;
+    }
+
+    // A click on the row's check box.
+    static void clicaMarca(GradeConsole& grade, qlonglong chave, const char* campo)
+    {
+        const ModeloGrade& m = grade.modelo();
+        for (int i = 0; i < m.totalLinhas(); ++i)
+            if (m.valor(i, QString::fromLatin1(campo)).toLongLong() == chave) {
+                const QModelIndex celula = grade.filtro().mapFromSource(m.index(i, m.colunaMarcacao()));
+                grade.scrollTo(celula);
+                QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, grade.visualRect(celula).center());
+            }
+    }
+
+    InteracaoRoteirizada interacao;
+    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> janela;
+};
+
+// --- what each planner shows ---
+
+struct CasoJanela {
+    const char* nome;
+    QVariant layout;
+    const char* titulo;
+    bool retorno, roteirizados, cargaInicial;
+    const char* gerar;
+    const char* cargaVeiculos;
+    bool idRavex;
+    bool produtos, veiculos, clientes; // initial-load tabs after show
+};
+
+void PrintTo(const CasoJanela& c, std::ostream* os) { *os << c.nome; }
+
+const CasoJanela casosJanela[] = {
+    { "nulo", QVariant(), "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true, true },
+    { "zero", 0, "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true, true },
+    { "generico", 1, "Integração Pedidos Roteirizador", false, false, false, "&Gerar", "Gerar Carga", false, true, true,
+      true },
+    { "visilog", 2, "Integração Pedidos - Visilog", true, true, false, "&Gerar", "Gerar Carga", false, true, true, true },
+    { "pathfind", 3, "Integração Pedidos Pathfind", true, true, true, "&Gerar", "Gerar Carga", false, true, true, true },
+    { "ravex", 4, "Integração Pedidos Ravex 2.0", true, true, true, "Enviar", "Enviar", true, false, true, false },
+    { "roadnet", 5, "Integração Pedidos Roadnet", true, true, true, "&Gerar", "Gerar Carga", false, true, true, true },
+    { "seis", 6, "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true, true },
+};
+
+class JanelaPorLayout : public JanelaConsole, public ::testing::WithParamInterface<CasoJanela> {};
+
+} // namespace
+
+TEST_P(JanelaPorLayout, AbreComTituloAbasEBotoesDoRoteirizador)
+{
+    const CasoJanela& c = GetParam();
+    test::empresaConsole(db(), 1, c.layout);
+    auto& j = abre(1);
+
+    EXPECT_EQ(j.windowTitle(), QString::fromUtf8(c.titulo));
+    EXPECT_EQ(j.B_ProcessarRetorno->isVisible(), c.retorno);
+    EXPECT_TRUE(j.B_Localizar->isVisible());
+    EXPECT_TRUE(j.B_Gerar->isVisible());
+    EXPECT_EQ(abaVisivel(j.pgPedidos, j.tabPedidoRoteirizado), c.roteirizados);
+    EXPECT_EQ(abaVisivel(j.pgPrincipal, j.tbCargaInicial), c.cargaInicial);
+    EXPECT_EQ(j.B_Gerar->text(), QString::fromUtf8(c.gerar));
+    EXPECT_EQ(j.btnCargaVeiculos->text(), QString::fromUtf8(c.cargaVeiculos));
+    EXPECT_EQ(j.cxGridDBTableView1->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")), c.idRavex);
+    EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbProdutos), c.produtos);
+    EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbVeiculos), c.veiculos);
+    EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbCargaClientes), c.clientes);
+
+    // the state every show ends in
+    EXPECT_EQ(j.pgPrincipal->currentWidget(), j.tabPedidos);
+    EXPECT_EQ(j.pgPedidos->currentWidget(), j.tabPedidoPendente);
+    EXPECT_FALSE(j.pnlProgressBar->isVisible());
+    EXPECT_EQ(j.empresaSelecionada(), 1);
+    EXPECT_EQ(j.cmbEmpresa->currentText(), " 01 - Empresa 1 Ltda");
+    for (const ModeloGrade* lista : { &j.Q_Pedidos(), &j.Q_PedidosInconsistente(), &j.Q_PedidosEnviados(),
+                                      &j.qryProdutos(), &j.qryVeiculos(), &j.Q_CargaIinicialCliente() })
+        EXPECT_FALSE(lista->aberto());
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(j.edtDataInicial->date(), hoje.addDays(-30));
+    EXPECT_EQ(j.edtDataFinal->date(), hoje);
+    EXPECT_EQ(j.cxDtInicialCargaDados->date(), hoje.addDays(-360));
+    EXPECT_EQ(j.cxDtFinalCargaDados->date(), hoje);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codigos, JanelaPorLayout, ::testing::ValuesIn(casosJanela),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
+{
+    test::empresaConsole(db(), 1, 3);
+    auto& j = abre(1);
+    struct Caso {
+        QAbstractButton* botao;
+        const char* nome;
+        const char* texto;
+        const char* dica;
+    } casos[] = {
+        { j.B_Localizar, "B_Localizar", "&Localizar", "Localizar Pedidos" },
+        { j.B_Gerar, "B_Gerar", "&Gerar", "Gerar Arquivo Exportação" },
+        { j.B_ProcessarRetorno, "B_ProcessarRetorno", "&Processar Retorno", "Processar Arquivo de Retorno" },
+        { j.b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "" },
+        { j.b_InverterSelecaoEnviados, "b_InverterSelecaoEnviados", "Inverter Seleção", "" },
+        { j.btnExportaExcel, "btnExportaExcel", "Gerar arquivo de Conferência no Excel", "" },
+        { j.SpeedButton1, "SpeedButton1", "Gerar arquivo de Conferência no Excel", "" },
+        { j.SpeedButton3, "SpeedButton3", "Imprimir", "" },
+        { j.SpeedButton2, "SpeedButton2", "Gerar Carga", "" },
+        { j.btnDesmarcarTodosVeiculos, "btnDesmarcarTodosVeiculos", "Desmarcar Todos", "" },
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(c.botao->objectName(), c.nome);
+        EXPECT_EQ(c.botao->text(), QString::fromUtf8(c.texto)) << c.nome;
+        EXPECT_EQ(c.botao->toolTip(), QString::fromUtf8(c.dica)) << c.nome;
+    }
+    // toolbar order after B_Sair
+    QStringList ordem;
+    for (QAction* a : j.ToolBar1->actions())
+        if (auto* w = j.ToolBar1->widgetForAction(a))
+            ordem << w->objectName();
+    EXPECT_EQ(ordem, (QStringList { "B_Sair", "B_Localizar", "B_Gerar", "B_ProcessarRetorno" }));
+
+    QStringList titulos;
+    for (int c = 0; c < j.cxGridPendentes->model()->columnCount(); ++c)
+        if (!j.cxGridPendentes->isColumnHidden(c))
+            titulos << j.cxGridPendentes->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList { "", "Pedido", "Romaneio", "Razão Social", "Nome Fantasia", "Bairro", "Cidade",
+                                      "Vendedor", "Emissão", "Entrega", "Peso", "Volumes", "Região Venda" }));
+}
+
+// --- pages ---
+
+TEST_F(JanelaConsole, RoadnetAoEntrarNaCargaInicialTrocaAsAbasEAbreOsProdutos)
+{
+    test::empresaConsole(db(), 5, 5);
+    auto& j = abre(5);
+    // the show switched pages from code: nothing of the user's change ran
+    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbVeiculos));
+    EXPECT_FALSE(j.qryProdutos().aberto());
+
+    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
+    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbProdutos));
+    EXPECT_FALSE(abaVisivel(j.pgCargaInicial, j.tbVeiculos));
+    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbCargaClientes));
+    EXPECT_EQ(j.pgCargaInicial->currentWidget(), j.tbProdutos);
+    EXPECT_EQ(numeros(j.qryProdutos(), "CODIGO_GRUPO"), (QList<qlonglong> { 10, 20 }));
+    EXPECT_FALSE(j.qryVeiculos().aberto());
+
+    // back on "Pedidos" the pending tab is active again
+    j.pgPedidos->setCurrentWidget(j.tabPedidoEnviado);
+    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
+    j.pgPrincipal->setCurrentWidget(j.tabPedidos);
+    EXPECT_EQ(j.pgPedidos->currentWidget(), j.tabPedidoPendente);
+}
+
+TEST_F(JanelaConsole, PathFindMantemAsTresAbasEAbreCadaListaAoMostrarSuaAba)
+{
+    test::empresaConsole(db(), 3, 3);
+    test::veiculo(db(), 7, QStringLiteral("ABC1D23"));
+    test::veiculo(db(), 8, QStringLiteral("XYZ9K87"), false);
+    auto& j = abre(3);
+    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
+    for (QWidget* aba : { j.tbProdutos, j.tbVeiculos, j.tbCargaClientes })
+        EXPECT_TRUE(abaVisivel(j.pgCargaInicial, aba));
+    j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
+    EXPECT_EQ(numeros(j.qryVeiculos(), "CODIGO"), (QList<qlonglong> { 7 })); // the inactive one is left out
+    EXPECT_FALSE(j.cxGridDBTableView1->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
+}
+
+TEST_F(JanelaConsole, RavexDepoisPathFindMantemEnviarESoVeiculosMasCarregaPeloNovoLayout)
+{
+    test::empresaConsole(db(), 4, 4);
+    test::empresaConsole(db(), 3, 3);
+    test::empresaConsole(db(), 1, 1);
+    test::veiculo(db(), 7, QStringLiteral("ABC1D23"), true, QStringLiteral("R-77"));
+    auto& j = abre(4);
+    EXPECT_EQ(j.decisaoGerar(), AcaoGerar::EnviaPedidoMonitoramento);
+    EXPECT_EQ(j.layoutRoteirizador().cargaVeiculos(), CargaInicial::EnvioMonitoramento);
+
+    escolheEmpresa(3);
+    EXPECT_EQ(j.empresaSelecionada(), 3);
+    EXPECT_EQ(j.layoutRoteirizador().codigo(), 3);
+    EXPECT_EQ(j.windowTitle(), "Integração Pedidos Ravex 2.0");
+    EXPECT_EQ(j.B_Gerar->text(), "Enviar");
+    EXPECT_EQ(j.decisaoGerar(), AcaoGerar::EnviaPedidoMonitoramento);
+    EXPECT_TRUE(j.B_ProcessarRetorno->isVisible());
+    EXPECT_TRUE(abaVisivel(j.pgPrincipal, j.tbCargaInicial));
+    EXPECT_FALSE(abaVisivel(j.pgCargaInicial, j.tbProdutos));
+    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbVeiculos));
+    EXPECT_FALSE(abaVisivel(j.pgCargaInicial, j.tbCargaClientes));
+    EXPECT_EQ(j.btnCargaVeiculos->text(), "Enviar");
+    EXPECT_EQ(j.layoutRoteirizador().cargaVeiculos(), CargaInicial::RemessaPadrao);
+
+    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
+    EXPECT_EQ(j.pgCargaInicial->currentWidget(), j.tbVeiculos);
+    ASSERT_TRUE(j.qryVeiculos().aberto());
+    EXPECT_TRUE(j.cxGridDBTableView1->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
+    EXPECT_EQ(j.qryVeiculos().valor(0, QStringLiteral("ID_INTEGRACAO_RAVEX")).toString(), "R-77");
+
+    // a company the user picks later re-evaluates only the three visibility rules
+    escolheEmpresa(1);
+    EXPECT_FALSE(j.B_ProcessarRetorno->isVisible());
+    EXPECT_FALSE(abaVisivel(j.pgPedidos, j.tabPedidoRoteirizado));
+}
+
+// --- searches ---
+
+TEST_F(JanelaConsole, LocalizarAbreAListaDaAbaAtivaComAEmpresaEOPeriodo)
+{
+    test::empresaConsole(db(), 1, 3);
+    test::empresaConsole(db(), 2, 3);
+    test::pedido(db(), { .numero = 101 });
+    test::pedido(db(), { .numero = 102, .diasAtras = 40 }); // before the period
+    test::pedido(db(), { .numero = 103, .sintegra = QStringLiteral("B") });
+    test::pedido(db(), { .numero = 104 });
+    test::enviado(db(), 104, QStringLiteral("REMESSA_PEDIDO-01.txt"));
+    test::pedido(db(), { .numero = 501, .empresa = 2 });
+    auto& j = abre(1);
+
+    localiza(j.tabPedidoPendente);
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101 }));
+    EXPECT_FALSE(j.Q_PedidosEnviados().aberto());
+    localiza(j.tabPedidosInconsistente);
+    EXPECT_EQ(numeros(j.Q_PedidosInconsistente(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 103 }));
+    EXPECT_EQ(j.Q_PedidosInconsistente().valor(0, QStringLiteral("SITUACAO_SINTEGRA")).toString(), "Bloqueado na SEFAZ");
+    localiza(j.tabPedidoEnviado);
+    EXPECT_EQ(numeros(j.Q_PedidosEnviados(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 104 }));
+
+    // a wider period on the next search
+    j.edtDataInicial->setDate(QDate::currentDate().addDays(-45));
+    localiza(j.tabPedidoPendente);
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101, 102 }));
+
+    // another company: the lists stay as they were until the next search
+    escolheEmpresa(2);
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101, 102 }));
+    j.B_Localizar->click();
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 501 }));
+    EXPECT_EQ(numeros(j.Q_PedidosEnviados(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 104 }));
+    EXPECT_TRUE(interacao.mensagens().isEmpty());
+}
+
+TEST_F(JanelaConsole, LocalizarNosRoteirizadosENaCargaInicialNaoAbreListaDePedidos)
+{
+    test::empresaConsole(db(), 1, 3);
+    test::pedido(db(), { .numero = 101, .cliente = 11 });
+    auto& j = abre(1);
+    localiza(j.tabPedidoRoteirizado);
+    EXPECT_FALSE(j.Q_Pedidos().aberto());
+
+    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
+    j.pgCargaInicial->setCurrentWidget(j.tbCargaClientes);
+    j.B_Localizar->click();
+    EXPECT_FALSE(j.Q_Pedidos().aberto());
+    EXPECT_EQ(numeros(j.Q_CargaIinicialCliente(), "CODIGO_CLIENTE"), (QList<qlonglong> { 11, 11 }));
+}
+
+// --- ticks ---
+
+TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEGravaTodosOsMarcadosDaLista)
+{
+    test::empresaConsole(db(), 1, 3);
+    for (qlonglong n : { 101, 102, 201, 202 })
+        test::pedido(db(), { .numero = n });
+    auto& j = abre(1);
+    localiza(j.tabPedidoPendente);
+    GradeConsole& grade = *j.cxGridPendentes;
+    ASSERT_EQ(grade.filtro().rowCount(), 4);
+
+    clicaMarca(grade, 202, "SEQUENCIAL_PEDIDO");
+    clicaMarca(grade, 201, "SEQUENCIAL_PEDIDO");
+    clicaMarca(grade, 202, "SEQUENCIAL_PEDIDO"); // a second click unticks
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 201 }));
+    grade.cabecalho().editor(grade.modelo().coluna(QStringLiteral("SEQUENCIAL_PEDIDO")))->setText(QStringLiteral("10"));
+    ASSERT_EQ(grade.filtro().rowCount(), 2);
+
+    j.b_SelecionarTodos->click();
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 101, 102, 201 }));
+    EXPECT_EQ(grade.linhasMarcadasExibidas().size(), 2); // what the export records are collected from
+    EXPECT_EQ(j.GravaPedidosSelecionados(j.Q_Pedidos()), 3);
+    EXPECT_EQ(chave(1), (QList<qlonglong> { 101, 102, 201 }));
+
+    j.b_InverterSelecao->click();
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 201 }));
+    j.b_DesmarcarTodos->click();
+    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 201 }));
+
+    // a new search clears every tick; the filter stays
+    j.B_Localizar->click();
+    EXPECT_TRUE(j.Q_Pedidos().linhasMarcadas().isEmpty());
+    EXPECT_EQ(grade.filtro().rowCount(), 2);
+    EXPECT_EQ(j.GravaPedidosSelecionados(j.Q_Pedidos()), 0);
+    EXPECT_TRUE(chave(1).isEmpty());
+    EXPECT_TRUE(interacao.mensagens().isEmpty());
+}
+
+TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
+{
+    test::empresaConsole(db(), 3, 3);
+    test::veiculo(db(), 7, QStringLiteral("ABC1D23"));
+    test::veiculo(db(), 9, QStringLiteral("DEF4G56"));
+    auto& j = abre(3);
+    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
+    j.pgCargaInicial->setCurrentWidget(j.tbProdutos);
+    GradeConsole& produtos = *j.cxGridDBTableView2;
+    produtos.cabecalho().editor(produtos.modelo().coluna(QStringLiteral("GRUPO")))->setText(QStringLiteral("suco"));
+
+    j.btnSelecionarTodosProdutos->click();
+    EXPECT_EQ(numeros(j.qryProdutos(), "CODIGO_GRUPO", true), (QList<qlonglong> { 20 }));
+    EXPECT_EQ(interacao.progresso().value(0), "inicia 0 Selecionando registros...");
+    EXPECT_EQ(interacao.progresso().constLast(), "termina");
+    EXPECT_FALSE(j.pnlProgressBar->isVisible());
+    EXPECT_EQ(j.GravaProdutosSelecionados(j.qryProdutos()), 1);
+    EXPECT_EQ(chave(3), (QList<qlonglong> { 2 }));
+    EXPECT_EQ(chave(4), (QList<qlonglong> { 20 }));
+
+    j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
+    j.btnInverterSelecaoVeiculos->click();
+    EXPECT_EQ(interacao.progresso().filter(QStringLiteral("inicia")).constLast(),
+              "inicia 1 Invertendo seleção de registros...");
+    EXPECT_EQ(j.GravaVeiculosSelecionados(), 2);
+    EXPECT_EQ(chave(2), (QList<qlonglong> { 7, 9 }));
+    j.btnDesmarcarTodosVeiculos->click();
+    EXPECT_EQ(j.GravaVeiculosSelecionados(), 0);
+    EXPECT_TRUE(chave(2).isEmpty());
+}
+
+// --- colours ---
+
+TEST_F(JanelaConsole, EnviadosCanceladosEReprovadosEmVermelhoEFormatosBrasileiros)
+{
+    test::empresaConsole(db(), 1, 3);
+    test::pedido(db(), { .numero = 301, .quantidade = 1500 });
+    test::pedido(db(), { .numero = 302, .situacao = QStringLiteral("C") });
+    test::pedido(db(), { .numero = 303, .situacao = QStringLiteral("R") });
+    for (qlonglong n : { 301, 302, 303 })
+        test::enviado(db(), n, QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(n));
+    auto& j = abre(1);
+    localiza(j.tabPedidoEnviado);
+    const QAbstractItemModel* m = j.cxGridEnviados->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    const int pedido = j.Q_PedidosEnviados().coluna(QStringLiteral("SEQUENCIAL_PEDIDO"));
+    const auto cor = [&](int linha, int role) { return m->index(linha, pedido).data(role).value<QColor>(); };
+    EXPECT_EQ(cor(0, Qt::ForegroundRole), QColor(Qt::black));
+    EXPECT_EQ(cor(1, Qt::ForegroundRole), QColor(Qt::red));
+    EXPECT_EQ(cor(2, Qt::ForegroundRole), QColor(Qt::red));
+    EXPECT_EQ(cor(0, Qt::BackgroundRole), QColor(Qt::white));
+    EXPECT_EQ(cor(1, Qt::BackgroundRole), QColor(0xF1, 0xF0, 0xED));
+
+    const auto texto = [&](const char* campo) {
+        return m->index(0, j.Q_PedidosEnviados().coluna(QString::fromLatin1(campo))).data().toString();
+    };
+    EXPECT_EQ(texto("TOTAL_PESO"), "750,00");
+    EXPECT_EQ(texto("TOTAL_QTDE"), "1.500");
+    EXPECT_EQ(texto("NOME_ARQUIVO"), "REMESSA_PEDIDO-301.txt");
+
+    // the grid keeps the navy selection with white text, focused or not
+    const QPalette p = j.cxGridEnviados->palette();
+    for (const auto grupo : { QPalette::Active, QPalette::Inactive }) {
+        EXPECT_EQ(p.color(grupo, QPalette::Highlight), QColor(0x0A, 0x24, 0x6A));
+        EXPECT_EQ(p.color(grupo, QPalette::HighlightedText), QColor(Qt::white));
+    }
+    EXPECT_EQ(j.cxGridEnviados->font().family(), "Verdana");
+    EXPECT_EQ(j.cxGridEnviados->font().pointSize(), 8);
+}
+
+// --- spreadsheet and print ---
+
+TEST_F(JanelaConsole, ConferenciaNoExcelSoComAListaPreenchida)
+{
+    test::empresaConsole(db(), 1, 3);
+    test::pedido(db(), { .numero = 101 });
+    auto& j = abre(1);
+    j.btnExportaExcel->click(); // the list was never searched
+    EXPECT_TRUE(interacao.ultimoSeletor().isEmpty());
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("conferencia.xlsx"));
+    interacao.enfileiraArquivo(arquivo);
+    localiza(j.tabPedidoPendente);
+    j.btnExportaExcel->click();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+    EXPECT_EQ(interacao.textos(), (QStringList { "Exportação do grid concluída." }));
+}
+
+TEST_F(JanelaConsole, ImprimirSemInconsistentesAvisaEComInconsistentesAbreAVisualizacao)
+{
+    test::empresaConsole(db(), 1, 3);
+    auto& j = abre(1);
+    j.SpeedButton3->click();
+    EXPECT_EQ(interacao.textos(),
+              (QStringList { "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão" }));
+    EXPECT_EQ(j.findChild<QPrintPreviewDialog*>(), nullptr);
+
+    test::pedido(db(), { .numero = 103, .sintegra = QStringLiteral("B") });
+    localiza(j.tabPedidosInconsistente);
+    j.SpeedButton3->click();
+    auto* preview = j.findChild<QPrintPreviewDialog*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_TRUE(preview->windowState().testFlag(Qt::WindowMaximized));
+    const QPageLayout pagina = preview->printer()->pageLayout();
+    EXPECT_EQ(pagina.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(pagina.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(interacao.textos().size(), 1);
+    preview->close();
+}
+
+TEST(ImpressaoGrade, ColunasAjustadasALarguraDaPagina)
+{
+    struct Caso {
+        QList<double> naturais;
+        double pagina;
+        QList<double> esperado;
+    } casos[] = {
+        { { 100, 300, 0, 100 }, 1000, { 200, 600, 0, 200 } }, // room left: stretched in proportion
+        { { 50, 400, 300 }, 600, { 50, 275, 275 } },          // too wide: the widest share what is left
+        { { 80, 80, 500 }, 300, { 80, 80, 140 } },
+        { { 0, 0 }, 100, { 50, 50 } },
+    };
+    for (const Caso& c : casos) {
+        const QList<double> l = ui::ajustaLarguras(c.naturais, c.pagina);
+        ASSERT_EQ(l.size(), c.esperado.size());
+        for (qsizetype i = 0; i < l.size(); ++i)
+            EXPECT_DOUBLE_EQ(l[i], c.esperado[i]) << i;
+    }
+}
+
+// --- operations of later subsystems ---
+
+TEST_F(JanelaConsole, OperacoesAindaSemRotinaAvisamQueNaoEstaoDisponiveis)
+{
+    test::empresaConsole(db(), 1, 1);
+    auto& j = abre(1);
+    const QString aviso = QStringLiteral("Operação ainda não disponível nesta versão.");
+
+    j.B_Gerar->click();
+    EXPECT_EQ(interacao.textos(), (QStringList { aviso }));
+    j.pgPedidos->setCurrentWidget(j.tabPedidosInconsistente);
+    j.B_Gerar->click(); // no export from this tab
+    EXPECT_EQ(interacao.textos().size(), 1);
+    j.B_ProcessarRetornoClick(); // a planner without a return does nothing
+    EXPECT_EQ(interacao.textos().size(), 1);
+    j.SpeedButton2->click();
+    EXPECT_EQ(interacao.textos().size(), 2);
+    EXPECT_EQ(interacao.mensagens().constLast().tipo, TipoMensagem::Informacao);
+}

@@ -1,0 +1,232 @@
+// A console list in memory: formats, ticks, colours, per-column filters and the
+// selection walks, without a window or a database.
+#include "common/Error.h"
+#include "common/InteracaoRoteirizada.h"
+#include "console/ColunasConsole.h"
+#include "console/FiltroGrade.h"
+#include "console/MarcacaoGrade.h"
+#include "console/ModeloGrade.h"
+
+#include <QColor>
+#include <QDate>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace rot;
+
+namespace {
+
+const QStringList campos { "SELECIONADO", "SEQUENCIAL_PEDIDO", "SITUACAO", "RAZAO_SOCIAL", "DATA_EMISSAO",
+                           "TOTAL_PESO", "TOTAL_QTDE" };
+
+QVector<QVariant> linha(qlonglong pedido, const char* situacao, const QString& razao, QVariant peso = 10.0,
+                        QVariant qtde = 1.0)
+{
+    return { 0, pedido, QString::fromLatin1(situacao), razao, QDate(2026, 3, 5), peso, qtde };
+}
+
+// A pending grid with four orders; 201 and 202 are filtered out by "10" in "Pedido".
+class ListaEmMemoria : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        modelo.carrega(campos, { linha(101, "L", QStringLiteral("Mercearia São José")),
+                                 linha(201, "C", QStringLiteral("Padaria Pão Quente")),
+                                 linha(102, "R", QStringLiteral("Açougue Boi Gordo")),
+                                 linha(202, "L", QStringLiteral("Sacolão Central")) });
+        modelo.setSituacoesDestacadas({ QStringLiteral("C") });
+    }
+    int coluna(const char* campo) const { return modelo.coluna(QString::fromLatin1(campo)); }
+    QList<qlonglong> marcados() const
+    {
+        QList<qlonglong> out;
+        for (const QVariant& v : modelo.valoresMarcados(QStringLiteral("SEQUENCIAL_PEDIDO")))
+            out << v.toLongLong();
+        return out;
+    }
+    void filtraPedido(const QString& texto) { filtro.setFiltroColuna(coluna("SEQUENCIAL_PEDIDO"), texto); }
+
+    ModeloGrade modelo { colunasPendentes() };
+    FiltroGrade filtro { &modelo };
+};
+
+} // namespace
+
+TEST(FormatoNumero, SeparadoresBrasileirosEArredondamentoParaLonge)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    struct Caso {
+        double valor;
+        int casas;
+        const char* esperado;
+    } casos[] = {
+        { 1234.5, 2, "1.234,50" }, { 1234567.891, 2, "1.234.567,89" }, { 0.005, 2, "0,01" },
+        { -0.001, 2, "0,00" },     { 1234.5, 0, "1.235" },               { 2.5, 0, "3" },
+        { 999.4, 0, "999" },       { 0, 0, "0" },
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(formataNumero(c.valor, c.casas, br), QString::fromLatin1(c.esperado)) << c.valor;
+}
+
+TEST_F(ListaEmMemoria, MostraOsValoresNosFormatosDaGrade)
+{
+    modelo.carrega(campos, { linha(101, "L", QStringLiteral("X"), 1234.5, 1234.5),
+                             linha(102, "L", QStringLiteral("Y"), QVariant(), qlonglong(3)) });
+    const auto texto = [&](int l, const char* campo) {
+        return modelo.data(modelo.index(l, coluna(campo))).toString();
+    };
+    EXPECT_EQ(texto(0, "TOTAL_PESO"), "1.234,50");
+    EXPECT_EQ(texto(0, "TOTAL_QTDE"), "1.235");
+    EXPECT_EQ(texto(0, "DATA_EMISSAO"), "05/03/2026");
+    EXPECT_EQ(texto(0, "SEQUENCIAL_PEDIDO"), "101");
+    EXPECT_EQ(texto(1, "TOTAL_PESO"), "");
+    EXPECT_EQ(texto(1, "TOTAL_QTDE"), "3");
+    // the grid export reads the same formats from the header
+    EXPECT_EQ(modelo.headerData(coluna("TOTAL_PESO"), Qt::Horizontal, Qt::UserRole + 0x200).toString(), "##,##0.00");
+    EXPECT_EQ(modelo.headerData(coluna("TOTAL_QTDE"), Qt::Horizontal, Qt::UserRole + 0x200).toString(), "##,##0");
+    // the raw value stays available for sorting and the export
+    EXPECT_DOUBLE_EQ(modelo.data(modelo.index(0, coluna("TOTAL_PESO")), Qt::EditRole).toDouble(), 1234.5);
+}
+
+TEST_F(ListaEmMemoria, MarcaFicaNaMemoriaEZeraAoRecarregar)
+{
+    const int c = modelo.colunaMarcacao();
+    ASSERT_EQ(c, 0);
+    EXPECT_TRUE(modelo.flags(modelo.index(0, c)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(modelo.flags(modelo.index(0, 1)).testFlag(Qt::ItemIsUserCheckable));
+
+    EXPECT_TRUE(modelo.setData(modelo.index(2, c), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(modelo.setData(modelo.index(0, c), 1, Qt::EditRole));
+    EXPECT_FALSE(modelo.setData(modelo.index(1, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(modelo.data(modelo.index(2, c), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(modelo.valor(2, QStringLiteral("selecionado")).toInt(), 1);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 101, 102 })); // the list's order
+
+    // a reopened list starts unticked, whatever its rows carry
+    QVector<QVariant> jaMarcada = linha(101, "L", QStringLiteral("X"));
+    jaMarcada[0] = 1;
+    modelo.carrega(campos, { jaMarcada });
+    EXPECT_TRUE(marcados().isEmpty());
+}
+
+TEST_F(ListaEmMemoria, PintaDeVermelhoAsSituacoesDaGradeEAlternaAsLinhasExibidas)
+{
+    const auto cor = [&](int l) { return modelo.data(modelo.index(l, 1), Qt::ForegroundRole).value<QColor>(); };
+    // pending grid: cancelled in red, rejected in black
+    EXPECT_EQ(cor(0), QColor(Qt::black));
+    EXPECT_EQ(cor(1), QColor(Qt::red));
+    EXPECT_EQ(cor(2), QColor(Qt::black));
+    // sent grid: cancelled and rejected in red
+    modelo.setSituacoesDestacadas({ QStringLiteral("C"), QStringLiteral("R") });
+    EXPECT_EQ(cor(2), QColor(Qt::red));
+    EXPECT_EQ(cor(3), QColor(Qt::black));
+    // the proxy answers the same foreground
+    EXPECT_EQ(filtro.data(filtro.index(1, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    // even rows follow what is shown, not the list's positions
+    filtraPedido(QStringLiteral("20"));
+    ASSERT_EQ(filtro.rowCount(), 2);
+    EXPECT_EQ(filtro.data(filtro.index(0, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(filtro.data(filtro.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xF1, 0xF0, 0xED));
+}
+
+TEST_F(ListaEmMemoria, FiltroPorColunaIgnoraCaixaEAcentosESomaAsColunas)
+{
+    const int razao = coluna("RAZAO_SOCIAL");
+    filtro.setFiltroColuna(razao, QStringLiteral("sao jose"));
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 0 }));
+    filtro.setFiltroColuna(razao, QStringLiteral("ACOUGUE"));
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 2 }));
+    filtro.setFiltroColuna(razao, QStringLiteral("a"));
+    filtraPedido(QStringLiteral("20"));
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 1, 3 }));
+    // numbers and dates filter by the text the grid shows
+    filtro.limpaFiltros();
+    filtro.setFiltroColuna(coluna("TOTAL_PESO"), QStringLiteral("10,00"));
+    EXPECT_EQ(filtro.rowCount(), 4);
+    filtro.setFiltroColuna(coluna("DATA_EMISSAO"), QStringLiteral("06/03"));
+    EXPECT_EQ(filtro.rowCount(), 0);
+}
+
+TEST_F(ListaEmMemoria, OrdenaPeloValorENaoPeloTexto)
+{
+    modelo.carrega(campos, { linha(101, "L", QStringLiteral("B"), 9.5), linha(102, "L", QStringLiteral("A"), qlonglong(10)),
+                             linha(103, "L", QStringLiteral("C"), QVariant()) });
+    filtro.sort(coluna("TOTAL_PESO"), Qt::AscendingOrder);
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 2, 0, 1 }));
+}
+
+TEST_F(ListaEmMemoria, SelecaoDasGradesDePedidosSoTocaNasLinhasExibidas)
+{
+    modelo.defineMarca(1, true); // 201, about to be hidden
+    filtraPedido(QStringLiteral("10"));
+
+    marcaExibidas(filtro, ModoMarcacao::Marca);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 101, 201, 102 }));
+    marcaExibidas(filtro, ModoMarcacao::Inverte);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 201 }));
+    marcaExibidas(filtro, ModoMarcacao::Inverte);
+    marcaExibidas(filtro, ModoMarcacao::Desmarca);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 201 }));
+
+    // with the filter gone every row is touched
+    filtro.limpaFiltros();
+    marcaExibidas(filtro, ModoMarcacao::Desmarca);
+    EXPECT_TRUE(marcados().isEmpty());
+}
+
+TEST_F(ListaEmMemoria, InverterComAGradeOrdenadaPelaMarcaInverteCadaLinhaUmaVez)
+{
+    modelo.defineMarca(0, true);
+    modelo.defineMarca(3, true);
+    filtro.sort(modelo.colunaMarcacao(), Qt::DescendingOrder);
+    marcaExibidas(filtro, ModoMarcacao::Inverte);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 201, 102 }));
+}
+
+TEST_F(ListaEmMemoria, MarcaRegistrosMostraOProgressoEEscondeOPainel)
+{
+    struct Caso {
+        ModoMarcacao modo;
+        const char* texto;
+        QList<qlonglong> esperado;
+    } casos[] = {
+        { ModoMarcacao::Marca, "Selecionando registros...", { 101, 201, 102 } },
+        { ModoMarcacao::Inverte, "Invertendo seleção de registros...", { 201 } },
+        { ModoMarcacao::Desmarca, "Desmarcando registros...", { 201 } },
+    };
+    modelo.defineMarca(1, true);
+    filtraPedido(QStringLiteral("10"));
+    for (const Caso& c : casos) {
+        InteracaoRoteirizada interacao;
+        MarcaRegistros(filtro, c.modo, interacao);
+        EXPECT_EQ(marcados(), c.esperado) << c.texto;
+        EXPECT_EQ(interacao.progresso(),
+                  (QStringList { QStringLiteral("inicia 1 ") + QString::fromUtf8(c.texto), "avanca 0 ", "avanca 1 ",
+                                 "avanca 0 ", "termina" }));
+        EXPECT_FALSE(interacao.progressoVisivel());
+        EXPECT_EQ(interacao.eventosProcessados(), 2); // the window repaints after each row
+        EXPECT_TRUE(interacao.mensagens().isEmpty());
+    }
+}
+
+TEST_F(ListaEmMemoria, MarcaRegistrosInterrompidoPorErroRelataEMantemOQueJaMarcou)
+{
+    // A seam whose repaint fails on the second row.
+    class Falha : public InteracaoRoteirizada {
+    public:
+        void processaEventos() override
+        {
+            InteracaoRoteirizada::processaEventos();
+            if (eventosProcessados() == 2)
+                throw Error(QStringLiteral("janela indisponível"));
+        }
+    } interacao;
+    MarcaRegistros(filtro, ModoMarcacao::Marca, interacao);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 101, 201 }));
+    EXPECT_FALSE(interacao.progressoVisivel());
+    ASSERT_EQ(interacao.mensagens().size(), 1);
+    EXPECT_EQ(interacao.mensagens()[0].tipo, TipoMensagem::Erro);
+    EXPECT_EQ(interacao.mensagens()[0].texto, "Ocorreu o seguinte erro: janela indisponível");
+}
