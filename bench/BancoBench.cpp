@@ -1,0 +1,68 @@
+#include "BancoBench.h"
+
+#include "common/Funcoes.h"
+#include "console/ListasPedidos.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace rot::bench {
+
+namespace {
+
+// A libpq connection-string value: quoted, with quotes and backslashes escaped.
+QString valorConexao(QString valor)
+{
+    valor.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + valor + u'\'';
+}
+
+} // namespace
+
+Database& banco()
+{
+    static const std::unique_ptr<Database> db = [] {
+        const QString nome = qEnvironmentVariable("ROT_BENCH_DB");
+        return Database::open(nome.isEmpty() ? QString() : QStringLiteral("dbname=") + valorConexao(nome));
+    }();
+    return *db;
+}
+
+qlonglong empresa()
+{
+    bool ok = false;
+    const qlonglong valor = qEnvironmentVariable("ROT_BENCH_EMPRESA").toLongLong(&ok);
+    return ok ? valor : 3;
+}
+
+Periodo ultimosDias(int dias)
+{
+    const QDate hoje = DataHoraServidor(banco()).date();
+    return { hoje.addDays(1 - dias), hoje };
+}
+
+QList<qlonglong> pedidosPendentes(int quantidade)
+{
+    // The whole list once per process; the benchmarks take prefixes of it.
+    static const QList<qlonglong> todos = [] {
+        const Periodo p = ultimosDias(60);
+        const Result r = abreListaPedidos(banco(), ListaPedidos::Pendentes, { empresa(), p.inicio, p.fim });
+        QList<qlonglong> out;
+        const int coluna = r.columnIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.value(i, coluna).toLongLong();
+        return out;
+    }();
+    return todos.mid(0, quantidade);
+}
+
+QString arrayNumerico(const QList<qlonglong>& numeros)
+{
+    QStringList texto;
+    texto.reserve(numeros.size());
+    for (qlonglong n : numeros)
+        texto << QString::number(n);
+    return u'{' + texto.join(u',') + u'}';
+}
+
+} // namespace rot::bench
