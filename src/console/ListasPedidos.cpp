@@ -71,23 +71,14 @@ Variante variante(ListaPedidos lista)
     return {};
 }
 
-// The company's orders whose date named by ROTEIRIZAR_PEDIDOS_FILTRO lies in the period;
-// any other letter leaves the lists empty. One arm per date, so each can use its own
-// (company, date) index, on one scan of the order table that keeps its statistics.
-QString pedidosDoPeriodo()
+// The company's orders whose date (a fixed column name, or none) lies in the period.
+QString pedidosDoPeriodo(const QString& colunaData)
 {
-    struct Data {
-        const char* letra;
-        const char* coluna;
-    };
-    static const Data datas[] = { { "F", "DATA_FATURAMENTO" }, { "E", "DATA_EMISSAO" }, { "T", "DATA_ENTREGA" } };
-    QStringList ramos;
-    for (const Data& d : datas)
-        ramos << QStringLiteral("(P.%1 BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)\n"
-                                "        AND (SELECT F.ROTEIRIZAR_PEDIDOS_FILTRO FROM NORAX_VEN.PARAMETROS F\n"
-                                "              WHERE F.CODIGO_EMPRESA = :empresa) = '%2')")
-                     .arg(QLatin1String(d.coluna), QLatin1String(d.letra));
-    return QStringLiteral("P.CODIGO_EMPRESA = :empresa\n   AND (") + ramos.join(QStringLiteral("\n     OR ")) + u')';
+    if (colunaData.isEmpty())
+        return QStringLiteral("P.CODIGO_EMPRESA = :empresa\n   AND FALSE");
+    return QStringLiteral("P.CODIGO_EMPRESA = :empresa\n"
+                          "   AND P.%1 BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)")
+        .arg(colunaData);
 }
 
 // Address columns come from the delivery place when the order has one (its NULLs
@@ -104,7 +95,19 @@ QString enderecoDeEntrega()
 
 } // namespace
 
-QString sqlListaPedidos(ListaPedidos lista)
+QString colunaDataDoFiltro(const QVariant& filtro)
+{
+    const QString letra = filtro.toString();
+    if (letra == u'F')
+        return QStringLiteral("DATA_FATURAMENTO");
+    if (letra == u'E')
+        return QStringLiteral("DATA_EMISSAO");
+    if (letra == u'T')
+        return QStringLiteral("DATA_ENTREGA");
+    return {};
+}
+
+QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
 {
     const Variante v = variante(lista);
 
@@ -171,7 +174,7 @@ QString sqlListaPedidos(ListaPedidos lista)
     internas << QStringLiteral("C.ID_ENTIDADE AS ID_ENTIDADE_CLIENTE");
 
     const QString pedidos = QStringLiteral("SELECT P.* FROM NORAX_VEN.PEDIDO P\n WHERE ")
-        + (QStringList { pedidosDoPeriodo() } + v.condicoes).join(QStringLiteral("\n   AND "));
+        + (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND "));
 
     // TT: the totals of the list's orders, one grouped pass over their items, so the
     // server may read the items by index for a short period or in one sweep for a long
@@ -214,7 +217,13 @@ Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& f
 {
     // an empty date box reads as NULL: nothing is in the period
     const auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
-    return db.exec(sqlListaPedidos(lista), { { QStringLiteral("empresa"), filtro.empresa },
+    // The date column is read first and written into the statement (one of three fixed
+    // names): a single indexed range lets the server estimate the list well, where a
+    // condition on the parameter row inside the statement hid its size.
+    const QVariant filtroData = db.scalar(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO FROM NORAX_VEN.PARAMETROS"
+                                                         " WHERE CODIGO_EMPRESA = :empresa"),
+                                          { { QStringLiteral("empresa"), filtro.empresa } });
+    return db.exec(sqlListaPedidos(lista, colunaDataDoFiltro(filtroData)), { { QStringLiteral("empresa"), filtro.empresa },
                                              { QStringLiteral("data_inicial"), data(filtro.dataInicial) },
                                              { QStringLiteral("data_final"), data(filtro.dataFinal) } });
 }

@@ -20,8 +20,12 @@ struct FiltroPedidos {
 // The rows of one list: one row per order, ordered by SEQUENCIAL_PEDIDO, with every
 // column of the list (SELECIONADO = 0 included).
 Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& filtro);
-// The statement of a list (parameters :empresa, :data_inicial, :data_final).
-QString sqlListaPedidos(ListaPedidos lista);
+// The order date a company's ROTEIRIZAR_PEDIDOS_FILTRO names ("F" billing, "E" issue,
+// "T" delivery); empty for any other value, which leaves every list empty.
+QString colunaDataDoFiltro(const QVariant& filtro);
+// The statement of a list over that date column (parameters :empresa, :data_inicial,
+// :data_final); an empty column selects nothing.
+QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData);
 
 // Q_Parametros: the company's whole NORAX_VEN.PARAMETROS row (no row when it has none).
 Result abreParametros(Database& db, qlonglong empresa);

@@ -9,7 +9,7 @@ namespace {
 // The orders chosen for the export.
 const QString pedidosSelecionados = QStringLiteral(
     " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-    "   AND P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1)\n");
+    "   AND P.SEQUENCIAL_PEDIDO IN (SELECT CAST(NUMERO AS bigint) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1)\n");
 
 // TO_CHAR(x, 'FM9999999999999D00') with "," turned into ".": no leading blanks
 // or zeros, so 0.5 reads .50.
@@ -181,7 +181,7 @@ Consulta qryRemessaVeiculo()
                             "       REPLACE(TO_CHAR(E.CAPACIDADE_CARGA, 'FM9999999999999.00'), '.', '') AS CAPACIDADE_CARGA,\n"
                             "       REPLACE(TO_CHAR(E.CAPACIDADE_M3, 'FM9999999999999.00'), '.', '') AS CAPACIDADE_M3\n"
                             "  FROM NORAX_FRO.EQUIPAMENTO E\n"
-                            " WHERE E.CODIGO_EQUIPAMENTO IN (SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = 2)\n"
+                            " WHERE E.CODIGO_EQUIPAMENTO IN (SELECT CAST(NUMERO AS bigint) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 2)\n"
                             "   AND E.ATIVO_INATIVO = 'A'\n"
                             " ORDER BY NUMERO_PLACA, CODIGO"),
              {} };

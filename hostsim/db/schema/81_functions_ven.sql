@@ -9,7 +9,7 @@ LANGUAGE sql STABLE AS $$
   SELECT (CASE WHEN nullif(btrim(t.ddd), '') IS NOT NULL
                THEN '(' || btrim(t.ddd) || ') ' ELSE '' END || t.numero)::varchar
     FROM norax_ven.entidade_telefone t
-   WHERE t.id_entidade = p_id_entidade
+   WHERE t.id_entidade = CAST(p_id_entidade AS bigint)
      AND (p_tipo_telefone IS NULL OR t.tipo_telefone = upper(p_tipo_telefone))
    ORDER BY t.principal DESC, t.id_entidade_telefone
    LIMIT 1
