@@ -71,3 +71,37 @@ TEST(LocalizadorGradeTest, EscolheOIdiomaDeIndice1OuOUltimo)
     EXPECT_FALSE(ausente.carrega(pasta.filePath("nao-existe.ini"), 1));
     EXPECT_EQ(ausente.traduz("Filtro", "padrão"), "padrão");
 }
+
+#include "common/Funcoes.h"
+#include "host/DataModule_Library.h"
+
+// Before the host hands its connection over, the first use connects by itself: the
+// application role, the session settings and the company of "DEFAULT COMPANY".
+TEST_F(Sessao, ConexaoPropriaAssumeOPapelEAEmpresaPadrao)
+{
+    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'Dois', '2'), (1, 'Um', '1')");
+    qputenv("ROT_DSN", testDatabase().conninfo().toUtf8());
+    qputenv("ROT_PAPEL", "NORAX_USER");
+    struct Limpa {
+        ~Limpa()
+        {
+            qunsetenv("ROT_DSN");
+            qunsetenv("ROT_PAPEL");
+        }
+    } limpa;
+
+    struct Caso {
+        const char* parametros;
+        qlonglong empresa;
+    };
+    for (const Caso c : { Caso { "DEFAULT COMPANY=2", 2 }, Caso { "DEFAULT COMPANY=abc", 1 }, Caso { "", 1 } }) {
+        TDataModule_Library modulo;
+        modulo.setParametros(QString::fromLatin1(c.parametros));
+        Database& propria = modulo.Database1();
+        EXPECT_TRUE(propria.ownsConnection());
+        EXPECT_EQ(EmpresaCorrente(propria).toLongLong(), c.empresa) << c.parametros;
+        EXPECT_EQ(UsuarioBanco(propria), "norax_user");
+        // the session reads day/month/year text as the ERP does
+        EXPECT_EQ(propria.scalar("SELECT CAST('05/12/2026' AS date)").toDate(), QDate(2026, 12, 5));
+    }
+}
