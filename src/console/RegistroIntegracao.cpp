@@ -7,19 +7,27 @@ namespace rot {
 
 namespace {
 
-// Q_AtualizaPedidoIntegracao: update the order's row, or insert it when there is none.
+const QString kSequenciaPedido = QStringLiteral("NORAX_VEN.SQ_PEDIDO_INTEGRACAO");
+
+// Q_AtualizaPedidoIntegracao: draw the next key, then update the order's row, or insert
+// it with that key when there is none; one round trip per order. The draw is a
+// materialized CTE read by both branches: it runs exactly once, whichever branch
+// writes (the update reads it when it finds the row, the insert otherwise).
 const QString kAtualizaPedidoIntegracao = QStringLiteral(
-    "WITH upd AS (\n"
+    "WITH seq AS MATERIALIZED (SELECT nextval(CAST(:sequencia AS regclass)) AS id),\n"
+    "upd AS (\n"
     "  UPDATE NORAX_VEN.PEDIDO_INTEGRACAO\n"
     "     SET SITUACAO_PEDIDO = :situacao_pedido,\n"
     "         SITUACAO_INTEGRACAO = :situacao_integracao,\n"
     "         NOME_ARQUIVO = :nome_arquivo\n"
+    "    FROM seq\n"
     "   WHERE SEQUENCIAL_PEDIDO = CAST(:sequencial_pedido AS bigint)\n"
     "  RETURNING 1)\n"
     "INSERT INTO NORAX_VEN.PEDIDO_INTEGRACAO\n"
     "       (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO)\n"
-    "SELECT CAST(:id AS bigint), CAST(:sequencial_pedido AS bigint), CAST(:situacao_pedido AS varchar),\n"
+    "SELECT seq.id, CAST(:sequencial_pedido AS bigint), CAST(:situacao_pedido AS varchar),\n"
     "       CAST(:situacao_integracao AS varchar), CAST(:nome_arquivo AS varchar)\n"
+    "  FROM seq\n"
     " WHERE NOT EXISTS (SELECT 1 FROM upd)");
 
 // Q_AtualizaClienteIntegracao: the same for the customer register; the code travels as
@@ -47,11 +55,18 @@ qlonglong numeroPedido(const QString& texto)
     return numero;
 }
 
+// The same refusal as a failed draw, checked once before the first order.
+void garanteSequencia(Database& db, const QString& sequencia)
+{
+    if (db.scalar(QStringLiteral("SELECT to_regclass(:sequencia)"), { { QStringLiteral("sequencia"), sequencia } })
+            .isNull())
+        throw Error(QStringLiteral("Sequence %1 não existe!").arg(sequencia));
+}
+
 void registraPedido(Database& db, const PedidoIntegrado& pedido, const QString& nomeArquivo)
 {
-    // drawn before anything else, also when the row exists and the value goes unused
-    const qlonglong id = ProximoSequencial(db, QStringLiteral("NORAX_VEN.SQ_PEDIDO_INTEGRACAO"));
-    db.exec(kAtualizaPedidoIntegracao, { { QStringLiteral("id"), id },
+    // a key is drawn for every order, also when its row exists and the value goes unused
+    db.exec(kAtualizaPedidoIntegracao, { { QStringLiteral("sequencia"), kSequenciaPedido },
                                          { QStringLiteral("sequencial_pedido"), numeroPedido(pedido.sequencialPedido) },
                                          { QStringLiteral("situacao_pedido"), pedido.situacaoPedido },
                                          { QStringLiteral("situacao_integracao"), pedido.situacaoIntegracao },
@@ -68,6 +83,7 @@ void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedid
     // The search after recording runs once, not after every order: the lists end the
     // same and a long export does not reopen them hundreds of times.
     try {
+        garanteSequencia(db, kSequenciaPedido);
         for (const PedidoIntegrado& pedido : pedidos)
             registraPedido(db, pedido, nomeArquivo);
     } catch (...) {
