@@ -70,6 +70,8 @@ void LimpaClausulaIn(Database& db, int chave)
 
 void InsereClausulaIn(Database& db, int chave, const QVariant& valor)
 {
+    if (valor.isNull())
+        throw Error(QStringLiteral("Tipo de dado inválido!"));
     QString coluna;
     QVariant dados;
     switch (valor.typeId()) {
@@ -99,8 +101,6 @@ void InsereClausulaIn(Database& db, int chave, const QVariant& valor)
     default:
         throw Error(QStringLiteral("Tipo de dado inválido!"));
     }
-    if (valor.isNull())
-        throw Error(QStringLiteral("Tipo de dado inválido!"));
     db.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , ") + coluna + QStringLiteral("VALUES ( :CHAVE , :DADOS )"),
             { { "CHAVE", chave }, { "DADOS", dados } });
 }

@@ -15,6 +15,10 @@ void ModeloConsulta::carrega(const Result& r)
 {
     beginResetModel();
     campos_ = r.columnNames();
+    // matched once here, not on every paint of a cell
+    indiceColuna_.clear();
+    for (const ColunaGrade& coluna : colunas_)
+        indiceColuna_.append(r.columnIndex(coluna.campo));
     linhas_.clear();
     linhas_.reserve(r.rowCount());
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -50,7 +54,8 @@ QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= linhas_.size())
         return {};
-    const QVariant v = valor(index.row(), colunas_[index.column()].campo);
+    const int campo = indiceColuna_.value(index.column(), -1);
+    const QVariant v = campo < 0 ? QVariant() : linhas_[index.row()].value(campo);
     if (role == Qt::EditRole)
         return v;
     if (role == Qt::DisplayRole) {

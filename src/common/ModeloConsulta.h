@@ -35,7 +35,8 @@ public:
 
 private:
     QList<ColunaGrade> colunas_;
-    QStringList campos_; // every field of the query, for valor()
+    QStringList campos_;     // every field of the query, for valor()
+    QVector<int> indiceColuna_; // field position of each shown column, -1 when absent
     QVector<QVector<QVariant>> linhas_;
     bool aberto_ = false;
 };
