@@ -2,7 +2,7 @@
 
 #include "common/Configuracao.h"
 #include "common/Error.h"
-#include "host/Sessao.h"
+#include "common/Sessao.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "CenarioPedidos.h"
+#include "console/CenarioPedidos.h"
 
 namespace rot::test {
 

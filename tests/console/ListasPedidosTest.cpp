@@ -1,6 +1,6 @@
 // The console's three order lists against the stand-in host database: which orders each
 // holds, and the columns computed per order.
-#include "CenarioPedidos.h"
+#include "console/CenarioPedidos.h"
 #include "common/Error.h"
 #include "console/ListasPedidos.h"
 #include "support/TestDatabase.h"

@@ -1,6 +1,6 @@
 // Recording sent orders and customers: one row each, a sequence value per record, no
 // transaction of their own, and one search at the end.
-#include "CenarioPedidos.h"
+#include "console/CenarioPedidos.h"
 #include "common/Error.h"
 #include "console/RegistroIntegracao.h"
 #include "support/TestDatabase.h"

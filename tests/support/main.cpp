@@ -1,13 +1,13 @@
-// Test entry point: one QApplication for the whole program (offscreen under ctest),
-// so that window, clipboard and print tests run beside the plain ones.
-#include <QApplication>
+// Entry point of the core test programs: a QGuiApplication (spreadsheet cells carry
+// fonts and colours), no widgets.
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

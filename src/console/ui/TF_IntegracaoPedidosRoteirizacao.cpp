@@ -11,9 +11,8 @@
 #include "console/ui/CapturaTela.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
-#include "host/DataModule_Library.h"
-#include "host/ui/Excecoes.h"
-#include "host/ui/InteracaoQt.h"
+#include "common/ui/Excecoes.h"
+#include "common/ui/InteracaoQt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,10 +101,6 @@ void TF_IntegracaoPedidosRoteirizacao::conecta()
         if (!trocandoPorCodigo_)
             pgCargaInicialChange();
     });
-    // DBSync closes every open list of the connection.
-    if (DataModule_Library)
-        connect(DataModule_Library, &TDataModule_Library::datasetsFechados, this,
-                &TF_IntegracaoPedidosRoteirizacao::fechaListas);
 }
 
 template <typename F>

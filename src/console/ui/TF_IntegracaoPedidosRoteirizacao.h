@@ -8,7 +8,7 @@
 #include "common/db/Result.h"
 #include "console/Layout.h"
 #include "console/MarcacaoGrade.h"
-#include "host/ui/TF_Single_Form5.h"
+#include "common/ui/TF_Single_Form5.h"
 
 #include <memory>
 
@@ -131,6 +131,8 @@ public:
     void MarcaRegistros(GradeConsole& grade, ModoMarcacao modo);
 
 public slots:
+    // Every list drops its rows (the connection under them is being replaced).
+    void fechaListas();
     void FormShow();
     void cmbEmpresaCloseUp();
     void B_LocalizarClick();
@@ -179,7 +181,6 @@ private:
     void exibeAbasCarga(const AbasCargaInicial& abas);
     void abreListaCargaSeFechada();
     void selecionaEmpresa(const QVariant& codigo);
-    void fechaListas();
     void marcaPedidos(GradeConsole& grade, ModoMarcacao modo);
     void exportaConferencia(GradeConsole& grade);
     void operacaoIndisponivel();

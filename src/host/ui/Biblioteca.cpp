@@ -4,9 +4,9 @@
 #include "common/Funcoes.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "host/DataModule_Library.h"
-#include "host/Sessao.h"
-#include "host/ui/Excecoes.h"
-#include "host/ui/InteracaoQt.h"
+#include "common/Sessao.h"
+#include "common/ui/Excecoes.h"
+#include "common/ui/InteracaoQt.h"
 #include "host/ui/TF_Erro.h"
 #include "host/ui/TF_PesquisaGlobal.h"
 
@@ -115,6 +115,9 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
     criaObjetos();
     auto* janela = new TF_IntegracaoPedidosRoteirizacao(DataModule_Library->Database1());
     F_IntegracaoPedidosRoteirizacao = janela;
+    // DBSync closes every open list of the connection.
+    QObject::connect(DataModule_Library, &TDataModule_Library::datasetsFechados, janela,
+                     &TF_IntegracaoPedidosRoteirizacao::fechaListas);
     const QDateTime servidor = DataHoraServidor(DataModule_Library->Database1());
     const QDateTime local = relogioLocal();
     if (modal) {

@@ -1,7 +1,7 @@
 #pragma once
 // The ERP's generic search dialogs. The library creates them at load as the ERP's
 // other windows expect; the integration window never opens them.
-#include "host/ui/TF_Single_Form5.h"
+#include "common/ui/TF_Single_Form5.h"
 
 namespace rot::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The accounting inconsistencies of a failed online posting, with their printed report.
-#include "host/ui/TF_Single_Form5.h"
+#include "common/ui/TF_Single_Form5.h"
 
 class QTableView;
 class QPrinter;

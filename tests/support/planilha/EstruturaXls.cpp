@@ -1,7 +1,7 @@
 // A minimal compound-file and BIFF8 record reader for the tests: follows the header's
 // DIFAT into the allocation table, finds the "Workbook" stream in the directory and walks
 // its records.
-#include "spreadsheet/LeituraPlanilha.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // PKG_ROMANEIO: loading-order adjustment after an import, and the undo of an import run.
-#include "HostDbDados.h"
+#include "hostsim/HostDbDados.h"
 #include "support/TestDatabase.h"
 
 using rot::Params;

@@ -1,6 +1,6 @@
 // The error-message function (PKG_ERRO.MENSAGEM_ERRO) turns raw database messages into
 // the short text the error window shows.
-#include "HostDbDados.h"
+#include "hostsim/HostDbDados.h"
 #include "support/TestDatabase.h"
 
 #include "common/Error.h"

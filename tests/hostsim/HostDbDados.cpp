@@ -1,4 +1,4 @@
-#include "HostDbDados.h"
+#include "hostsim/HostDbDados.h"
 
 namespace rot::test
 {

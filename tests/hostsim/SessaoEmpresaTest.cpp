@@ -1,5 +1,5 @@
 // The connection's company (PKG_NORAX) and the user/company permission rule.
-#include "HostDbDados.h"
+#include "hostsim/HostDbDados.h"
 #include "support/TestDatabase.h"
 
 #include "common/Error.h"

@@ -1,8 +1,8 @@
 // A grid written to both workbook formats and read back by the independent readers.
 #include "common/InteracaoRoteirizada.h"
 #include "common/ui/ExportaGridExcel.h"
-#include "gridexport/GradeExemplo.h"
-#include "spreadsheet/LeituraPlanilha.h"
+#include "common/ui/GradeExemplo.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <QAbstractTableModel>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // The base window's keys: Enter walks fields and grid columns, Esc leaves through B_Sair.
-#include "host/ui/TF_Single_Form5.h"
+#include "common/ui/TF_Single_Form5.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

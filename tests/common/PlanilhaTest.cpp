@@ -3,7 +3,7 @@
 #include "common/planilha/FabricaPlanilha.h"
 #include "common/planilha/PlanilhaXls.h"
 #include "common/planilha/PlanilhaXlsx.h"
-#include "spreadsheet/LeituraPlanilha.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <QDir>
 #include <QFile>

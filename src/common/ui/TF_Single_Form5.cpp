@@ -1,4 +1,4 @@
-#include "host/ui/TF_Single_Form5.h"
+#include "common/ui/TF_Single_Form5.h"
 
 #include <QAbstractItemView>
 #include <QAction>

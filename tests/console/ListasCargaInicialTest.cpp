@@ -1,5 +1,5 @@
 // The lists of the "Carga Inicial" page against the stand-in host database.
-#include "DadosConsole.h"
+#include "console/DadosConsole.h"
 
 #include "console/ListasCargaInicial.h"
 #include "support/TestDatabase.h"

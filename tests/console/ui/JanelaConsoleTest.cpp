@@ -1,6 +1,6 @@
 // The console window, offscreen, against a test database: what each planner shows,
 // the page rules, searches, ticks and their key lists, colours, spreadsheet and print.
-#include "DadosConsole.h"
+#include "console/DadosConsole.h"
 
 #include "common/InteracaoRoteirizada.h"
 #include "common/db/Database.h"

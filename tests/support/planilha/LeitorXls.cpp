@@ -1,6 +1,6 @@
 // .xls read back through FreeXL; widths and number formats, which FreeXL does not
 // report, come from the record scan.
-#include "spreadsheet/LeituraPlanilha.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <QFile>
 

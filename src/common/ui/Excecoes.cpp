@@ -1,4 +1,4 @@
-#include "host/ui/Excecoes.h"
+#include "common/ui/Excecoes.h"
 
 #include "common/Error.h"
 

@@ -1,6 +1,6 @@
 // PKG_INCONSISTENCIA_CONTABIL: the problems of a failed online-accounting posting reach
 // the user who caused it, survive the rollback of the posting, and are cleared after.
-#include "HostDbDados.h"
+#include "hostsim/HostDbDados.h"
 #include "support/TestDatabase.h"
 
 #include "common/Error.h"

@@ -3,7 +3,7 @@
 #include "common/Error.h"
 #include "common/planilha/PlanilhaXls.h"
 #include "common/planilha/PlanilhaXlsx.h"
-#include "spreadsheet/LeituraPlanilha.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "gridexport/GradeExemplo.h"
+#include "common/ui/GradeExemplo.h"
 
 #include "common/PapeisGrade.h"
 

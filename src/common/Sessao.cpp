@@ -1,4 +1,4 @@
-#include "host/Sessao.h"
+#include "common/Sessao.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // The batch tool's `pedidos` verb, run as a real process against the test database; its
 // CSV read back by a reader of its own.
-#include "CenarioPedidos.h"
+#include "console/CenarioPedidos.h"
 #include "console/ListasPedidos.h"
 #include "support/TestDatabase.h"
 

@@ -2,8 +2,8 @@
 #include "common/Error.h"
 #include "common/InteracaoRoteirizada.h"
 #include "common/ui/ExportaGridExcel.h"
-#include "gridexport/GradeExemplo.h"
-#include "spreadsheet/LeituraPlanilha.h"
+#include "common/ui/GradeExemplo.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <QDir>
 #include <QFile>

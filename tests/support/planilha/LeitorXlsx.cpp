@@ -1,5 +1,5 @@
 // .xlsx read back by unzipping its parts and parsing the XML.
-#include "spreadsheet/LeituraPlanilha.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <QDate>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "host/ui/InteracaoQt.h"
+#include "common/ui/InteracaoQt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "DadosConsole.h"
+#include "console/DadosConsole.h"
 
 namespace rot::test {
 
