@@ -54,6 +54,18 @@ Database::~Database()
         PQfinish(conn_);
 }
 
+void Database::replaceConnection(pg_conn* handle, bool owned)
+{
+    if (!handle)
+        throw Error(QStringLiteral("Conexão do sistema hospedeiro não informada"));
+    if (handle == conn_)
+        return;
+    if (owned_ && conn_)
+        PQfinish(conn_);
+    conn_ = handle;
+    owned_ = owned;
+}
+
 std::unique_ptr<Database> Database::adopt(pg_conn* handle)
 {
     if (!handle)

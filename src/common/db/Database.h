@@ -23,6 +23,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // Puts another connection under this object (the host synchronised again): whoever
+    // holds a reference keeps working, on the new connection. A connection this object
+    // opened itself is closed; per-connection state (prepared statements) is dropped.
+    void replaceConnection(pg_conn* handle, bool owned);
+
     pg_conn* handle() const { return conn_; }
     bool ownsConnection() const { return owned_; }
 
