@@ -16,102 +16,77 @@ Layout Layout::deValor(const QVariant& valor)
     return Layout(ok ? codigo : 0);
 }
 
+namespace {
+using EP = ExportacaoPedidos;
+using IR = ImportacaoRetorno;
+using CI = CargaInicial;
+
+// One row per planner. Sent orders go out again in the first family even for Roadnet;
+// routes that came from the monitoring API cannot be undone.
+const Roteirizador tabela[] = {
+    { .codigo = 0 },
+    { .codigo = Layout::Generico,
+      .titulo = "Integração Pedidos Roteirizador",
+      .exportacaoPendentes = EP::ArquivosRoteirizador,
+      .exportacaoEnviados = EP::ArquivosRoteirizador },
+    { .codigo = Layout::Visilog,
+      .titulo = "Integração Pedidos - Visilog",
+      .exibeProcessarRetorno = true,
+      .exibeRoteirizados = true,
+      .exportacaoPendentes = EP::PlanilhasVisilog,
+      .exportacaoEnviados = EP::PlanilhasVisilog,
+      .importacaoRetorno = IR::ServicoVisilog },
+    { .codigo = Layout::PathFind,
+      .titulo = "Integração Pedidos Pathfind",
+      .exibeProcessarRetorno = true,
+      .exibeRoteirizados = true,
+      .exibeCargaInicial = true,
+      .importacaoRetorno = IR::ArquivoPathFind },
+    { .codigo = Layout::Ravex,
+      .titulo = "Integração Pedidos Ravex 2.0",
+      .exibeProcessarRetorno = true,
+      .exibeRoteirizados = true,
+      .exibeCargaInicial = true,
+      .somenteVeiculos = true,
+      .exibeIdRavex = true,
+      .legendaEnviar = true,
+      .importacaoRetorno = IR::MonitoramentoRavex,
+      .cargaVeiculos = CI::EnvioMonitoramento,
+      .permiteDesfazerRota = false },
+    { .codigo = Layout::Roadnet,
+      .titulo = "Integração Pedidos Roadnet",
+      .exibeProcessarRetorno = true,
+      .exibeRoteirizados = true,
+      .exibeCargaInicial = true,
+      .abreCargaInicial = true,
+      .abasAoEntrarCargaInicial = AbasCargaInicial { .produtos = true, .veiculos = false, .clientes = true },
+      .exportacaoPendentes = EP::RemessaRoadnet,
+      .importacaoRetorno = IR::ArquivoRoadnet,
+      .cargaProdutos = CI::RemessaRoadnet,
+      .cargaClientes = CI::RemessaRoadnet },
+};
+} // namespace
+
+const Roteirizador& roteirizador(int codigo)
+{
+    for (const Roteirizador& r : tabela)
+        if (r.codigo == codigo)
+            return r;
+    return tabela[0];
+}
+
 QString Layout::titulo() const
 {
-    switch (codigo_) {
-    case Generico:
-        return QStringLiteral("Integração Pedidos Roteirizador");
-    case Visilog:
-        return QStringLiteral("Integração Pedidos - Visilog");
-    case PathFind:
-        return QStringLiteral("Integração Pedidos Pathfind");
-    case Ravex:
-        return QStringLiteral("Integração Pedidos Ravex 2.0");
-    case Roadnet:
-        return QStringLiteral("Integração Pedidos Roadnet");
-    default:
-        return tituloPadraoConsole();
-    }
+    return linha_->titulo ? QString::fromUtf8(linha_->titulo) : tituloPadraoConsole();
 }
 
 AjustesExibicao Layout::ajustesExibicao() const
 {
-    AjustesExibicao a;
-    a.titulo = titulo();
-    a.somenteVeiculos = codigo_ == Ravex;
-    a.exibeIdRavex = codigo_ == Ravex;
-    a.legendaEnviar = codigo_ == Ravex;
-    a.exibeCargaInicial = codigo_ == Roadnet;
-    return a;
-}
-
-bool Layout::exibeProcessarRetorno() const { return codigo_ >= Visilog && codigo_ <= Roadnet; }
-bool Layout::exibeRoteirizados() const { return codigo_ >= Visilog && codigo_ <= Roadnet; }
-bool Layout::exibeCargaInicial() const { return codigo_ >= PathFind && codigo_ <= Roadnet; }
-
-AbasCargaInicial Layout::abasAoEntrarCargaInicial() const
-{
-    if (codigo_ == Roadnet)
-        return { .produtos = true, .veiculos = false, .clientes = true };
-    return {};
-}
-
-ExportacaoPedidos Layout::exportacaoPendentes() const
-{
-    switch (codigo_) {
-    case Generico:
-        return ExportacaoPedidos::ArquivosRoteirizador;
-    case Visilog:
-        return ExportacaoPedidos::PlanilhasVisilog;
-    case Roadnet:
-        return ExportacaoPedidos::RemessaRoadnet;
-    default:
-        return ExportacaoPedidos::RemessaPadrao;
-    }
-}
-
-ExportacaoPedidos Layout::exportacaoEnviados() const
-{
-    // Sent orders go out again in the first family even for Roadnet.
-    switch (codigo_) {
-    case Generico:
-        return ExportacaoPedidos::ArquivosRoteirizador;
-    case Visilog:
-        return ExportacaoPedidos::PlanilhasVisilog;
-    default:
-        return ExportacaoPedidos::RemessaPadrao;
-    }
-}
-
-ImportacaoRetorno Layout::importacaoRetorno() const
-{
-    switch (codigo_) {
-    case Visilog:
-        return ImportacaoRetorno::ServicoVisilog;
-    case PathFind:
-        return ImportacaoRetorno::ArquivoPathFind;
-    case Ravex:
-        return ImportacaoRetorno::MonitoramentoRavex;
-    case Roadnet:
-        return ImportacaoRetorno::ArquivoRoadnet;
-    default:
-        return ImportacaoRetorno::Nenhuma;
-    }
-}
-
-CargaInicial Layout::cargaProdutos() const
-{
-    return codigo_ == Roadnet ? CargaInicial::RemessaRoadnet : CargaInicial::RemessaPadrao;
-}
-
-CargaInicial Layout::cargaVeiculos() const
-{
-    return codigo_ == Ravex ? CargaInicial::EnvioMonitoramento : CargaInicial::RemessaPadrao;
-}
-
-CargaInicial Layout::cargaClientes() const
-{
-    return codigo_ == Roadnet ? CargaInicial::RemessaRoadnet : CargaInicial::RemessaPadrao;
+    return { .titulo = titulo(),
+             .somenteVeiculos = linha_->somenteVeiculos,
+             .exibeIdRavex = linha_->exibeIdRavex,
+             .legendaEnviar = linha_->legendaEnviar,
+             .exibeCargaInicial = linha_->abreCargaInicial };
 }
 
 AcaoGerar acaoGerar(const QString& legendaBotao, AbaPedidos aba)

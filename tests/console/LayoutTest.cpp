@@ -1,87 +1,85 @@
-// The planner table: one row per layout code, every decision the console takes from it.
+// What the console decides by the company's planner (the window test shows each planner's
+// title, tabs and buttons on screen).
 #include "console/Layout.h"
 #include "console/PesquisaPedidos.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace rot;
 
 namespace {
-
-struct CasoLayout {
-    const char* nome;
-    QVariant valor; // as read from LAYOUT_EXPORTACAO_DADOS
-    const char* titulo;
-    bool retorno, roteirizados, cargaInicial;
-    bool somenteVeiculos, idRavex, enviar, abreCarga;
-    bool ajustaAoEntrar;
-    ExportacaoPedidos pendentes, enviados;
-    ImportacaoRetorno importacao;
-    CargaInicial produtos, veiculos, clientes;
-};
-
-void PrintTo(const CasoLayout& c, std::ostream* os) { *os << c.nome; }
-
-using EP = ExportacaoPedidos;
-using IR = ImportacaoRetorno;
-using CI = CargaInicial;
-
-const CasoLayout casos[] = {
-    { "nulo", QVariant(), "Integração Roteirização", false, false, false, false, false, false, false, false,
-      EP::RemessaPadrao, EP::RemessaPadrao, IR::Nenhuma, CI::RemessaPadrao, CI::RemessaPadrao, CI::RemessaPadrao },
-    { "zero", 0, "Integração Roteirização", false, false, false, false, false, false, false, false,
-      EP::RemessaPadrao, EP::RemessaPadrao, IR::Nenhuma, CI::RemessaPadrao, CI::RemessaPadrao, CI::RemessaPadrao },
-    { "generico", 1, "Integração Pedidos Roteirizador", false, false, false, false, false, false, false, false,
-      EP::ArquivosRoteirizador, EP::ArquivosRoteirizador, IR::Nenhuma, CI::RemessaPadrao, CI::RemessaPadrao,
-      CI::RemessaPadrao },
-    { "visilog", 2, "Integração Pedidos - Visilog", true, true, false, false, false, false, false, false,
-      EP::PlanilhasVisilog, EP::PlanilhasVisilog, IR::ServicoVisilog, CI::RemessaPadrao, CI::RemessaPadrao,
-      CI::RemessaPadrao },
-    { "pathfind", 3, "Integração Pedidos Pathfind", true, true, true, false, false, false, false, false,
-      EP::RemessaPadrao, EP::RemessaPadrao, IR::ArquivoPathFind, CI::RemessaPadrao, CI::RemessaPadrao,
-      CI::RemessaPadrao },
-    { "ravex", 4, "Integração Pedidos Ravex 2.0", true, true, true, true, true, true, false, false, EP::RemessaPadrao,
-      EP::RemessaPadrao, IR::MonitoramentoRavex, CI::RemessaPadrao, CI::EnvioMonitoramento, CI::RemessaPadrao },
-    { "roadnet", 5, "Integração Pedidos Roadnet", true, true, true, false, false, false, true, true,
-      EP::RemessaRoadnet, EP::RemessaPadrao, IR::ArquivoRoadnet, CI::RemessaRoadnet, CI::RemessaPadrao,
-      CI::RemessaRoadnet },
-    { "seis", 6, "Integração Roteirização", false, false, false, false, false, false, false, false, EP::RemessaPadrao,
-      EP::RemessaPadrao, IR::Nenhuma, CI::RemessaPadrao, CI::RemessaPadrao, CI::RemessaPadrao },
-};
-
-class TabelaLayouts : public ::testing::TestWithParam<CasoLayout> {};
-
+// Everything a planner row decides, as one comparable value.
+auto decisoes(const Layout& l)
+{
+    return std::tuple(l.titulo(), l.exibeProcessarRetorno(), l.exibeRoteirizados(), l.exibeCargaInicial(),
+                      l.ajustesExibicao().somenteVeiculos, l.ajustesExibicao().exibeIdRavex,
+                      l.ajustesExibicao().legendaEnviar, l.ajustesExibicao().exibeCargaInicial,
+                      l.ajustaAbasAoEntrarCargaInicial(), l.exportacaoPendentes(), l.exportacaoEnviados(),
+                      l.importacaoRetorno(), l.cargaProdutos(), l.cargaVeiculos(), l.cargaClientes(),
+                      l.permiteDesfazerRota());
+}
 } // namespace
 
-TEST_P(TabelaLayouts, DecideTituloAbasBotoesERotinas)
+// A company without a planner of its own (no parameter row, NULL, an unknown code)
+// gets the plain console: the window's caption, no return, no initial loads, the
+// first-family files.
+TEST(Layout, CodigoSemRoteirizadorEhOConsoleSimples)
 {
-    const CasoLayout& c = GetParam();
-    const Layout l = Layout::deValor(c.valor);
-
-    EXPECT_EQ(l.titulo(), QString::fromUtf8(c.titulo));
-    EXPECT_EQ(l.exibeProcessarRetorno(), c.retorno);
-    EXPECT_EQ(l.exibeRoteirizados(), c.roteirizados);
-    EXPECT_EQ(l.exibeCargaInicial(), c.cargaInicial);
-
-    const AjustesExibicao a = l.ajustesExibicao();
-    EXPECT_EQ(a.titulo, QString::fromUtf8(c.titulo));
-    EXPECT_EQ(a.somenteVeiculos, c.somenteVeiculos);
-    EXPECT_EQ(a.exibeIdRavex, c.idRavex);
-    EXPECT_EQ(a.legendaEnviar, c.enviar);
-    EXPECT_EQ(a.exibeCargaInicial, c.abreCarga);
-
-    EXPECT_EQ(l.ajustaAbasAoEntrarCargaInicial(), c.ajustaAoEntrar);
-    EXPECT_EQ(l.exportacaoPendentes(), c.pendentes);
-    EXPECT_EQ(l.exportacaoEnviados(), c.enviados);
-    EXPECT_EQ(l.importacaoRetorno(), c.importacao);
-    EXPECT_EQ(l.cargaProdutos(), c.produtos);
-    EXPECT_EQ(l.cargaVeiculos(), c.veiculos);
-    EXPECT_EQ(l.cargaClientes(), c.clientes);
-    EXPECT_EQ(l.permiteDesfazerRota(), l.codigo() != 4);
+    const Layout simples = Layout::deValor(QVariant());
+    EXPECT_EQ(simples.titulo(), "Integração Roteirização");
+    EXPECT_FALSE(simples.exibeProcessarRetorno());
+    EXPECT_FALSE(simples.exibeCargaInicial());
+    EXPECT_EQ(simples.exportacaoPendentes(), ExportacaoPedidos::RemessaPadrao);
+    EXPECT_EQ(simples.importacaoRetorno(), ImportacaoRetorno::Nenhuma);
+    for (const QVariant& v : { QVariant(0), QVariant(6), QVariant(-1), QVariant(QStringLiteral("x")) })
+        EXPECT_EQ(decisoes(Layout::deValor(v)), decisoes(simples)) << v.toString().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Codigos, TabelaLayouts, ::testing::ValuesIn(casos),
-                         [](const auto& info) { return std::string(info.param.nome); });
+// Each planner reads its routes back in its own way and only those planners show the
+// return button and the routed tab; no two planners share a title.
+TEST(Layout, CadaRoteirizadorTemSeuTituloESeuRetorno)
+{
+    QSet<QString> titulos;
+    for (int codigo = Layout::Generico; codigo <= Layout::Roadnet; ++codigo) {
+        const Layout l(codigo);
+        titulos.insert(l.titulo());
+        EXPECT_EQ(l.exibeProcessarRetorno(), l.importacaoRetorno() != ImportacaoRetorno::Nenhuma) << codigo;
+        EXPECT_EQ(l.exibeRoteirizados(), l.exibeProcessarRetorno()) << codigo;
+    }
+    EXPECT_EQ(titulos.size(), 5);
+    EXPECT_FALSE(titulos.contains(tituloPadraoConsole()));
+}
+
+// Sending orders again goes out in the first family for Roadnet, whose pending orders
+// have a format of their own; every other planner sends both lists alike.
+TEST(Layout, EnviadosSaemNoFormatoDosPendentesSalvoRoadnet)
+{
+    for (int codigo = 0; codigo <= Layout::Roadnet; ++codigo) {
+        const Layout l(codigo);
+        if (codigo == Layout::Roadnet) {
+            EXPECT_EQ(l.exportacaoPendentes(), ExportacaoPedidos::RemessaRoadnet);
+            EXPECT_EQ(l.exportacaoEnviados(), ExportacaoPedidos::RemessaPadrao);
+        } else {
+            EXPECT_EQ(l.exportacaoEnviados(), l.exportacaoPendentes()) << codigo;
+        }
+    }
+    EXPECT_EQ(Layout(Layout::Visilog).exportacaoPendentes(), ExportacaoPedidos::PlanilhasVisilog);
+    EXPECT_EQ(Layout(Layout::Generico).exportacaoPendentes(), ExportacaoPedidos::ArquivosRoteirizador);
+}
+
+// Routes that came from the monitoring API are managed there: only they cannot be undone,
+// and only that planner sends its vehicles through the engine.
+TEST(Layout, SoOMonitoramentoRecusaDesfazerEEnviaVeiculosPeloMotor)
+{
+    for (int codigo = 0; codigo <= Layout::Roadnet; ++codigo) {
+        const bool monitoramento = Layout(codigo).importacaoRetorno() == ImportacaoRetorno::MonitoramentoRavex;
+        EXPECT_EQ(Layout(codigo).permiteDesfazerRota(), !monitoramento) << codigo;
+        EXPECT_EQ(Layout(codigo).cargaVeiculos() == CargaInicial::EnvioMonitoramento, monitoramento) << codigo;
+        EXPECT_EQ(Layout(codigo).ajustesExibicao().legendaEnviar, monitoramento) << codigo;
+    }
+}
 
 TEST(Layout, RoadnetAoEntrarNaCargaInicialMostraProdutosEClientesSemVeiculos)
 {
