@@ -2,7 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Funcoes.h"
-#include "common/planilha/ArquivoTemporario.h"
+#include "common/PublicacaoArquivo.h"
 #include "export/Windows1252.h"
 
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace rot {
 
@@ -22,21 +21,6 @@ namespace {
 const QString contexto = QStringLiteral("arquivo de remessa");
 
 QString textoDoSistema(int codigo) { return QString::fromLocal8Bit(std::strerror(codigo)); }
-
-void gravaTemporario(const QString& temporario, const QString& caminho, const QByteArray& bytes)
-{
-    QFile arquivo(temporario);
-    const auto falha = [&](const QString& motivo) {
-        return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo), contexto);
-    };
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw falha(arquivo.errorString());
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-        throw falha(arquivo.errorString());
-    // On disk before it gets its name, so a crash never leaves a short file behind it.
-    if (::fsync(arquivo.handle()) != 0)
-        throw falha(textoDoSistema(errno));
-}
 
 } // namespace
 
@@ -70,27 +54,6 @@ void TextoRemessa::linha(const QString& texto)
 {
     bytes_ += ParaWindows1252(texto);
     bytes_ += "\r\n";
-}
-
-bool publicaSemSobrescrever(const QString& caminho, const QByteArray& bytes)
-{
-    ArquivoTemporario temporario(caminho); // removed on every path but a rename
-    gravaTemporario(temporario.caminho(), caminho, bytes);
-    // A hard link takes the name only while it is free.
-    if (::link(QFile::encodeName(temporario.caminho()).constData(), QFile::encodeName(caminho).constData()) == 0)
-        return true;
-    const int codigo = errno;
-    if (codigo == EEXIST)
-        return false;
-    if (codigo == EPERM || codigo == EOPNOTSUPP || codigo == ENOSYS || codigo == EMLINK) {
-        // A file system without hard links: rename, after checking the name once more.
-        if (QFileInfo::exists(caminho))
-            return false;
-        temporario.confirma();
-        return true;
-    }
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, textoDoSistema(codigo)),
-                contexto);
 }
 
 QString publicaRemessa(Database& db, const QString& pasta, const QString& base, const QString& caminho,

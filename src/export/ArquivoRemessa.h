@@ -28,12 +28,6 @@ private:
     QByteArray bytes_;
 };
 
-// Writes the bytes under a hidden temporary name in the folder and gives them the
-// name `caminho` only if no file has taken it meanwhile. False when the name is taken
-// (nothing is written); throws rot::Error when the file cannot be written (nothing is
-// left behind).
-bool publicaSemSobrescrever(const QString& caminho, const QByteArray& bytes);
-
 // Publishes under `caminho`, or under the next free name of the same base when another
 // file took it meanwhile; returns the name used.
 QString publicaRemessa(Database& db, const QString& pasta, const QString& base, const QString& caminho,

@@ -1,5 +1,6 @@
 // Names, folders and failures shared by every remessa writer.
 #include "RemessaTeste.h"
+#include "common/PublicacaoArquivo.h"
 #include "export/ArquivoRemessa.h"
 #include "export/RemessaArquivos.h"
 

@@ -1,7 +1,7 @@
 #include "common/planilha/Planilha.h"
 
 #include "common/Error.h"
-#include "common/planilha/ArquivoTemporario.h"
+#include "common/PublicacaoArquivo.h"
 #include "common/planilha/DataExcel.h"
 
 #include <algorithm>

@@ -1,0 +1,124 @@
+#include "common/PublicacaoArquivo.h"
+
+#include "common/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rot {
+
+namespace {
+
+const QString contexto = QStringLiteral("gravação de arquivo");
+
+QString erroDoSistema(int codigo) { return QString::fromLocal8Bit(std::strerror(codigo)); }
+
+Error falhaGravacao(const QString& caminho, const QString& motivo)
+{
+    return Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo), contexto);
+}
+
+// Forces the bytes to disk so that a name never points at an empty file after a crash.
+void sincroniza(const QString& temporario, const QString& caminho)
+{
+    const int fd = ::open(QFile::encodeName(temporario).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw falhaGravacao(caminho, erroDoSistema(errno));
+    const int resultado = ::fsync(fd);
+    const int codigo = errno;
+    ::close(fd);
+    if (resultado != 0)
+        throw falhaGravacao(caminho, erroDoSistema(codigo));
+}
+
+} // namespace
+
+ArquivoTemporario::ArquivoTemporario(const QString& destino)
+    : destino_(destino)
+{
+    const QFileInfo info(destino);
+    // Hidden and with a foreign extension, so a folder watcher never picks it up.
+    for (int tentativa = 0; tentativa < 16; ++tentativa) {
+        const QString nome = QStringLiteral(".%1.%2.tmp")
+                                 .arg(info.fileName())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        QFile arquivo(info.dir().filePath(nome));
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            temporario_ = arquivo.fileName();
+            return;
+        }
+        if (arquivo.exists())
+            continue;
+        throw Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(destino, arquivo.errorString()),
+                    contexto);
+    }
+    throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(destino), contexto);
+}
+
+ArquivoTemporario::~ArquivoTemporario()
+{
+    if (!confirmado_)
+        QFile::remove(temporario_);
+}
+
+void ArquivoTemporario::grava(const QByteArray& bytes)
+{
+    QFile arquivo(temporario_);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw falhaGravacao(destino_, arquivo.errorString());
+    if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
+        throw falhaGravacao(destino_, arquivo.errorString());
+}
+
+void ArquivoTemporario::confirma()
+{
+    sincroniza(temporario_, destino_);
+    // rename(2) replaces the destination atomically; QFile::rename would refuse an
+    // existing file and fall back to copying.
+    if (std::rename(QFile::encodeName(temporario_).constData(), QFile::encodeName(destino_).constData()) != 0)
+        throw falhaGravacao(destino_, erroDoSistema(errno));
+    confirmado_ = true;
+}
+
+bool ArquivoTemporario::confirmaSemSobrescrever()
+{
+    sincroniza(temporario_, destino_);
+    // A hard link takes the name only while it is free; the temporary name then goes.
+    if (::link(QFile::encodeName(temporario_).constData(), QFile::encodeName(destino_).constData()) == 0)
+        return true; // the destructor removes the temporary name
+    const int codigo = errno;
+    if (codigo == EEXIST)
+        return false;
+    if (codigo == EPERM || codigo == EOPNOTSUPP || codigo == ENOSYS || codigo == EMLINK) {
+        // A file system without hard links: rename, after checking the name once more.
+        if (QFileInfo::exists(destino_) || QFileInfo(destino_).isSymLink())
+            return false;
+        confirma();
+        return true;
+    }
+    throw falhaGravacao(destino_, erroDoSistema(codigo));
+}
+
+void publicaSubstituindo(const QString& caminho, const QByteArray& bytes)
+{
+    ArquivoTemporario temporario(caminho);
+    temporario.grava(bytes);
+    temporario.confirma();
+}
+
+bool publicaSemSobrescrever(const QString& caminho, const QByteArray& bytes)
+{
+    ArquivoTemporario temporario(caminho); // removed on every path but a rename
+    temporario.grava(bytes);
+    return temporario.confirmaSemSobrescrever();
+}
+
+} // namespace rot
