@@ -1,6 +1,6 @@
 #include "console/ListasPedidos.h"
 
-#include "console/RegrasItensPedido.h"
+#include "console/RegrasSql.h"
 
 #include <QStringList>
 
@@ -87,8 +87,7 @@ QString enderecoDeEntrega()
 {
     QStringList campos;
     for (const char* campo : { "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP" })
-        campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.%1 ELSE LE.%1 END AS %1")
-                      .arg(QLatin1String(campo));
+        campos << sqlCampoEntrega(QLatin1String(campo)) + QStringLiteral(" AS ") + QLatin1String(campo);
     campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN EC.NOME ELSE EL.NOME END AS ESTADO");
     return campos.join(QStringLiteral(",\n         "));
 }

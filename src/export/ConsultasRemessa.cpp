@@ -1,6 +1,6 @@
 #include "export/ConsultasRemessa.h"
 
-#include "console/RegrasItensPedido.h"
+#include "console/RegrasSql.h"
 
 namespace rot {
 
@@ -18,21 +18,6 @@ QString comDecimais(const QString& expressao, int casas)
     return QStringLiteral("REPLACE(TO_CHAR(%1, 'FM9999999999999D%2'), ',', '.')").arg(expressao, QString(casas, u'0'));
 }
 
-// The planner's names carry no Ç, Ã or Õ.
-QString semCedilhaETil(const QString& expressao)
-{
-    return QStringLiteral("REPLACE(REPLACE(REPLACE(%1, 'Ç', 'C'), 'Ã', 'A'), 'Õ', 'O')").arg(expressao);
-}
-
-// Boxes of one item: the shipped quantity of a shipment not weighed on the scale, units
-// as they are, weight items divided by their average (or net) weight and never below
-// 1 (an item without either weight counts as 1 instead of failing the export).
-const QString caixasItem = QStringLiteral(
-    "CASE WHEN IT.EXPEDIDO = 1 AND IT.MODO_EMBARQUE <> 'B' THEN COALESCE(NULLIF(IT.QUANTIDADE_EXPEDIDO, 0), IT.QUANTIDADE)\n"
-    "     WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(IT.QUANTIDADE, 1)\n"
-    "     ELSE GREATEST(IT.QUANTIDADE / NULLIF(COALESCE(IT.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0), 0), 1)\n"
-    "END");
-
 QString pesoCco(const QString& peso)
 {
     return QStringLiteral("CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN %1 ELSE 0 END").arg(peso);
@@ -42,18 +27,14 @@ QString pesoCco(const QString& peso)
 
 Consulta qryRemessaCliente()
 {
-    // The address comes from the order's delivery place when it has one (even where
-    // the place leaves a column empty), else from the customer. Street and number are
-    // joined by "," and cut so that the whole fits in 50 characters.
-    const QString origem = QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.%1 ELSE LE.%1 END");
+    // The address comes from the order's delivery place when it has one, else from the
+    // customer; street and number as the planners' files take them.
+    const auto origem = [](const char* campo) { return sqlCampoEntrega(QLatin1String(campo)); };
     QString sql = QStringLiteral(
         "SELECT DISTINCT\n"
         "       C.CODIGO_CLIENTE,\n"
         "       SUBSTR(%1, 1, 30) AS RAZAO_SOCIAL,\n"
-        "       CASE WHEN LENGTH(E.RUA) + LENGTH(',' || E.NUM) > 50\n"
-        "            THEN SUBSTR(E.RUA, 1, GREATEST(LEAST(LENGTH(E.RUA), 49) - LENGTH(E.NUM), 0)) || ',' || E.NUM\n"
-        "            ELSE E.RUA || ',' || E.NUM\n"
-        "       END AS ENDERECO,\n"
+        "       %2 AS ENDERECO,\n"
         "       SUBSTR(E.CIDADE, 1, 30) AS MUNICIPIO,\n"
         "       SUBSTR(E.BAIRRO, 1, 30) AS BAIRRO,\n"
         "       E.UF AS ESTADO,\n"
@@ -64,22 +45,22 @@ Consulta qryRemessaCliente()
         "       SUBSTR(E.LONGITUDE, 1, 10) AS LONGITUDE,\n"
         "       '0000' AS HORA_INICIAL,\n"
         "       '0000' AS HORA_FINAL,\n"
-        "       SUBSTR(REPLACE(REPLACE(REPLACE(C.CGC, '.', ''), '/', ''), '-', ''), 1, 14) AS CNPJ\n"
+        "       %3 AS CNPJ\n"
         "  FROM NORAX_VEN.PEDIDO P\n"
         "  JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)\n"
         "  LEFT JOIN NORAX_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA\n"
         "  LEFT JOIN NORAX_FIN.TIPO_CADASTRO TC ON TC.ID_TIPO_CADASTRO = C.ID_TIPO_CADASTRO\n"
         "  CROSS JOIN LATERAL (\n"
-        "       SELECT TRIM(COALESCE(%2, '')) AS RUA,\n"
-        "              TRIM(COALESCE(%3, '')) AS NUM,\n"
-        "              %4 AS CIDADE, %5 AS BAIRRO, %6 AS UF, %7 AS CEP,\n"
-        "              %8 AS LATITUDE, %9 AS LONGITUDE) E\n")
-                      .arg(semCedilhaETil(QStringLiteral("C.RAZAO_SOCIAL")),
-                           semCedilhaETil(origem.arg(QStringLiteral("ENDERECO"))),
-                           origem.arg(QStringLiteral("NUMERO")), origem.arg(QStringLiteral("CIDADE")),
-                           origem.arg(QStringLiteral("BAIRRO")), origem.arg(QStringLiteral("UF")),
-                           origem.arg(QStringLiteral("CEP")), origem.arg(QStringLiteral("LATITUDE")),
-                           origem.arg(QStringLiteral("LONGITUDE")));
+        "       SELECT %4 AS RUA,\n"
+        "              %5 AS NUM,\n"
+        "              %6 AS CIDADE, %7 AS BAIRRO, %8 AS UF, %9 AS CEP,\n")
+                      .arg(sqlSemCedilhaETil(QStringLiteral("C.RAZAO_SOCIAL")),
+                           sqlRuaENumero(QStringLiteral("E.RUA"), QStringLiteral("E.NUM")),
+                           sqlCnpjDigitos(QStringLiteral("C.CGC")), sqlRuaRemessa(origem("ENDERECO")),
+                           sqlNumeroRemessa(origem("NUMERO")), origem("CIDADE"), origem("BAIRRO"), origem("UF"),
+                           origem("CEP"));
+    sql += QStringLiteral("              %1 AS LATITUDE, %2 AS LONGITUDE) E\n")
+               .arg(origem("LATITUDE"), origem("LONGITUDE"));
     sql += pedidosSelecionados;
     sql += QStringLiteral("   AND UPPER(COALESCE(E.UF, ' ')) <> 'EX'\n"
                           " ORDER BY RAZAO_SOCIAL, CODIGO_CLIENTE, ENDERECO");
@@ -137,7 +118,7 @@ Consulta qryRemessaPedido()
         "  JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
         "  LEFT JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
         "  LEFT JOIN NORAX_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE\n")
-                      .arg(data, semCedilhaETil(QStringLiteral("R.RAZAO_SOCIAL")),
+                      .arg(data, sqlSemCedilhaETil(QStringLiteral("R.RAZAO_SOCIAL")),
                            comDecimais(QStringLiteral("COALESCE(SUM(%1), 0)").arg(sqlValorItem()), 2),
                            comDecimais(QStringLiteral("SUM(%1)").arg(sqlQuantidadeItem()), 2),
                            comDecimais(QStringLiteral("SUM(%1)").arg(sqlPesoItem()), 3), pesoCco(sqlPesoItem()));
@@ -164,7 +145,7 @@ Consulta qryRemessaItensPedido()
         "  FROM NORAX_VEN.PEDIDO P\n"
         "  JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
         "  LEFT JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n")
-                      .arg(comDecimais(QStringLiteral("ROUND(%1)").arg(caixasItem), 2),
+                      .arg(comDecimais(QStringLiteral("ROUND(%1)").arg(sqlQuantidadeItem(ContagemExpedidos::ExpedidoForaDaBalanca)), 2),
                            comDecimais(sqlPesoItem(), 3),
                            comDecimais(QStringLiteral("ROUND(%1, 2)").arg(sqlValorItem()), 2), pesoCco(sqlPesoItem()));
     sql += pedidosSelecionados;
