@@ -60,3 +60,32 @@ int GravaProdutosSelecionados(Database& db, const QList<ProdutoSelecionado>& pro
 }
 
 } // namespace rot
+
+namespace rot {
+
+int GravaPedidosSelecionados(Database& db, const LinhasGrade& pedidos)
+{
+    QList<qlonglong> chaves;
+    for (int i = 0; i < pedidos.quantidade; ++i)
+        chaves.append(pedidos.valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong());
+    return GravaPedidosSelecionados(db, chaves);
+}
+
+int GravaVeiculosSelecionados(Database& db, const LinhasGrade& veiculos)
+{
+    QList<qlonglong> chaves;
+    for (int i = 0; i < veiculos.quantidade; ++i)
+        chaves.append(veiculos.valor(i, QStringLiteral("CODIGO")).toLongLong());
+    return GravaVeiculosSelecionados(db, chaves);
+}
+
+int GravaProdutosSelecionados(Database& db, const LinhasGrade& produtos)
+{
+    QList<ProdutoSelecionado> lista;
+    for (int i = 0; i < produtos.quantidade; ++i)
+        lista.append({ .codigoFamilia = produtos.valor(i, QStringLiteral("CODIGO_FAMILIA")).toLongLong(),
+                       .codigoGrupo = produtos.valor(i, QStringLiteral("CODIGO_GRUPO")).toLongLong() });
+    return GravaProdutosSelecionados(db, lista);
+}
+
+} // namespace rot

@@ -2,6 +2,7 @@
 // The ticked keys of the console's lists, handed to the export and load queries through
 // the connection's own NORAX.CLAUSULA_IN. Each writer empties its keys first, so a key
 // holds exactly the last selection.
+#include "common/LinhasGrade.h"
 #include "common/db/Database.h"
 
 #include <QList>
@@ -28,5 +29,11 @@ int GravaVeiculosSelecionados(Database& db, const QList<qlonglong>& veiculos);
 // Families under key 3 and groups under key 4, one of each per ticked row (a family
 // ticked with two groups appears twice); returns the number of rows.
 int GravaProdutosSelecionados(Database& db, const QList<ProdutoSelecionado>& produtos);
+
+// The same from the rows an operation works on (the order, vehicle or product grid's
+// rows: SEQUENCIAL_PEDIDO, CODIGO, CODIGO_FAMILIA with CODIGO_GRUPO).
+int GravaPedidosSelecionados(Database& db, const LinhasGrade& pedidos);
+int GravaVeiculosSelecionados(Database& db, const LinhasGrade& veiculos);
+int GravaProdutosSelecionados(Database& db, const LinhasGrade& produtos);
 
 } // namespace rot

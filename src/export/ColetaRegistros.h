@@ -4,7 +4,7 @@
 // filter yields no record.
 #include "console/RegistroIntegracao.h"
 #include "export/FormatoNumerico.h"
-#include "export/LinhasGrade.h"
+#include "common/LinhasGrade.h"
 #include "export/RegistrosExportacao.h"
 
 #include <QList>

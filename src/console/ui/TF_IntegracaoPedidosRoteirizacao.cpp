@@ -3,7 +3,9 @@
 #include "common/Error.h"
 #include "common/Funcoes.h"
 #include "common/ui/ExportaGridExcel.h"
+#include "common/ui/ExecutorOperacao.h"
 #include "console/FiltroGrade.h"
+#include "console/LinhasDaGrade.h"
 #include "console/ListasCargaInicial.h"
 #include "console/ListasChaves.h"
 #include "console/ListasPedidos.h"
@@ -48,6 +50,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(Database& db,
     conteudo()->addWidget(pnlProgressBar);
 
     interacaoQt_ = std::make_unique<InteracaoQt>(this, pnlProgressBar, cxProgressBar, cxLblProgressBar);
+    executor_ = std::make_unique<ExecutorOperacao>(ToolBar1, [this]() -> Interacao& { return interacao(); });
     conecta();
 
     // FormCreate: "Pendentes" is the order page the window starts on.
@@ -303,9 +306,15 @@ void TF_IntegracaoPedidosRoteirizacao::abreListaCargaSeFechada()
 
 // --- search ---
 
+void TF_IntegracaoPedidosRoteirizacao::executa(const std::function<void()>& operacao)
+{
+    executor_->executa(this, operacao);
+    pnlProgressBar->hide(); // also when another seam than the window's own is in use
+}
+
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
 {
-    protege(this, [this] {
+    executa([this] {
         if (pgPrincipal->currentWidget() == tbCargaInicial) {
             AbreCargaClientes();
             return;
@@ -324,7 +333,6 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
                 throw;
             }
         }
-        pnlProgressBar->hide();
         interacao().processaEventos();
     });
 }
@@ -344,12 +352,12 @@ void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()
 
 void TF_IntegracaoPedidosRoteirizacao::marcaPedidos(GradeConsole& grade, ModoMarcacao modo)
 {
-    protege(this, [&] { marcaExibidas(grade.filtro(), modo); });
+    executa([&] { marcaExibidas(grade.filtro(), modo); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::MarcaRegistros(GradeConsole& grade, ModoMarcacao modo)
 {
-    protege(this, [&] {
+    executa([&] {
         // No control keeps the focus during the walk: a key press cannot edit a row under it.
         if (QWidget* foco = focusWidget())
             foco->clearFocus();
@@ -370,38 +378,18 @@ void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosVeiculosClick() { Marca
 void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Desmarca); }
 void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Inverte); }
 
-// --- key lists ---
+// --- the rows an operation works on ---
 
-int TF_IntegracaoPedidosRoteirizacao::GravaPedidosSelecionados(const ModeloGrade& lista)
+LinhasGrade TF_IntegracaoPedidosRoteirizacao::linhasSelecionadas(const GradeConsole& grade) const
 {
-    QList<qlonglong> pedidos;
-    for (const QVariant& v : lista.valoresMarcados(QStringLiteral("SEQUENCIAL_PEDIDO")))
-        pedidos.append(v.toLongLong());
-    return rot::GravaPedidosSelecionados(db_, pedidos);
-}
-
-int TF_IntegracaoPedidosRoteirizacao::GravaVeiculosSelecionados()
-{
-    QList<qlonglong> veiculos;
-    for (const QVariant& v : qryVeiculos().valoresMarcados(QStringLiteral("CODIGO")))
-        veiculos.append(v.toLongLong());
-    return rot::GravaVeiculosSelecionados(db_, veiculos);
-}
-
-int TF_IntegracaoPedidosRoteirizacao::GravaProdutosSelecionados(const ModeloGrade& lista)
-{
-    QList<ProdutoSelecionado> produtos;
-    for (int linha : lista.linhasMarcadas())
-        produtos.append({ .codigoFamilia = lista.valor(linha, QStringLiteral("CODIGO_FAMILIA")).toLongLong(),
-                          .codigoGrupo = lista.valor(linha, QStringLiteral("CODIGO_GRUPO")).toLongLong() });
-    return rot::GravaProdutosSelecionados(db_, produtos);
+    return linhasMarcadasExibidas(grade.filtro());
 }
 
 // --- conference spreadsheet and print ---
 
 void TF_IntegracaoPedidosRoteirizacao::exportaConferencia(GradeConsole& grade)
 {
-    protege(this, [&] {
+    executa([&] {
         if (grade.modelo().totalLinhas() > 0)
             ExportaGridExcel(grade, interacao());
     });
@@ -412,7 +400,7 @@ void TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click() { exportaConferencia(
 
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click()
 {
-    protege(this, [this] {
+    executa([this] {
         if (Q_PedidosInconsistente().totalLinhas() == 0) {
             interacao().informa(QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
             return;
@@ -432,7 +420,7 @@ void TF_IntegracaoPedidosRoteirizacao::operacaoIndisponivel()
 
 void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 {
-    protege(this, [this] {
+    executa([this] {
         if (decisaoGerar() != AcaoGerar::Nenhuma)
             operacaoIndisponivel();
     });
@@ -440,7 +428,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 {
-    protege(this, [this] {
+    executa([this] {
         if (layoutRoteirizador().importacaoRetorno() != ImportacaoRetorno::Nenhuma)
             operacaoIndisponivel();
     });
@@ -448,17 +436,17 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 
 void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
 {
-    protege(this, [this] { operacaoIndisponivel(); });
+    executa([this] { operacaoIndisponivel(); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
 {
-    protege(this, [this] { operacaoIndisponivel(); });
+    executa([this] { operacaoIndisponivel(); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click()
 {
-    protege(this, [this] { operacaoIndisponivel(); });
+    executa([this] { operacaoIndisponivel(); });
 }
 
 } // namespace rot::ui

@@ -5,11 +5,13 @@
 // start the export, the return import and the initial loads of the company's planner.
 // The window only shows and dispatches: lists, walks and layout decisions live in
 // src/console.
+#include "common/LinhasGrade.h"
 #include "common/db/Result.h"
 #include "console/Layout.h"
 #include "console/MarcacaoGrade.h"
 #include "common/ui/TF_Single_Form5.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -30,6 +32,7 @@ namespace rot::ui {
 
 class GradeConsole;
 class ImpressaoGrade;
+class ExecutorOperacao;
 class InteracaoQt;
 
 class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5 {
@@ -120,11 +123,8 @@ public:
     Interacao& interacao() const;
     void usaInteracao(Interacao* interacao);
 
-    // For the export and load routines: the ticked rows of a list into the key lists
-    // of NORAX.CLAUSULA_IN (every ticked row of the list, shown or filtered out).
-    int GravaPedidosSelecionados(const ModeloGrade& lista);
-    int GravaVeiculosSelecionados();
-    int GravaProdutosSelecionados(const ModeloGrade& lista);
+    // The rows an operation works on: the ticked rows a grid shows, in its order.
+    LinhasGrade linhasSelecionadas(const GradeConsole& grade) const;
     // Reopens the initial-load customer list for the company and the load period.
     void AbreCargaClientes();
     // The initial-load walks with their progress (grid: products or vehicles).
@@ -184,6 +184,8 @@ private:
     void marcaPedidos(GradeConsole& grade, ModoMarcacao modo);
     void exportaConferencia(GradeConsole& grade);
     void operacaoIndisponivel();
+    // Runs a toolbar action through the window's one runner.
+    void executa(const std::function<void()>& operacao);
     void exibeBotao(QToolButton* botao, bool visivel);
     // Page switches made by the window itself are not the user's: they run no
     // pgPrincipalChange or pgCargaInicialChange.
@@ -194,6 +196,7 @@ private:
     Result Q_Empresa_;
     Result Q_Parametros_;
     std::unique_ptr<InteracaoQt> interacaoQt_;
+    std::unique_ptr<ExecutorOperacao> executor_;
     Interacao* interacao_ = nullptr;
     bool trocandoPorCodigo_ = false;
 };

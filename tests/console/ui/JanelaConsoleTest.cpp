@@ -5,6 +5,8 @@
 #include "common/InteracaoRoteirizada.h"
 #include "common/db/Database.h"
 #include "console/FiltroGrade.h"
+#include "console/LinhasDaGrade.h"
+#include "console/ListasChaves.h"
 #include "console/ModeloGrade.h"
 #include "console/ui/CabecalhoFiltro.h"
 #include "console/ui/GradeConsole.h"
@@ -353,7 +355,7 @@ TEST_F(JanelaConsole, LocalizarNosRoteirizadosENaCargaInicialNaoAbreListaDePedid
 
 // --- ticks ---
 
-TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEGravaTodosOsMarcadosDaLista)
+TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEAsChavesSaoAsLinhasMarcadasExibidas)
 {
     test::empresaConsole(db(), 1, 3);
     for (qlonglong n : { 101, 102, 201, 202 })
@@ -372,9 +374,11 @@ TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEGravaTodosOsMarcadosDaLista
 
     j.b_SelecionarTodos->click();
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 101, 102, 201 }));
-    EXPECT_EQ(grade.linhasMarcadasExibidas().size(), 2); // what the export records are collected from
-    EXPECT_EQ(j.GravaPedidosSelecionados(j.Q_Pedidos()), 3);
-    EXPECT_EQ(chave(1), (QList<qlonglong> { 101, 102, 201 }));
+    // an operation works on the ticked rows the grid shows: 201 is ticked but filtered out
+    const LinhasGrade linhas = j.linhasSelecionadas(grade);
+    EXPECT_EQ(chavesDe(linhas, "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101, 102 }));
+    EXPECT_EQ(GravaPedidosSelecionados(db(), linhas), 2);
+    EXPECT_EQ(chave(1), (QList<qlonglong> { 101, 102 }));
 
     j.b_InverterSelecao->click();
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 201 }));
@@ -385,7 +389,7 @@ TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEGravaTodosOsMarcadosDaLista
     j.B_Localizar->click();
     EXPECT_TRUE(j.Q_Pedidos().linhasMarcadas().isEmpty());
     EXPECT_EQ(grade.filtro().rowCount(), 2);
-    EXPECT_EQ(j.GravaPedidosSelecionados(j.Q_Pedidos()), 0);
+    EXPECT_EQ(GravaPedidosSelecionados(db(), j.linhasSelecionadas(grade)), 0);
     EXPECT_TRUE(chave(1).isEmpty());
     EXPECT_TRUE(interacao.mensagens().isEmpty());
 }
@@ -406,7 +410,7 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     EXPECT_EQ(interacao.progresso().value(0), "inicia 0 Selecionando registros...");
     EXPECT_EQ(interacao.progresso().constLast(), "termina");
     EXPECT_FALSE(j.pnlProgressBar->isVisible());
-    EXPECT_EQ(j.GravaProdutosSelecionados(j.qryProdutos()), 1);
+    EXPECT_EQ(GravaProdutosSelecionados(db(), j.linhasSelecionadas(produtos)), 1);
     EXPECT_EQ(chave(3), (QList<qlonglong> { 2 }));
     EXPECT_EQ(chave(4), (QList<qlonglong> { 20 }));
 
@@ -414,10 +418,10 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     j.btnInverterSelecaoVeiculos->click();
     EXPECT_EQ(interacao.progresso().filter(QStringLiteral("inicia")).constLast(),
               "inicia 1 Invertendo seleção de registros...");
-    EXPECT_EQ(j.GravaVeiculosSelecionados(), 2);
+    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.cxGridDBTableView1)), 2);
     EXPECT_EQ(chave(2), (QList<qlonglong> { 7, 9 }));
     j.btnDesmarcarTodosVeiculos->click();
-    EXPECT_EQ(j.GravaVeiculosSelecionados(), 0);
+    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.cxGridDBTableView1)), 0);
     EXPECT_TRUE(chave(2).isEmpty());
 }
 

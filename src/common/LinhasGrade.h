@@ -1,0 +1,34 @@
+#pragma once
+// A neutral source of rows: the rows of a grid as the user sees them (display order,
+// after its sort and filter) or of a query result. Operations read them without widgets;
+// any field is readable by name (null when the source has no such field).
+#include "common/db/Result.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace rot {
+
+struct LinhasGrade {
+    using Leitor = std::function<QVariant(int linha, const QString& campo)>;
+    // Always made from a count and its reader (a list of keys never converts to rows).
+    LinhasGrade(int quantidade, Leitor valor)
+        : quantidade(quantidade)
+        , valor(std::move(valor))
+    {
+    }
+    int quantidade = 0;
+    Leitor valor;
+};
+
+// The rows of a query result, in the result's order (the batch tool and the tests).
+inline LinhasGrade linhasDe(const Result& r)
+{
+    return { r.rowCount(), [r](int linha, const QString& campo) {
+                const int c = r.columnIndex(campo);
+                return c < 0 ? QVariant() : r.value(linha, c);
+            } };
+}
+
+} // namespace rot

@@ -1,0 +1,44 @@
+#include "console/LinhasDaGrade.h"
+
+#include "console/FiltroGrade.h"
+#include "console/ModeloGrade.h"
+
+namespace rot {
+
+namespace {
+LinhasGrade linhasDoModelo(const ModeloGrade* modelo, QList<int> linhas)
+{
+    const int quantidade = int(linhas.size());
+    return { quantidade, [modelo, linhas = std::move(linhas)](int linha, const QString& campo) {
+                return modelo->valor(linhas.at(linha), campo);
+            } };
+}
+} // namespace
+
+LinhasGrade linhasExibidas(const FiltroGrade& grade)
+{
+    return linhasDoModelo(grade.modelo(), grade.linhasExibidas());
+}
+
+LinhasGrade linhasMarcadasExibidas(const FiltroGrade& grade)
+{
+    QList<int> marcadas;
+    for (int linha : grade.linhasExibidas())
+        if (grade.modelo()->marcado(linha))
+            marcadas.append(linha);
+    return linhasDoModelo(grade.modelo(), std::move(marcadas));
+}
+
+QList<qlonglong> chavesDe(const LinhasGrade& linhas, const QString& campo)
+{
+    QList<qlonglong> chaves;
+    chaves.reserve(linhas.quantidade);
+    for (int i = 0; i < linhas.quantidade; ++i) {
+        const QVariant v = linhas.valor(i, campo);
+        if (!v.isNull())
+            chaves.append(v.toLongLong());
+    }
+    return chaves;
+}
+
+} // namespace rot
