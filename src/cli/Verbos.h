@@ -20,4 +20,8 @@ struct Verbo {
 
 int verboPedidos(const QStringList& argumentos);
 
+// Writes a verb's result to standard output; a write that fails (a full disk, a closed
+// pipe) is reported on standard error and gives SaidaFalha.
+int escreveSaida(const QString& texto);
+
 } // namespace rot::cli

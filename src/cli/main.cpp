@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 using namespace rot::cli;
 
@@ -17,14 +20,32 @@ const Verbo kVerbos[] = {
 
 void ajuda(QTextStream& out)
 {
-    out << "Uso: roteirizacao-cli VERBO [opções]\n\nVerbos:\n";
+    out << "Uso: roteirizacao-cli VERBO [opções] [--detalhes]\n\nVerbos:\n";
     for (const Verbo& v : kVerbos)
         out << "  " << QString::fromUtf8(v.nome).leftJustified(14) << QString::fromUtf8(v.resumo) << '\n';
     out << "\n\"roteirizacao-cli VERBO --help\" mostra as opções de cada verbo.\n"
-           "A conexão usa as variáveis PG* do libpq ou a opção --dsn.\n";
+           "A conexão usa as variáveis PG* do libpq ou a opção --dsn.\n"
+           "--detalhes acrescenta às mensagens de erro as informações técnicas (o comando SQL e onde falhou).\n";
 }
 
 } // namespace
+
+namespace rot::cli {
+
+int escreveSaida(const QString& texto)
+{
+    const QByteArray bytes = texto.toUtf8();
+    const size_t escritos = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    const bool ok = escritos == size_t(bytes.size()) && std::fflush(stdout) == 0;
+    if (!ok) {
+        const int codigo = errno;
+        std::fprintf(stderr, "Erro: não foi possível escrever a saída: %s\n", std::strerror(codigo));
+        return SaidaFalha;
+    }
+    return SaidaOk;
+}
+
+} // namespace rot::cli
 
 int main(int argc, char** argv)
 {
@@ -33,7 +54,10 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const QStringList args = QCoreApplication::arguments();
+    // A closed pipe is an error to report, not a signal that ends the program silently.
+    std::signal(SIGPIPE, SIG_IGN);
+    QStringList args = QCoreApplication::arguments();
+    const bool detalhes = args.removeAll(QStringLiteral("--detalhes")) > 0;
     if (args.size() < 2) {
         ajuda(err);
         return SaidaArgumentos;
@@ -52,6 +76,8 @@ int main(int argc, char** argv)
             return v.executa(resto);
         } catch (const rot::Error& e) {
             err << "Erro: " << e.message() << '\n';
+            if (detalhes && !e.context().isEmpty())
+                err << "Detalhes: " << e.context() << '\n';
             return SaidaFalha;
         } catch (const std::exception& e) {
             err << "Erro: " << e.what() << '\n';

@@ -89,6 +89,11 @@ protected:
         env.insert(QStringLiteral("ROT_CONFIG"), config_.filePath(QStringLiteral("nenhum.ini")));
         p.setProcessEnvironment(env);
         QStringList args = argumentos;
+        // "--saida-em FILE" (of the test, not of the tool) sends standard output to a file
+        if (const qsizetype i = args.indexOf(QStringLiteral("--saida-em")); i >= 0) {
+            p.setStandardOutputFile(args.value(i + 1));
+            args.remove(i, 2);
+        }
         if (comBanco)
             args << QStringLiteral("--dsn") << testDatabase().conninfo();
         p.start(programa, args);
@@ -197,6 +202,18 @@ TEST_F(CliPedidosTest, ArgumentosRecusados)
         { base + QStringList { "--formato", "xml" }, 2, "--formato deve ser csv ou tabela: xml" },
         { base + QStringList { "--sem-isso" }, 2, "sem-isso" },
         { base + QStringList { "extra" }, 2, "argumento inesperado: extra" },
+        // dates only as AAAA-MM-DD, never cut to a prefix that reads as one
+        { QStringList(base).replaceInStrings("2026-03-01", "2026-03-01'); DROP TABLE X; --"), 2,
+          "--de não é uma data AAAA-MM-DD: 2026-03-01'); DROP" },
+        { QStringList(base).replaceInStrings("2026-03-10", "2026-03-10T10:00"), 2,
+          "--ate não é uma data AAAA-MM-DD: 2026-03-10T10:00" },
+        { QStringList(base).replaceInStrings("2026-03-01", "2026-3-1"), 2, "--de não é uma data" },
+        { QStringList(base).replaceInStrings("2026-03-01", "2026-03-11"), 2,
+          "o período começa (2026-03-11) depois de terminar (2026-03-10)" },
+        { base + QStringList { "--lista", "enviados" }, 2, "a opção --lista foi dada mais de uma vez" },
+        { base + QStringList { "--formato" }, 2, "falta o valor da opção --formato" },
+        { base + QStringList { "--sem-isso" }, 2, "opção desconhecida: --sem-isso" },
+        { base + QStringList { "--empresa=2" }, 2, "a opção --empresa foi dada mais de uma vez" },
     };
     for (const Caso& c : casos) {
         const Execucao e = executa(c.argumentos, false);
@@ -214,8 +231,9 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
     EXPECT_TRUE(e.saida.contains("pedidos")) << e.saida.toStdString();
     e = executa({ "pedidos", "--help" }, false);
     EXPECT_EQ(e.codigo, 0);
-    for (const char* opcao : { "--empresa", "--lista", "--de", "--ate", "--formato", "--dsn" })
-        EXPECT_TRUE(e.saida.contains(opcao)) << opcao;
+    for (const char* opcao : { "--empresa", "--lista", "--de", "--ate", "--formato", "--dsn", "Uso: roteirizacao-cli pedidos",
+                               "Opções:", "RFC 4180" })
+        EXPECT_TRUE(e.saida.contains(QString::fromUtf8(opcao))) << opcao;
 
     struct Caso {
         const char* empresa;
@@ -228,6 +246,12 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
         EXPECT_TRUE(e.erros.contains(QString::fromUtf8(c.mensagem))) << e.erros.toStdString();
         EXPECT_TRUE(e.saida.isEmpty()) << c.empresa;
     }
+
+    // an output that cannot be written (a full disk) is a failure, said on standard error
+    e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--saida-em", "/dev/full" }
+                + periodo());
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erros.contains("não foi possível escrever a saída")) << e.erros.toStdString();
 
     e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--dsn",
                               testDatabase().conninfo() + "_nao_existe" }

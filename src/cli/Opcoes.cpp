@@ -1,0 +1,112 @@
+#include "cli/Opcoes.h"
+
+#include <QRegularExpression>
+
+namespace rot::cli {
+
+Opcoes::Opcoes(QString comando, QString descricao, QList<Opcao> opcoes)
+    : comando_(std::move(comando))
+    , descricao_(std::move(descricao))
+    , opcoes_(std::move(opcoes))
+{
+}
+
+const Opcao* Opcoes::opcao(const QString& nome) const
+{
+    for (const Opcao& o : opcoes_)
+        if (o.nome == nome)
+            return &o;
+    return nullptr;
+}
+
+bool Opcoes::le(const QStringList& argumentos)
+{
+    valores_.clear();
+    erro_.clear();
+    ajuda_ = false;
+    const auto falha = [this](const QString& texto) {
+        erro_ = texto;
+        return false;
+    };
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        const QString& arg = argumentos[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            ajuda_ = true;
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--")) || arg.size() == 2)
+            return falha(QStringLiteral("argumento inesperado: %1").arg(arg));
+        QString nome = arg.mid(2);
+        std::optional<QString> valor;
+        if (const qsizetype igual = nome.indexOf(u'='); igual >= 0) {
+            valor = nome.mid(igual + 1);
+            nome.truncate(igual);
+        }
+        const Opcao* o = opcao(nome);
+        if (!o)
+            return falha(QStringLiteral("opção desconhecida: --%1").arg(nome));
+        if (valores_.contains(nome))
+            return falha(QStringLiteral("a opção --%1 foi dada mais de uma vez").arg(nome));
+        if (o->valor.isEmpty()) {
+            if (valor)
+                return falha(QStringLiteral("a opção --%1 não leva valor").arg(nome));
+            valores_.insert(nome, QStringLiteral("1"));
+            continue;
+        }
+        if (!valor) {
+            if (i + 1 >= argumentos.size())
+                return falha(QStringLiteral("falta o valor da opção --%1").arg(nome));
+            valor = argumentos[++i];
+        }
+        valores_.insert(nome, *valor);
+    }
+    if (ajuda_)
+        return true;
+    for (const Opcao& o : opcoes_)
+        if (o.obrigatoria && !valores_.contains(o.nome))
+            return falha(QStringLiteral("falta a opção --%1").arg(o.nome));
+    return true;
+}
+
+QString Opcoes::valor(const QString& nome) const
+{
+    if (valores_.contains(nome))
+        return valores_.value(nome);
+    const Opcao* o = opcao(nome);
+    return o ? o->padrao : QString();
+}
+
+QString Opcoes::textoAjuda() const
+{
+    QString texto = QStringLiteral("Uso: %1 [opções]\n%2\n\nOpções:\n").arg(comando_, descricao_);
+    QList<QPair<QString, QString>> linhas;
+    qsizetype largura = 0;
+    for (const Opcao& o : opcoes_) {
+        const QString forma = QStringLiteral("--%1%2").arg(o.nome, o.valor.isEmpty() ? QString() : u' ' + o.valor);
+        QString descricao = o.descricao;
+        if (o.obrigatoria)
+            descricao += QStringLiteral(" (obrigatória)");
+        else if (!o.padrao.isEmpty())
+            descricao += QStringLiteral(" (padrão: %1)").arg(o.padrao);
+        linhas.append({ forma, descricao });
+        largura = std::max(largura, forma.size());
+    }
+    linhas.append({ QStringLiteral("-h, --help"), QStringLiteral("Mostra esta ajuda.") });
+    largura = std::max<qsizetype>(largura, 10);
+    for (const auto& [forma, descricao] : linhas)
+        texto += QStringLiteral("  %1  %2\n").arg(forma.leftJustified(largura), descricao);
+    return texto;
+}
+
+std::optional<QDate> dataEstrita(const QString& texto)
+{
+    static const QRegularExpression formato(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
+    if (!formato.match(texto).hasMatch())
+        return std::nullopt;
+    const QDate data = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd"));
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
+}
+
+} // namespace rot::cli

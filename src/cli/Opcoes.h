@@ -1,0 +1,50 @@
+#pragma once
+// The batch tool's command line, strictly: every option is known, given once and has
+// its value; errors and help speak Portuguese and name the verb. Values are checked by
+// the verbs with the readers below (dates only as AAAA-MM-DD, nothing cut off).
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace rot::cli {
+
+struct Opcao {
+    QString nome;       // without "--"
+    QString valor;      // name of the value in the help; empty for a switch
+    QString descricao;
+    bool obrigatoria = false;
+    QString padrao;     // the value when not given
+};
+
+class Opcoes {
+public:
+    // `comando`: "roteirizacao-cli VERBO", as help and errors name it.
+    Opcoes(QString comando, QString descricao, QList<Opcao> opcoes);
+
+    // Reads the arguments that follow the verb. False, with erro() set, when they are
+    // not understood; --help/-h is always known.
+    bool le(const QStringList& argumentos);
+    const QString& erro() const { return erro_; }
+    bool ajudaPedida() const { return ajuda_; }
+    QString textoAjuda() const;
+
+    bool tem(const QString& nome) const { return valores_.contains(nome); }
+    QString valor(const QString& nome) const;
+
+private:
+    const Opcao* opcao(const QString& nome) const;
+
+    QString comando_;
+    QString descricao_;
+    QList<Opcao> opcoes_;
+    QHash<QString, QString> valores_;
+    QString erro_;
+    bool ajuda_ = false;
+};
+
+// A date written exactly AAAA-MM-DD (and a real day of the calendar).
+std::optional<QDate> dataEstrita(const QString& texto);
+
+} // namespace rot::cli
