@@ -106,6 +106,19 @@ QString colunaDataDoFiltro(const QVariant& filtro)
     return {};
 }
 
+QString descricaoDataDoFiltro(const QVariant& filtro)
+{
+    const QString coluna = colunaDataDoFiltro(filtro);
+    if (coluna == QLatin1String("DATA_FATURAMENTO"))
+        return QStringLiteral("O período filtra os pedidos pela data de faturamento.");
+    if (coluna == QLatin1String("DATA_EMISSAO"))
+        return QStringLiteral("O período filtra os pedidos pela data de emissão.");
+    if (coluna == QLatin1String("DATA_ENTREGA"))
+        return QStringLiteral("O período filtra os pedidos pela data de entrega.");
+    return QStringLiteral("A empresa não informa por qual data filtrar os pedidos (parâmetro de roteirização): "
+                          "nenhum pedido será listado.");
+}
+
 QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
 {
     const Variante v = variante(lista);

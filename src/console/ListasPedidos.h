@@ -23,6 +23,8 @@ Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& f
 // The order date a company's ROTEIRIZAR_PEDIDOS_FILTRO names ("F" billing, "E" issue,
 // "T" delivery); empty for any other value, which leaves every list empty.
 QString colunaDataDoFiltro(const QVariant& filtro);
+// What the period filters by, for the user (the period boxes' tooltip, the status line).
+QString descricaoDataDoFiltro(const QVariant& filtro);
 // The statement of a list over that date column (parameters :empresa, :data_inicial,
 // :data_final); an empty column selects nothing.
 QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData);

@@ -8,6 +8,8 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QTableView>
 
@@ -185,7 +187,13 @@ QPrintPreviewDialog* ImpressaoGrade::visualiza(QWidget* janela)
     configura(*dialogo->printer());
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialogo, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* alvo) { imprime(*alvo); });
+    // Maximised (the size is for window managers that ignore the request), zoomed to
+    // the page's width so the columns are readable at once.
+    if (const QScreen* tela = dialogo->screen())
+        dialogo->resize(tela->availableGeometry().size());
     dialogo->setWindowState(dialogo->windowState() | Qt::WindowMaximized);
+    if (auto* previa = dialogo->findChild<QPrintPreviewWidget*>())
+        previa->fitToWidth();
     dialogo->setModal(false);
     dialogo->show();
     preview_ = dialogo;

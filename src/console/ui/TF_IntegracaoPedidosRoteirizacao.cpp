@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "common/ui/ExportaGridExcel.h"
 #include "common/ui/ExecutorOperacao.h"
+#include "common/ui/TraducaoQt.h"
 #include "console/FiltroGrade.h"
 #include "console/LinhasDaGrade.h"
 #include "console/ListasCargaInicial.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +37,7 @@ namespace rot::ui {
 TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(Database& db, QWidget* parent)
     : TF_Single_Form5(parent)
     , db_(db)
+    , traducaoQt_(std::make_unique<TraducaoQt>())
 {
     setObjectName(QStringLiteral("F_IntegracaoPedidosRoteirizacao"));
     setWindowTitle(tituloPadraoConsole());
@@ -48,6 +51,10 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(Database& db,
     montaPaginaCargaInicial();
     montaPainelProgresso();
     conteudo()->addWidget(pnlProgressBar);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    conteudo()->addWidget(StatusBar1);
 
     interacaoQt_ = std::make_unique<InteracaoQt>(this, pnlProgressBar, cxProgressBar, cxLblProgressBar);
     executor_ = std::make_unique<ExecutorOperacao>(ToolBar1, [this]() -> Interacao& { return interacao(); });
@@ -232,6 +239,15 @@ void TF_IntegracaoPedidosRoteirizacao::abreParametros()
 
 void TF_IntegracaoPedidosRoteirizacao::Q_ParametrosAfterOpen()
 {
+    // The period boxes say which date of the order they filter by, for this company.
+    const int linhaParametros = Q_Parametros_.rowCount() > 0 ? 0 : -1;
+    const int colunaFiltro = Q_Parametros_.columnIndex(QStringLiteral("ROTEIRIZAR_PEDIDOS_FILTRO"));
+    const QString periodo = descricaoDataDoFiltro(
+        linhaParametros < 0 || colunaFiltro < 0 ? QVariant() : Q_Parametros_.value(linhaParametros, colunaFiltro));
+    edtDataInicial->setToolTip(periodo);
+    edtDataFinal->setToolTip(periodo);
+    StatusBar1->showMessage(periodo);
+
     const Layout l = layoutRoteirizador();
     exibeBotao(B_ProcessarRetorno, l.exibeProcessarRetorno());
     pgPedidos->setTabVisible(pgPedidos->indexOf(tabPedidoRoteirizado), l.exibeRoteirizados());

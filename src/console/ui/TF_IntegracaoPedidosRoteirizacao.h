@@ -19,6 +19,7 @@ class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 class QToolButton;
 
@@ -33,6 +34,7 @@ namespace rot::ui {
 class GradeConsole;
 class ImpressaoGrade;
 class ExecutorOperacao;
+class TraducaoQt;
 class InteracaoQt;
 
 class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5 {
@@ -93,6 +95,9 @@ public:
     QPushButton* btnSelecionarTodosVeiculos = nullptr;
     QPushButton* btnDesmarcarTodosVeiculos = nullptr;
     QPushButton* btnInverterSelecaoVeiculos = nullptr;
+
+    // The status line: what the period filters by for the chosen company.
+    QStatusBar* StatusBar1 = nullptr;
 
     // The progress panel the long operations write to (through interacao()).
     QWidget* pnlProgressBar = nullptr;
@@ -197,6 +202,7 @@ private:
     Result Q_Parametros_;
     std::unique_ptr<InteracaoQt> interacaoQt_;
     std::unique_ptr<ExecutorOperacao> executor_;
+    std::unique_ptr<TraducaoQt> traducaoQt_; // Qt's own dialogs in Portuguese while the window lives
     Interacao* interacao_ = nullptr;
     bool trocandoPorCodigo_ = false;
 };

@@ -21,7 +21,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QStatusBar>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -502,6 +507,9 @@ TEST_F(JanelaConsole, ImprimirSemInconsistentesAvisaEComInconsistentesAbreAVisua
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
     EXPECT_TRUE(preview->windowState().testFlag(Qt::WindowMaximized));
+    auto* previa = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(previa, nullptr);
+    EXPECT_EQ(previa->zoomMode(), QPrintPreviewWidget::FitToWidth);
     const QPageLayout pagina = preview->printer()->pageLayout();
     EXPECT_EQ(pagina.orientation(), QPageLayout::Landscape);
     EXPECT_EQ(pagina.pageSize().id(), QPageSize::A4);
@@ -547,4 +555,54 @@ TEST_F(JanelaConsole, OperacoesAindaSemRotinaAvisamQueNaoEstaoDisponiveis)
     j.SpeedButton2->click();
     EXPECT_EQ(interacao.textos().size(), 2);
     EXPECT_EQ(interacao.mensagens().constLast().tipo, TipoMensagem::Informacao);
+}
+
+// --- one language ---
+
+// While the console is open, Qt's own dialogs speak Portuguese; closing it gives the
+// host its texts back.
+TEST_F(JanelaConsole, DialogosDoQtEmPortuguesEnquantoAJanelaExiste)
+{
+    const auto textoBotao = [](QMessageBox::StandardButton qual) {
+        QMessageBox caixa(QMessageBox::Question, "t", "?", QMessageBox::Yes | QMessageBox::No);
+        return caixa.button(qual)->text().remove(u'&');
+    };
+    const auto botoesDoSeletor = [] {
+        QFileDialog seletor;
+        seletor.setOption(QFileDialog::DontUseNativeDialog);
+        seletor.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList textos;
+        for (QAbstractButton* b : seletor.findChild<QDialogButtonBox*>()->buttons())
+            textos << b->text().remove(u'&');
+        textos.sort();
+        return textos;
+    };
+    test::empresaConsole(db(), 1, 3);
+    ASSERT_EQ(textoBotao(QMessageBox::Yes), "Yes");
+    abre(1);
+    EXPECT_EQ(textoBotao(QMessageBox::Yes), "Sim");
+    EXPECT_EQ(textoBotao(QMessageBox::No), "Não");
+    EXPECT_EQ(botoesDoSeletor(), (QStringList { "Cancelar", "Salvar" }));
+    janela.reset();
+    EXPECT_EQ(textoBotao(QMessageBox::Yes), "Yes");
+}
+
+// The period boxes tell by which date of the order the chosen company filters.
+TEST_F(JanelaConsole, PeriodoDizPorQualDataFiltra)
+{
+    test::empresaConsole(db(), 1, 3); // filters by issue date
+    test::empresaConsole(db(), 2, 3);
+    db().exec("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = 'F' WHERE codigo_empresa = 2");
+    auto& j = abre(1);
+    EXPECT_EQ(j.edtDataInicial->toolTip(), "O período filtra os pedidos pela data de emissão.");
+    EXPECT_EQ(j.edtDataFinal->toolTip(), j.edtDataInicial->toolTip());
+    EXPECT_EQ(j.StatusBar1->currentMessage(), j.edtDataInicial->toolTip());
+
+    escolheEmpresa(2);
+    EXPECT_EQ(j.edtDataInicial->toolTip(), "O período filtra os pedidos pela data de faturamento.");
+    EXPECT_EQ(j.StatusBar1->currentMessage(), j.edtDataInicial->toolTip());
+
+    db().exec("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = NULL WHERE codigo_empresa = 1");
+    escolheEmpresa(1);
+    EXPECT_TRUE(j.edtDataInicial->toolTip().contains("nenhum pedido será listado")) << j.edtDataInicial->toolTip().toStdString();
 }
