@@ -46,7 +46,7 @@ Database& TDataModule_Library::Database1()
     if (!db_) {
         db_ = Database::open(configuracao(QStringLiteral("dsn")));
         try {
-            Database1AfterConnect(*db_, parametros_, configuracao(QStringLiteral("papel"), QStringLiteral("NORAX_USER")));
+            Database1AfterConnect(*db_, parametros_, papelAplicacao());
         } catch (...) {
             db_.reset();
             throw;

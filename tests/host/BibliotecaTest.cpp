@@ -1,5 +1,6 @@
 // The library's life in the host: DBSync adopts the connection and parameters, the
 // window opens modal or modeless by the clock rule, LibExit frees everything.
+#include "console/DadosConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "host/DataModule_Library.h"
 #include "host/ui/Biblioteca.h"
@@ -68,6 +69,9 @@ TEST_F(BibliotecaHost, DBSyncAdotaConexaoParametrosEIdioma)
 
 TEST_F(BibliotecaHost, JanelaModalSegueORelogioEModelessFicaAteOFim)
 {
+    // the session's company (1) is one the user may see
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 1, 3);
     lib().DBSync(host_->handle());
     QStringList exibidas;
     QPointer<QDialog> ultima;
@@ -142,6 +146,7 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
         return QString::fromUtf8(host.readAllStandardError());
     };
     db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (3, 'Três', '3')");
+    db().exec("INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (current_user, 3)");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // the entry points report their failures on standard error, prefixed with the library's name

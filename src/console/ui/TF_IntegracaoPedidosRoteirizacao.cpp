@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Funcoes.h"
+#include "common/Sessao.h"
 #include "common/ui/ExportaGridExcel.h"
 #include "console/FiltroGrade.h"
 #include "console/ListasCargaInicial.h"
@@ -195,7 +196,8 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow()
         cmbEmpresa->clear();
         for (int i = 0; i < Q_Empresa_.rowCount(); ++i)
             cmbEmpresa->addItem(Q_Empresa_.value(i, "RAZAO_SOCIAL").toString(), Q_Empresa_.value(i, "CODIGO_EMPRESA"));
-        selecionaEmpresa(EmpresaCorrente(db_));
+        const QVariant corrente = EmpresaCorrente(db_);
+        selecionaEmpresa(corrente);
 
         abreParametros();
 
@@ -215,6 +217,9 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow()
             pgPrincipal->setCurrentWidget(tbCargaInicial);
             pgPrincipal->setCurrentWidget(tabPedidos);
         });
+        // The host's company is not one the user may see: the window stays empty, say why.
+        if (!corrente.isNull() && empresaSelecionada() == 0)
+            interacao().avisa(textoSemAcessoEmpresa(corrente.toLongLong()));
         if (capturaSolicitada())
             agendaCaptura(*this);
     });
