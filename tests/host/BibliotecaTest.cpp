@@ -1,6 +1,8 @@
 // The library's life in the host: DBSync adopts the connection and parameters, the
 // window opens modal or modeless by the clock rule, LibExit frees everything.
+#include "common/Error.h"
 #include "console/DadosConsole.h"
+#include "console/ModeloGrade.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "host/DataModule_Library.h"
 #include "host/ui/Biblioteca.h"
@@ -8,11 +10,15 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace rot;
 using rot::test::DatabaseTest;
@@ -23,6 +29,23 @@ void escreveSessao(Database& db, const QString& idioma)
     db.exec("INSERT INTO NORAX.NORAX_SESSION (name, c_value, n_value) VALUES"
             " ('*BDE*DEFAULT COMPANY', '2', 1), ('*BDE*LANGUAGE', :idioma, 2)",
             { { "idioma", idioma } });
+}
+
+// The consoles among the application's windows, shown or not.
+int consolesAbertos()
+{
+    int n = 0;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        n += w->objectName() == QLatin1String("F_IntegracaoPedidosRoteirizacao");
+    return n;
+}
+
+QList<qlonglong> pedidosDe(const ModeloGrade& lista)
+{
+    QList<qlonglong> out;
+    for (int i = 0; i < lista.totalLinhas(); ++i)
+        out << lista.valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong();
+    return out;
 }
 
 } // namespace
@@ -116,6 +139,83 @@ TEST_F(BibliotecaHost, JanelaModalSegueORelogioEModelessFicaAteOFim)
     lib().LibExit();
     EXPECT_TRUE(modeless.isNull());
     EXPECT_EQ(DataModule_Library, nullptr);
+}
+
+// The host may call DBSync again at any time, also with another connection while the
+// modeless console is open: the console goes on with the new one, and the host may
+// close the old one.
+TEST_F(BibliotecaHost, SegundoDBSyncComAJanelaAbertaSegueNaNovaConexao)
+{
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 1, 3);
+    test::pedido(db(), { .numero = 101 });
+    test::empresaCorrente(*host_, 1);
+    lib().DBSync(host_->handle());
+    QStringList erros;
+    lib().F_Erro()->exibeModal = [&](QDialog*) { erros << lib().F_Erro()->Memo1->toPlainText(); };
+    lib().Ex_F_IntegracaoPedidosRoteirizacao(false);
+    auto* janela = qobject_cast<ui::TF_IntegracaoPedidosRoteirizacao*>(lib().janelaIntegracao());
+    ASSERT_NE(janela, nullptr);
+    janela->B_Localizar->click();
+    EXPECT_EQ(pedidosDe(janela->Q_Pedidos()), QList<qlonglong> { 101 });
+    Database* banco = &DataModule_Library->Database1();
+
+    std::unique_ptr<Database> segunda = testDatabase().connect();
+    test::empresaCorrente(*segunda, 1);
+    lib().DBSync(segunda->handle());
+    // the lists dropped their rows; the same Database1, on the new connection
+    EXPECT_FALSE(janela->Q_Pedidos().aberto());
+    EXPECT_EQ(&DataModule_Library->Database1(), banco);
+    EXPECT_EQ(&janela->database(), banco);
+    EXPECT_EQ(banco->handle(), segunda->handle());
+    host_.reset(); // the host closes the first connection
+
+    test::pedido(db(), { .numero = 102 });
+    janela->B_Localizar->click();
+    EXPECT_EQ(pedidosDe(janela->Q_Pedidos()), (QList<qlonglong> { 101, 102 }));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    lib().LibExit();
+}
+
+// The console is freed when the server clock cannot be read while it opens.
+TEST_F(BibliotecaHost, FalhaAoLerORelogioDoServidorNaoDeixaJanelaPerdida)
+{
+    lib().DBSync(host_->handle());
+    ASSERT_EQ(consolesAbertos(), 0);
+    // inside a failed transaction every statement of the host's connection fails
+    host_->begin();
+    EXPECT_THROW(host_->exec("SELECT 1/0"), Error);
+    for (const bool modal : { true, false }) {
+        EXPECT_THROW(lib().Ex_F_IntegracaoPedidosRoteirizacao(modal), Error) << modal;
+        EXPECT_EQ(consolesAbertos(), 0) << modal;
+        EXPECT_EQ(lib().janelaIntegracao(), nullptr) << modal;
+    }
+    host_->rollback();
+}
+
+// The library formats with its own locale; the host's process default stays the host's.
+TEST_F(BibliotecaHost, OLocalePadraoDoHostNaoMuda)
+{
+    const QLocale doHost(QLocale::German, QLocale::Germany);
+    const QLocale anterior;
+    QLocale::setDefault(doHost);
+    struct Restaura {
+        QLocale locale;
+        ~Restaura() { QLocale::setDefault(locale); }
+    } restaura { anterior };
+
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 1, 3);
+    lib().DBSync(host_->handle());
+    lib().Ex_F_IntegracaoPedidosRoteirizacao(false);
+    EXPECT_EQ(QLocale(), doHost);
+    auto* janela = qobject_cast<ui::TF_IntegracaoPedidosRoteirizacao*>(lib().janelaIntegracao());
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->edtDataInicial->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QDate hoje = janela->edtDataFinal->date();
+    EXPECT_EQ(janela->edtDataFinal->text(), hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    lib().LibExit();
+    EXPECT_EQ(QLocale(), doHost);
 }
 
 // The real plug-in, loaded by the stand-in host program in a process of its own.
