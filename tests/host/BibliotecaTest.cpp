@@ -11,12 +11,16 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -262,4 +266,52 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
         GTEST_SKIP() << "xvfb-run not installed";
     const QString saida = roda(env, { "xvfb-run", "-a" });
     EXPECT_FALSE(saida.contains("roteirizacao:")) << saida.toStdString();
+}
+
+// The picture of the console is the stand-in host's business (--captura), taken from
+// outside the plug-in; the plug-in itself takes none, whatever the environment says.
+TEST_F(BibliotecaHost, HostTiraAFotoDoConsoleEAPluginNao)
+{
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 3, 3);
+    test::pedido(db(), { .numero = 101, .empresa = 3 });
+    test::enviado(db(), test::pedido(db(), { .numero = 102, .empresa = 3 }), QStringLiteral("REMESSA_PEDIDO.TXT"));
+    const QString bin = QStringLiteral(ROT_BINARY_DIR);
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath("console.png");
+    const auto roda = [&](const QStringList& extras, const QProcessEnvironment& env) {
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(bin + "/hostsim/norax-host", QStringList { "--library", bin + "/src/libroteirizacao.so", "--dsn",
+                                                              testDatabase().conninfo(), "--empresa", "3" }
+                                                    + extras);
+        EXPECT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcessEnvironment antigo = env;
+    antigo.insert("ROT_SCREENSHOT", foto);
+    roda({ "--modeless" }, antigo);
+    EXPECT_FALSE(QFileInfo::exists(foto));
+
+    roda({ "--captura", foto, "--aba", "tabPedidoEnviado" }, env);
+    // PNG signature, then the IHDR chunk with the picture's width and height
+    QFile png(foto);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray cabecalho = png.read(24);
+    ASSERT_EQ(cabecalho.size(), 24);
+    EXPECT_EQ(cabecalho.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(cabecalho.mid(12, 4), "IHDR");
+    const auto grande = [&](int pos) {
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | quint8(cabecalho[pos + i]);
+        return v;
+    };
+    EXPECT_GT(grande(16), 100u);
+    EXPECT_GT(grande(20), 100u);
+    // nothing left beside it: the picture was published whole
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList { "console.png" });
 }

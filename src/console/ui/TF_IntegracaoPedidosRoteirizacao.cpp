@@ -9,7 +9,6 @@
 #include "console/ListasChaves.h"
 #include "console/ListasPedidos.h"
 #include "console/PesquisaPedidos.h"
-#include "console/ui/CapturaTela.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
 #include "common/ui/Excecoes.h"
@@ -220,8 +219,6 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow()
         // The host's company is not one the user may see: the window stays empty, say why.
         if (!corrente.isNull() && empresaSelecionada() == 0)
             interacao().avisa(textoSemAcessoEmpresa(corrente.toLongLong()));
-        if (capturaSolicitada())
-            agendaCaptura(*this);
     });
 }
 
