@@ -3,8 +3,13 @@
 // calls its three entry points in the order the ERP does.
 //
 //   norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]
+//              [--captura FILE.png [--aba OBJECTNAME]]
 //
 // Without --dsn the connection comes from libpq's environment (PGHOST, PGDATABASE, ...).
+// --captura opens the window modeless, searches the tab named by --aba (the pending
+// orders by default), saves a picture of the window and closes it before LibExit.
+#include "Captura.h"
+
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
@@ -27,12 +32,15 @@ struct Options {
     std::string empresa = "1";
     std::string language = "1";
     bool modal = true;
+    std::string captura; // PNG file
+    std::string aba;
 };
 
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n");
+                 "usage: norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n"
+                 "                  [--captura FILE.png [--aba OBJECTNAME]]\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -56,12 +64,18 @@ bool parse(int argc, char** argv, Options& o)
             ok = next(o.language);
         else if (a == "--modeless")
             o.modal = false;
+        else if (a == "--captura")
+            ok = next(o.captura);
+        else if (a == "--aba")
+            ok = next(o.aba);
         else
             ok = false;
         if (!ok)
             return false;
     }
-    return !o.library.empty();
+    if (!o.captura.empty())
+        o.modal = false; // the picture is taken while the host's loop runs
+    return !o.library.empty() && (o.aba.empty() || !o.captura.empty());
 }
 
 struct ConnCloser {
@@ -141,7 +155,8 @@ int main(int argc, char** argv)
 
     dbSync(nullptr, conn.get(), nullptr);
     openWindow(nullptr, o.modal);
+    const bool capturada = o.captura.empty() || captura::capturaConsole(o.captura, o.aba);
     libExit();
     // The library may have registered process-wide handlers (Qt); keep it loaded.
-    return 0;
+    return capturada ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include "cli/ConexaoCli.h"
 
-#include "common/Configuracao.h"
 #include "common/Error.h"
 #include "common/Sessao.h"
 
@@ -10,13 +9,13 @@ std::unique_ptr<Database> abreConexao(const QString& dsn, qlonglong empresa)
 {
     std::unique_ptr<Database> db = Database::open(dsn);
     Database1AfterConnect(*db, QStringLiteral("DEFAULT COMPANY=%1").arg(empresa),
-                          configuracao(QStringLiteral("papel"), QString()));
+                          papelAplicacao());
     // The window only offers the companies of Q_Empresa; a command line must not reach
     // further than that.
     const QVariant permitida = db->scalar(QStringLiteral("SELECT NORAX.PERMISSAO_EMPRESA(:empresa)"),
                                           { { QStringLiteral("empresa"), empresa } });
     if (permitida.toInt() != 1)
-        throw Error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! O usuário não tem acesso à empresa %1.").arg(empresa),
+        throw Error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! ") + textoSemAcessoEmpresa(empresa),
                     QStringLiteral("roteirizacao-cli"));
     return db;
 }

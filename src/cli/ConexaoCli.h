@@ -8,7 +8,7 @@
 namespace rot::cli {
 
 // Opens `dsn` (empty: libpq's PG* variables), runs the session set-up with the company
-// as "DEFAULT COMPANY" and the installation's role (setting "papel"), and refuses a
+// as "DEFAULT COMPANY" and the installation's role (papelAplicacao), and refuses a
 // company the user has no permission for.
 std::unique_ptr<Database> abreConexao(const QString& dsn, qlonglong empresa);
 

@@ -1,5 +1,7 @@
 #include "common/Sessao.h"
 
+#include "common/Configuracao.h"
+
 #include <QStringList>
 
 namespace rot {
@@ -37,6 +39,14 @@ bool relogiosCompativeis(const QDateTime& servidor, const QDateTime& local)
     constexpr qint64 tresHoras = 3 * 60 * 60 * 1000;
     return !(servidor.addMSecs(-tresHoras) > local || servidor.addMSecs(tresHoras) < local);
 }
+
+QString textoSemAcessoEmpresa(qlonglong empresa)
+{
+    return QStringLiteral("O usuário não tem acesso à empresa %1. Escolha outra empresa ou peça acesso ao administrador.")
+        .arg(empresa);
+}
+
+QString papelAplicacao() { return configuracao(QStringLiteral("papel"), QStringLiteral("NORAX_USER")); }
 
 void Database1AfterConnect(Database& db, const QString& parametros, const QString& papel)
 {

@@ -20,6 +20,15 @@ int parametroInteiro(const QString& lista, const QString& nome, int padrao);
 // The server and local clocks are within three hours of each other (the bound included).
 bool relogiosCompativeis(const QDateTime& servidor, const QDateTime& local);
 
+// Why nothing of a company is shown or done: the user may not see it
+// (NORAX.PERMISSAO_EMPRESA). The window and the batch tool say it in the same words.
+QString textoSemAcessoEmpresa(qlonglong empresa);
+
+// The application role a connection opened by the library or the batch tool switches
+// to: the installation setting "papel", NORAX_USER when it is not set; set but empty,
+// the login keeps its own rights.
+QString papelAplicacao();
+
 // Set-up of a connection the library opened itself: the role, the session's
 // settings and the company from "DEFAULT COMPANY" (1 when missing or not a number).
 void Database1AfterConnect(Database& db, const QString& parametros, const QString& papel);

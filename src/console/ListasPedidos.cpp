@@ -18,7 +18,6 @@ struct Variante {
     QList<Coluna> colunas; // after the shared columns
     QStringList juncoes;   // after the shared required joins
     QStringList condicoes; // the list's selection, on the order alone
-    bool comNumero = true; // the sent list has no NUMERO column
 };
 
 const QString kPendenteOuBloqueado = QStringLiteral(
@@ -65,7 +64,6 @@ Variante variante(ListaPedidos lista)
             { QStringLiteral("EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
                              "                WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
                              "                  AND PI.SITUACAO_INTEGRACAO = 'E')") },
-            false,
         };
     }
     return {};
@@ -141,9 +139,9 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
         { "NOME_FANTAZIA", "C.NOME_FANTAZIA" },
         { "ENDERECO", "CASE WHEN NULLIF(EN.NUMERO, '') IS NULL THEN EN.ENDERECO"
                       " ELSE COALESCE(EN.ENDERECO, '') || ', ' || EN.NUMERO END" },
+        // every list gives the number: orders sent again from the sent list need it too
+        { "NUMERO", "COALESCE(NULLIF(EN.NUMERO, ''), '0')" },
     };
-    if (v.comNumero)
-        colunas << Coluna { "NUMERO", "COALESCE(NULLIF(EN.NUMERO, ''), '0')" };
     colunas << Coluna { "BAIRRO", "COALESCE(NULLIF(EN.BAIRRO, ''), ' ')" }
             << Coluna { "CIDADE", "COALESCE(NULLIF(EN.CIDADE, ''), ' ')" }
             << Coluna { "UF", "COALESCE(NULLIF(EN.UF, ''), ' ')" }

@@ -46,7 +46,7 @@ Database& TDataModule_Library::Database1()
     if (!db_) {
         db_ = Database::open(configuracao(QStringLiteral("dsn")));
         try {
-            Database1AfterConnect(*db_, parametros_, configuracao(QStringLiteral("papel"), QStringLiteral("NORAX_USER")));
+            Database1AfterConnect(*db_, parametros_, papelAplicacao());
         } catch (...) {
             db_.reset();
             throw;
@@ -57,17 +57,21 @@ Database& TDataModule_Library::Database1()
 
 void TDataModule_Library::adotaHandle(pg_conn* handle)
 {
-    db_ = Database::adopt(handle);
+    // Open windows hold the Database by reference: once it exists, only the
+    // connection under it changes.
+    if (db_)
+        db_->replaceConnection(handle, false);
+    else
+        db_ = Database::adopt(handle);
 }
-
-void TDataModule_Library::liberaHandle() { db_.reset(); }
 
 void TDataModule_Library::fechaDatasets() { emit datasetsFechados(); }
 
 void TDataModule_Library::setParametros(const QString& parametros)
 {
-    if (db_)
-        throw Error(QStringLiteral("A lista de parâmetros só pode ser trocada sem conexão"));
+    // A connection the library opened itself was set up with the list it had then.
+    if (db_ && db_->ownsConnection())
+        throw Error(QStringLiteral("A lista de parâmetros só pode ser trocada sem conexão própria"));
     parametros_ = parametros;
 }
 

@@ -35,13 +35,14 @@ public:
     bool temConexao() const { return db_ != nullptr; }
     bool conexaoAdotada() const { return db_ && !db_->ownsConnection(); }
 
+    // The host's connection (again): the first time it becomes Database1; later
+    // ones go under the same Database1, so open windows keep working on it.
     void adotaHandle(pg_conn* handle);
-    void liberaHandle();
     // Every open list on the connection drops its rows.
     void fechaDatasets();
 
     const QString& parametros() const { return parametros_; }
-    // Only while no connection is held.
+    // Not while the library holds a connection it opened itself with the old list.
     void setParametros(const QString& parametros);
 
     LangDispatcher siLangDispatcher_Main;
@@ -51,7 +52,7 @@ signals:
     void datasetsFechados();
 
 private:
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<Database> db_; // once created, lives as long as the module
     QString parametros_;
 };
 

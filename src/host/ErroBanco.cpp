@@ -9,7 +9,8 @@ QString TraduzMensagemErro(Database& db, const QString& mensagem)
     try {
         const QVariant texto = db.scalar(QStringLiteral("SELECT NORAX.PKG_ERRO_MENSAGEM_ERRO(:1) AS mensagem"),
                                          { { "1", mensagem } });
-        return texto.isNull() ? QString() : texto.toString();
+        // NULL (or nothing) from the function is no wording at all: keep the raw message.
+        return texto.isNull() || texto.toString().isEmpty() ? mensagem : texto.toString();
     } catch (const Error&) {
         return mensagem;
     }

@@ -8,7 +8,8 @@
 namespace rot {
 
 // The database's own wording for a raw message; the raw message itself when the
-// database cannot be asked (a lost connection must not hide the original error).
+// database cannot be asked (a lost connection must not hide the original error) or
+// has no wording for it (NULL or empty).
 QString TraduzMensagemErro(Database& db, const QString& mensagem);
 
 // Errors of the ERP's online accounting carry this mark.

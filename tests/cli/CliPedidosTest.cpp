@@ -74,7 +74,9 @@ protected:
         registraEnvio(db(), 4, "E", "REMESSA_PEDIDO.TXT");
     }
 
-    Execucao executa(const QStringList& argumentos, bool comBanco = true)
+    // comBanco: --dsn of the test database; papel: the ROT_PAPEL setting (null: unset,
+    // so the installation default applies; empty: the login's own rights, no role).
+    Execucao executa(const QStringList& argumentos, bool comBanco = true, const QString& papel = QStringLiteral(""))
     {
         const QString programa = QStringLiteral(ROT_BINARY_DIR "/src/roteirizacao-cli");
         Execucao r;
@@ -84,8 +86,10 @@ protected:
         }
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // no installation settings of this machine: no role, no settings file
+        // no installation settings of this machine: no settings file, the role as given
         env.remove(QStringLiteral("ROT_PAPEL"));
+        if (!papel.isNull())
+            env.insert(QStringLiteral("ROT_PAPEL"), papel);
         env.insert(QStringLiteral("ROT_CONFIG"), config_.filePath(QStringLiteral("nenhum.ini")));
         p.setProcessEnvironment(env);
         QStringList args = argumentos;
@@ -259,4 +263,21 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
                 false);
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erros.startsWith("Erro: ")) << e.erros.toStdString();
+}
+
+// Without a role setting the batch tool switches to the application role, as the plug-in
+// does when it connects by itself; company rights then are the role's.
+TEST_F(CliPedidosTest, SemPapelConfiguradoUsaOPapelDaAplicacao)
+{
+    const QStringList pedidos = QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes" } + periodo();
+    // company 1 is granted to the login only
+    Execucao e = executa(pedidos, true, QString());
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erros.contains("OPERAÇÃO NÃO PERMITIDA! O usuário não tem acesso à empresa 1. Escolha outra empresa"
+                                 " ou peça acesso ao administrador."))
+        << e.erros.toStdString();
+
+    db().exec("INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('NORAX_USER', 1)");
+    e = executa(pedidos, true, QString());
+    EXPECT_EQ(e.codigo, 0) << e.erros.toStdString();
 }

@@ -184,8 +184,7 @@ TEST_F(ListasPedidosTest, ColunasDeCadaLista)
                               "CONSULTA_SEFAZ", "DESCRICAO_TIPO_CLIENTE" } },
         { ListaPedidos::Inconsistentes,
           comuns + QStringList { "NUMERO" } + endereco + QStringList { "SEQUENCIAL_ROMANEIO", "SITUACAO_SINTEGRA" } },
-        // the sent list has no NUMERO: a re-export from it leaves the number empty
-        { ListaPedidos::Enviados, comuns + endereco + QStringList { "NOME_ARQUIVO" } },
+        { ListaPedidos::Enviados, comuns + QStringList { "NUMERO" } + endereco + QStringList { "NOME_ARQUIVO" } },
     };
     for (const Caso& c : casos) {
         const Result r = lista(db(), c.lista);
@@ -317,6 +316,38 @@ TEST_F(ListasPedidosTest, EnderecoDoLocalDeEntregaOuDoCliente)
         EXPECT_EQ(campo("UF"), c.uf) << caso;
         EXPECT_EQ(campo("ESTADO"), c.estado) << caso;
         EXPECT_EQ(campo("CEP"), c.cep) << caso;
+    }
+}
+
+// Orders exported again from the sent list carry the same address number as when they
+// were pending.
+TEST_F(ListasPedidosTest, EnviadosTrazemONumeroDoEnderecoComoOsPendentes)
+{
+    insereCliente(db(), { .codigo = 300, .razaoSocial = "Sem Número ME", .endereco = "Rua Sem Número" });
+    insereLocalEntrega(db(), { .sequencial = 2, .endereco = "Rodovia BR-040", .numero = "km 12" });
+    struct Caso {
+        Pedido pedido;
+        const char* numero;
+    };
+    const Caso casos[] = {
+        { { .sequencial = 1 }, "12" },
+        { { .sequencial = 2, .localEntrega = 2 }, "km 12" },
+        { { .sequencial = 3, .cliente = 300 }, "0" },
+    };
+    for (const Caso& c : casos)
+        inserePedido(db(), c.pedido);
+    const Result pendentes = lista(db(), ListaPedidos::Pendentes);
+    for (const Caso& c : casos)
+        registraEnvio(db(), c.pedido.sequencial, "E", "REMESSA_PEDIDO.TXT");
+    const Result enviados = lista(db(), ListaPedidos::Enviados);
+    ASSERT_EQ(pedidosDe(enviados), (QList<qlonglong> { 1, 2, 3 }));
+    for (const Caso& c : casos) {
+        const qlonglong pedido = c.pedido.sequencial;
+        EXPECT_EQ(enviados.value(linhaDoPedido(enviados, pedido), "NUMERO").toString(), QString::fromUtf8(c.numero))
+            << pedido;
+        EXPECT_EQ(enviados.value(linhaDoPedido(enviados, pedido), "NUMERO"),
+                  pendentes.value(linhaDoPedido(pendentes, pedido), "NUMERO"))
+            << pedido;
     }
 }
 

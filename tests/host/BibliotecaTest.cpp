@@ -1,5 +1,8 @@
 // The library's life in the host: DBSync adopts the connection and parameters, the
 // window opens modal or modeless by the clock rule, LibExit frees everything.
+#include "common/Error.h"
+#include "console/DadosConsole.h"
+#include "console/ModeloGrade.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "host/DataModule_Library.h"
 #include "host/ui/Biblioteca.h"
@@ -7,11 +10,19 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace rot;
 using rot::test::DatabaseTest;
@@ -22,6 +33,23 @@ void escreveSessao(Database& db, const QString& idioma)
     db.exec("INSERT INTO NORAX.NORAX_SESSION (name, c_value, n_value) VALUES"
             " ('*BDE*DEFAULT COMPANY', '2', 1), ('*BDE*LANGUAGE', :idioma, 2)",
             { { "idioma", idioma } });
+}
+
+// The consoles among the application's windows, shown or not.
+int consolesAbertos()
+{
+    int n = 0;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        n += w->objectName() == QLatin1String("F_IntegracaoPedidosRoteirizacao");
+    return n;
+}
+
+QList<qlonglong> pedidosDe(const ModeloGrade& lista)
+{
+    QList<qlonglong> out;
+    for (int i = 0; i < lista.totalLinhas(); ++i)
+        out << lista.valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong();
+    return out;
 }
 
 } // namespace
@@ -68,6 +96,9 @@ TEST_F(BibliotecaHost, DBSyncAdotaConexaoParametrosEIdioma)
 
 TEST_F(BibliotecaHost, JanelaModalSegueORelogioEModelessFicaAteOFim)
 {
+    // the session's company (1) is one the user may see
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 1, 3);
     lib().DBSync(host_->handle());
     QStringList exibidas;
     QPointer<QDialog> ultima;
@@ -114,6 +145,83 @@ TEST_F(BibliotecaHost, JanelaModalSegueORelogioEModelessFicaAteOFim)
     EXPECT_EQ(DataModule_Library, nullptr);
 }
 
+// The host may call DBSync again at any time, also with another connection while the
+// modeless console is open: the console goes on with the new one, and the host may
+// close the old one.
+TEST_F(BibliotecaHost, SegundoDBSyncComAJanelaAbertaSegueNaNovaConexao)
+{
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 1, 3);
+    test::pedido(db(), { .numero = 101 });
+    test::empresaCorrente(*host_, 1);
+    lib().DBSync(host_->handle());
+    QStringList erros;
+    lib().F_Erro()->exibeModal = [&](QDialog*) { erros << lib().F_Erro()->Memo1->toPlainText(); };
+    lib().Ex_F_IntegracaoPedidosRoteirizacao(false);
+    auto* janela = qobject_cast<ui::TF_IntegracaoPedidosRoteirizacao*>(lib().janelaIntegracao());
+    ASSERT_NE(janela, nullptr);
+    janela->B_Localizar->click();
+    EXPECT_EQ(pedidosDe(janela->Q_Pedidos()), QList<qlonglong> { 101 });
+    Database* banco = &DataModule_Library->Database1();
+
+    std::unique_ptr<Database> segunda = testDatabase().connect();
+    test::empresaCorrente(*segunda, 1);
+    lib().DBSync(segunda->handle());
+    // the lists dropped their rows; the same Database1, on the new connection
+    EXPECT_FALSE(janela->Q_Pedidos().aberto());
+    EXPECT_EQ(&DataModule_Library->Database1(), banco);
+    EXPECT_EQ(&janela->database(), banco);
+    EXPECT_EQ(banco->handle(), segunda->handle());
+    host_.reset(); // the host closes the first connection
+
+    test::pedido(db(), { .numero = 102 });
+    janela->B_Localizar->click();
+    EXPECT_EQ(pedidosDe(janela->Q_Pedidos()), (QList<qlonglong> { 101, 102 }));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    lib().LibExit();
+}
+
+// The console is freed when the server clock cannot be read while it opens.
+TEST_F(BibliotecaHost, FalhaAoLerORelogioDoServidorNaoDeixaJanelaPerdida)
+{
+    lib().DBSync(host_->handle());
+    ASSERT_EQ(consolesAbertos(), 0);
+    // inside a failed transaction every statement of the host's connection fails
+    host_->begin();
+    EXPECT_THROW(host_->exec("SELECT 1/0"), Error);
+    for (const bool modal : { true, false }) {
+        EXPECT_THROW(lib().Ex_F_IntegracaoPedidosRoteirizacao(modal), Error) << modal;
+        EXPECT_EQ(consolesAbertos(), 0) << modal;
+        EXPECT_EQ(lib().janelaIntegracao(), nullptr) << modal;
+    }
+    host_->rollback();
+}
+
+// The library formats with its own locale; the host's process default stays the host's.
+TEST_F(BibliotecaHost, OLocalePadraoDoHostNaoMuda)
+{
+    const QLocale doHost(QLocale::German, QLocale::Germany);
+    const QLocale anterior;
+    QLocale::setDefault(doHost);
+    struct Restaura {
+        QLocale locale;
+        ~Restaura() { QLocale::setDefault(locale); }
+    } restaura { anterior };
+
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 1, 3);
+    lib().DBSync(host_->handle());
+    lib().Ex_F_IntegracaoPedidosRoteirizacao(false);
+    EXPECT_EQ(QLocale(), doHost);
+    auto* janela = qobject_cast<ui::TF_IntegracaoPedidosRoteirizacao*>(lib().janelaIntegracao());
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->edtDataInicial->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QDate hoje = janela->edtDataFinal->date();
+    EXPECT_EQ(janela->edtDataFinal->text(), hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    lib().LibExit();
+    EXPECT_EQ(QLocale(), doHost);
+}
+
 // The real plug-in, loaded by the stand-in host program in a process of its own.
 TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
 {
@@ -142,6 +250,7 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
         return QString::fromUtf8(host.readAllStandardError());
     };
     db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (3, 'Três', '3')");
+    db().exec("INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (current_user, 3)");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // the entry points report their failures on standard error, prefixed with the library's name
@@ -157,4 +266,52 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
         GTEST_SKIP() << "xvfb-run not installed";
     const QString saida = roda(env, { "xvfb-run", "-a" });
     EXPECT_FALSE(saida.contains("roteirizacao:")) << saida.toStdString();
+}
+
+// The picture of the console is the stand-in host's business (--captura), taken from
+// outside the plug-in; the plug-in itself takes none, whatever the environment says.
+TEST_F(BibliotecaHost, HostTiraAFotoDoConsoleEAPluginNao)
+{
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 3, 3);
+    test::pedido(db(), { .numero = 101, .empresa = 3 });
+    test::enviado(db(), test::pedido(db(), { .numero = 102, .empresa = 3 }), QStringLiteral("REMESSA_PEDIDO.TXT"));
+    const QString bin = QStringLiteral(ROT_BINARY_DIR);
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath("console.png");
+    const auto roda = [&](const QStringList& extras, const QProcessEnvironment& env) {
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(bin + "/hostsim/norax-host", QStringList { "--library", bin + "/src/libroteirizacao.so", "--dsn",
+                                                              testDatabase().conninfo(), "--empresa", "3" }
+                                                    + extras);
+        EXPECT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcessEnvironment antigo = env;
+    antigo.insert("ROT_SCREENSHOT", foto);
+    roda({ "--modeless" }, antigo);
+    EXPECT_FALSE(QFileInfo::exists(foto));
+
+    roda({ "--captura", foto, "--aba", "tabPedidoEnviado" }, env);
+    // PNG signature, then the IHDR chunk with the picture's width and height
+    QFile png(foto);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray cabecalho = png.read(24);
+    ASSERT_EQ(cabecalho.size(), 24);
+    EXPECT_EQ(cabecalho.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(cabecalho.mid(12, 4), "IHDR");
+    const auto grande = [&](int pos) {
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | quint8(cabecalho[pos + i]);
+        return v;
+    };
+    EXPECT_GT(grande(16), 100u);
+    EXPECT_GT(grande(20), 100u);
+    // nothing left beside it: the picture was published whole
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList { "console.png" });
 }

@@ -70,3 +70,20 @@ TEST_F(Sessao, ConexaoPropriaAssumeOPapelEAEmpresaPadrao)
         EXPECT_EQ(propria.scalar("SELECT CAST('05/12/2026' AS date)").toDate(), QDate(2026, 12, 5));
     }
 }
+
+// The host hands a connection over again (DBSync): the same Database1 takes it, so a
+// window holding Database1 goes on working after the host closes the old connection.
+TEST_F(Sessao, OutraConexaoDoHostFicaSobOMesmoDatabase1)
+{
+    std::unique_ptr<Database> primeira = testDatabase().connect();
+    std::unique_ptr<Database> segunda = testDatabase().connect();
+    TDataModule_Library modulo;
+    modulo.adotaHandle(primeira->handle());
+    Database& banco = modulo.Database1();
+    modulo.adotaHandle(segunda->handle());
+    EXPECT_EQ(&modulo.Database1(), &banco);
+    EXPECT_EQ(banco.handle(), segunda->handle());
+    EXPECT_TRUE(modulo.conexaoAdotada());
+    primeira.reset();
+    EXPECT_EQ(banco.scalar("SELECT 1").toInt(), 1);
+}

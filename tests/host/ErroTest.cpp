@@ -78,6 +78,21 @@ TEST_F(JanelaErro, SemTraducaoPossivelMostraAMensagemOriginal)
     EXPECT_EQ(janela_.Memo1->toPlainText(), "conexão perdida");
 }
 
+// The function answers, but with nothing to say: the window still says something.
+TEST_F(JanelaErro, TraducaoNulaOuVaziaMostraAMensagemOriginal)
+{
+    for (const char* resposta : { "NULL", "''" }) {
+        db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION NORAX.PKG_ERRO_MENSAGEM_ERRO(p_mensagem text) RETURNS text"
+                                 " LANGUAGE sql AS $$ SELECT CAST(%1 AS text) $$")
+                      .arg(QLatin1String(resposta)));
+        exibidas_.clear();
+        janela_.Translate(nullptr, Error("ERRO 456: valor inválido"));
+        EXPECT_EQ(exibidas_, QStringList { "F_Erro" }) << resposta;
+        EXPECT_EQ(janela_.Memo1->toPlainText(), "ERRO 456: valor inválido") << resposta;
+        EXPECT_EQ(janela_.sMensagemTecnica, "ERRO 456: valor inválido") << resposta;
+    }
+}
+
 TEST_F(JanelaErro, CaminhoContabilMostraListaELimpaSempre)
 {
     insereInconsistencias(2);

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Funcoes.h"
+#include "common/Sessao.h"
 #include "common/ui/ExportaGridExcel.h"
 #include "common/ui/ExecutorOperacao.h"
 #include "common/ui/TraducaoQt.h"
@@ -11,7 +12,6 @@
 #include "console/ListasChaves.h"
 #include "console/ListasPedidos.h"
 #include "console/PesquisaPedidos.h"
-#include "console/ui/CapturaTela.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
 #include "common/ui/Excecoes.h"
@@ -205,7 +205,8 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow()
         cmbEmpresa->clear();
         for (int i = 0; i < Q_Empresa_.rowCount(); ++i)
             cmbEmpresa->addItem(Q_Empresa_.value(i, "RAZAO_SOCIAL").toString(), Q_Empresa_.value(i, "CODIGO_EMPRESA"));
-        selecionaEmpresa(EmpresaCorrente(db_));
+        const QVariant corrente = EmpresaCorrente(db_);
+        selecionaEmpresa(corrente);
 
         abreParametros();
 
@@ -225,8 +226,9 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow()
             pgPrincipal->setCurrentWidget(tbCargaInicial);
             pgPrincipal->setCurrentWidget(tabPedidos);
         });
-        if (capturaSolicitada())
-            agendaCaptura(*this);
+        // The host's company is not one the user may see: the window stays empty, say why.
+        if (!corrente.isNull() && empresaSelecionada() == 0)
+            interacao().avisa(textoSemAcessoEmpresa(corrente.toLongLong()));
     });
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
+#include <memory>
 
 namespace rot::ui {
 
@@ -66,8 +67,6 @@ void Biblioteca::criaObjetos()
 {
     if (carregada_)
         return;
-    // Dates become text as day/month/year throughout the library.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     objetos_.emplace_back(new TF_PesquisaGlobal(QStringLiteral("F_PesquisaGlobal")));
     objetos_.emplace_back(new TF_PesquisaGlobal(QStringLiteral("F_PesquisaGlobal2")));
     objetos_.emplace_back(new TF_PesquisaGlobal(QStringLiteral("F_PesquisaGlobal5")));
@@ -98,13 +97,12 @@ void Biblioteca::DBSync(pg_conn* handle)
     });
 
     TDataModule_Library& dm = *DataModule_Library;
+    // The host may synchronise again while a modeless console is open: the lists drop
+    // their rows, and the console goes on with the new connection under the same Database1.
     dm.fechaDatasets();
-    dm.liberaHandle();
     dm.adotaHandle(handle);
     const QString parametros = CarregaParametrosConexao(dm.Database1());
-    dm.liberaHandle();
     dm.setParametros(parametros);
-    dm.adotaHandle(handle);
     dm.siLangDispatcher_Main.setAtivo(parametroInteiro(parametros, QStringLiteral("LANGUAGE"), 1));
 }
 
@@ -113,10 +111,15 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
     if (!garanteAplicacao())
         return;
     criaObjetos();
-    auto* janela = new TF_IntegracaoPedidosRoteirizacao(DataModule_Library->Database1());
-    F_IntegracaoPedidosRoteirizacao = janela;
+    // Owned here until it is shown modally or handed to the library's objects: a
+    // failure on the way (the server clock cannot be read) frees it.
+    auto janela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(DataModule_Library->Database1());
+    F_IntegracaoPedidosRoteirizacao = janela.get();
+    // The console's widgets speak Brazilian Portuguese; the host's process locale
+    // (QLocale's default) is the host's business and stays as it is.
+    janela->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // DBSync closes every open list of the connection.
-    QObject::connect(DataModule_Library, &TDataModule_Library::datasetsFechados, janela,
+    QObject::connect(DataModule_Library, &TDataModule_Library::datasetsFechados, janela.get(),
                      &TF_IntegracaoPedidosRoteirizacao::fechaListas);
     const QDateTime servidor = DataHoraServidor(DataModule_Library->Database1());
     const QDateTime local = relogioLocal();
@@ -124,16 +127,15 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
         if (!relogiosCompativeis(servidor, local)) {
             InteracaoQt(nullptr).avisa(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         } else if (exibeModal) {
-            exibeModal(janela);
+            exibeModal(janela.get());
         } else {
             janela->exec();
         }
-        delete janela;
         return;
     }
     // Modeless: the window stays (hidden once closed) until the library is unloaded.
-    objetos_.emplace_back(janela);
-    janela->show();
+    objetos_.emplace_back(janela.get());
+    janela.release()->show();
 }
 
 void Biblioteca::LibExit()

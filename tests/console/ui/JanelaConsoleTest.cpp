@@ -358,6 +358,30 @@ TEST_F(JanelaConsole, LocalizarNosRoteirizadosENaCargaInicialNaoAbreListaDePedid
     EXPECT_EQ(numeros(j.Q_CargaIinicialCliente(), "CODIGO_CLIENTE"), (QList<qlonglong> { 11, 11 }));
 }
 
+// The session's company is not one the user may see: the box stays empty, and the window
+// says why instead of opening without a word.
+TEST_F(JanelaConsole, EmpresaDaSessaoSemAcessoDizPorQue)
+{
+    test::empresaConsole(db(), 1, 3);
+    test::empresaConsole(db(), 2, 3);
+    db().exec("DELETE FROM NORAX.USUARIO_EMPRESA");
+    db().exec("INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (current_user, 1)");
+
+    auto& semAcesso = abre(2);
+    EXPECT_EQ(semAcesso.empresaSelecionada(), 0);
+    EXPECT_EQ(semAcesso.cmbEmpresa->count(), 1);
+    ASSERT_EQ(interacao.mensagens().size(), 1);
+    EXPECT_EQ(interacao.mensagens()[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(interacao.mensagens()[0].texto, "O usuário não tem acesso à empresa 2. Escolha outra empresa ou peça"
+                                              " acesso ao administrador.");
+
+    // a company the user may see opens without a word
+    janela.reset();
+    auto& comAcesso = abre(1);
+    EXPECT_EQ(comAcesso.empresaSelecionada(), 1);
+    EXPECT_EQ(interacao.mensagens().size(), 1);
+}
+
 // --- ticks ---
 
 TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEAsChavesSaoAsLinhasMarcadasExibidas)
