@@ -5,7 +5,7 @@
 #include "common/InteracaoRoteirizada.h"
 #include "common/db/Database.h"
 #include "console/FiltroGrade.h"
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 #include "console/ui/CabecalhoFiltro.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
