@@ -403,7 +403,7 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
 
     j.btnSelecionarTodosProdutos->click();
     EXPECT_EQ(numeros(j.qryProdutos(), "CODIGO_GRUPO", true), (QList<qlonglong> { 20 }));
-    EXPECT_EQ(interacao.progresso().value(0), "inicia 0 Selecionando registros...");
+    EXPECT_EQ(interacao.progresso().value(0), "inicia 1 Selecionando registros..."); // one row shown
     EXPECT_EQ(interacao.progresso().constLast(), "termina");
     EXPECT_FALSE(j.pnlProgressBar->isVisible());
     EXPECT_EQ(j.GravaProdutosSelecionados(j.qryProdutos()), 1);
@@ -413,7 +413,7 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
     j.btnInverterSelecaoVeiculos->click();
     EXPECT_EQ(interacao.progresso().filter(QStringLiteral("inicia")).constLast(),
-              "inicia 1 Invertendo seleção de registros...");
+              "inicia 2 Invertendo seleção de registros...");
     EXPECT_EQ(j.GravaVeiculosSelecionados(), 2);
     EXPECT_EQ(chave(2), (QList<qlonglong> { 7, 9 }));
     j.btnDesmarcarTodosVeiculos->click();
