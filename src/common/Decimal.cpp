@@ -35,7 +35,9 @@ QByteArray digitos(int128 v)
 
 [[noreturn]] void estouro(const char* operacao)
 {
-    throw Error(QStringLiteral("Valor decimal excede %1 dígitos (%2)").arg(Decimal::maxDigitos).arg(QLatin1String(operacao)));
+    throw Error(QStringLiteral("Valor decimal excede %1 dígitos (%2)")
+                    .arg(Decimal::maxDigitos)
+                    .arg(QLatin1String(operacao)));
 }
 
 // Registers the text conversion once, so QVariant::toString() of a Decimal is exact.
@@ -90,9 +92,15 @@ std::optional<Decimal> Decimal::parseCaracteres(const Char* p, qsizetype n)
     return Decimal(negativo ? -m : m, int(fracao.size()));
 }
 
-std::optional<Decimal> Decimal::parse(QStringView texto) { return parseCaracteres(texto.utf16(), texto.size()); }
+std::optional<Decimal> Decimal::parse(QStringView texto)
+{
+    return parseCaracteres(texto.utf16(), texto.size());
+}
 
-std::optional<Decimal> Decimal::parse(const QByteArray& texto) { return parseCaracteres(texto.constData(), texto.size()); }
+std::optional<Decimal> Decimal::parse(const QByteArray& texto)
+{
+    return parseCaracteres(texto.constData(), texto.size());
+}
 
 Decimal Decimal::deTexto(const QString& texto)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // An exact decimal number for money, weights, volumes and capacities: a 128-bit
 // integer mantissa and a scale (digits after the point), up to 38 significant digits.
-// It compares by value (12.5 == 12.500) and its text is canonical (12.5). A QVariant carries it (Q_DECLARE_METATYPE below); QVariant's
-// toString() gives toString(). No implicit double: the one conversion is named.
+// It compares by value (12.5 == 12.500) and its text is canonical (12.5). A QVariant
+// carries it (Q_DECLARE_METATYPE below) and QVariant's toString() gives toString().
+// No implicit double: the one conversion is named.
 #include <QMetaType>
 #include <QString>
 #include <QVariant>

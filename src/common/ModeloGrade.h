@@ -7,10 +7,9 @@
 #include "common/TextoValor.h"
 #include "common/db/Result.h"
 
-#include <QLocale>
-
 #include <QAbstractTableModel>
 #include <QList>
+#include <QLocale>
 #include <QStringList>
 #include <QVector>
 

@@ -67,8 +67,10 @@ void escreveCelula(Planilha& planilha, int linha, int coluna, const QModelIndex&
     if (numerico(tipo) || ehDecimal(valor)) {
         const QVariant formatoCelula = indice.data(PapelFormatoExibicao);
         // The file stores number cells as doubles: an exact decimal becomes one here only.
-        const double numero = ehDecimal(valor) ? valor.value<Decimal>().paraDoubleAproximado() : valor.toDouble();
-        planilha.escreveNumero(linha, coluna, numero, formatoCelula.isValid() ? formatoCelula.toString() : formatoColuna);
+        const double numero
+            = ehDecimal(valor) ? valor.value<Decimal>().paraDoubleAproximado() : valor.toDouble();
+        planilha.escreveNumero(linha, coluna, numero,
+                               formatoCelula.isValid() ? formatoCelula.toString() : formatoColuna);
     } else if (tipo == QMetaType::QDate) {
         planilha.escreveData(linha, coluna, valor.toDate());
     } else if (tipo == QMetaType::QDateTime) {

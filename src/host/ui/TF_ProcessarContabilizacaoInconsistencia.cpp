@@ -30,7 +30,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     using F = FormatoColuna;
     const auto coluna = [](const char* campo, const char* titulo, F formato = F::Texto) {
-        return ColunaLista { .campo = QString::fromLatin1(campo), .titulo = QString::fromUtf8(titulo), .formato = formato };
+        return ColunaLista { .campo = QString::fromLatin1(campo),
+                             .titulo = QString::fromUtf8(titulo),
+                             .formato = formato };
     };
     // A read-only list: no tick column. Texts in Brazilian Portuguese, whatever the
     // host process's own locale.
