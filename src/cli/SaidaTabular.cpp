@@ -1,26 +1,13 @@
 #include "cli/SaidaTabular.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
+#include "common/TextoValor.h"
+
 #include <QStringList>
 #include <algorithm>
 
 namespace rot::cli {
 
 namespace {
-
-bool numerico(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString campoCsv(const QString& texto)
 {
@@ -36,22 +23,6 @@ QString campoCsv(const QString& texto)
 
 } // namespace
 
-QString textoValor(const QVariant& valor)
-{
-    if (valor.isNull())
-        return {};
-    switch (valor.typeId()) {
-    case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::Double:
-        return QLocale::c().toString(valor.toDouble(), 'f', QLocale::FloatingPointShortest);
-    default:
-        return valor.toString();
-    }
-}
-
 QString textoCsv(const Result& r)
 {
     QString out;
@@ -62,7 +33,7 @@ QString textoCsv(const Result& r)
     for (int row = 0; row < r.rowCount(); ++row) {
         linha.clear();
         for (int c = 0; c < r.columnCount(); ++c)
-            linha << campoCsv(textoValor(r.value(row, c)));
+            linha << campoCsv(textoValorPrograma(r.value(row, c)));
         out += linha.join(u',') + u'\n';
     }
     return out;
@@ -83,9 +54,9 @@ QString textoTabela(const Result& r)
         QStringList linha;
         for (int c = 0; c < colunas; ++c) {
             const QVariant v = r.value(row, c);
-            direita[c] = direita[c] || numerico(v);
+            direita[c] = direita[c] || valorNumerico(v);
             // one line per row, whatever the text holds
-            QString t = textoValor(v);
+            QString t = textoValorPrograma(v);
             t.replace(u'\n', u' ').replace(u'\r', u' ');
             largura[c] = std::max(largura[c], t.size());
             linha << t;

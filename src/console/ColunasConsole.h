@@ -1,7 +1,7 @@
 #pragma once
 // The columns each grid of the console shows, with their captions and formats. The
 // other fields of a list stay in its rows, for the export routines.
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
 namespace rot {
 

@@ -1,6 +1,7 @@
 #include "console/FiltroGrade.h"
 
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
+#include "common/TextoValor.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -77,19 +78,19 @@ bool FiltroGrade::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 }
 
 namespace {
-bool numerico(const QVariant& v)
+// Numbers compare by value whatever their type: integers and Decimals exactly, a
+// double with either through the decimal it reads as.
+std::optional<int> comparaNumeros(const QVariant& a, const QVariant& b)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    if (!valorNumerico(a) || !valorNumerico(b))
+        return std::nullopt;
+    const auto da = decimalDoValor(a);
+    const auto db = decimalDoValor(b);
+    if (da && db)
+        return *da < *db ? -1 : (*db < *da ? 1 : 0);
+    const double x = ehDecimal(a) ? da->paraDoubleAproximado() : a.toDouble(); // NaN or infinity on one side
+    const double y = ehDecimal(b) ? db->paraDoubleAproximado() : b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
 }
 } // namespace
 
@@ -99,8 +100,8 @@ bool FiltroGrade::lessThan(const QModelIndex& esquerda, const QModelIndex& direi
     const QVariant b = sourceModel()->data(direita, Qt::EditRole);
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull(); // empty cells first
-    if (numerico(a) && numerico(b))
-        return a.toDouble() < b.toDouble();
+    if (const auto ordem = comparaNumeros(a, b))
+        return *ordem < 0;
     if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
         return a.toDate() < b.toDate();
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)

@@ -1,7 +1,7 @@
 #include "console/LinhasDaGrade.h"
 
 #include "console/FiltroGrade.h"
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
 namespace rot {
 

@@ -3,7 +3,7 @@
 #include "common/Error.h"
 #include "common/Interacao.h"
 #include "console/FiltroGrade.h"
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
 namespace rot {
 
@@ -59,7 +59,6 @@ public:
     ~Caminhada()
     {
         modelo_.defineMarcas(linhas_, valores_);
-        interacao_.progressoAvanca(0, QStringLiteral(""));
         interacao_.progressoTermina();
     }
     Caminhada(const Caminhada&) = delete;
@@ -84,11 +83,12 @@ void MarcaRegistros(const FiltroGrade& grade, ModoMarcacao modo, Interacao& inte
     ModeloGrade& modelo = *grade.modelo();
     try {
         const QList<int> linhas = grade.linhasExibidas();
-        interacao.progressoInicia(qMax(0, int(linhas.size()) - 1), textoProgresso(modo));
+        // The bar counts the rows done: it ends full, at the number of rows walked.
+        interacao.progressoInicia(int(linhas.size()), textoProgresso(modo));
         Caminhada caminhada(modelo, interacao);
         for (int i = 0; i < linhas.size(); ++i) {
             caminhada.marca(linhas[i], novaMarca(modo, modelo.marcado(linhas[i])));
-            interacao.progressoAvanca(i);
+            interacao.progressoAvanca(i + 1);
             interacao.processaEventos();
         }
     } catch (const Error& e) {

@@ -1,6 +1,8 @@
 #pragma once
 // The selection walks of the console's grids: tick, untick or invert the rows a grid
-// shows, first to last. Rows its filter hides are never touched.
+// shows, first to last. Rows its filter hides are never touched. The grid's current
+// row stays where it was (the same record on the same line), as after any button that
+// acts on the whole grid: the walk changes ticks, not the user's place.
 #include <QList>
 
 namespace rot {
@@ -18,7 +20,8 @@ bool novaMarca(ModoMarcacao modo, bool atual);
 void marcaExibidas(const FiltroGrade& grade, ModoMarcacao modo);
 
 // The initial-load grids (MarcaRegistros): the same walk with the progress panel and
-// its texts, letting the window repaint after each row. An ordinary error ends the walk
+// its texts, letting the window repaint after each row; the bar counts the rows done
+// and ends full. An ordinary error ends the walk
 // with "Ocorreu o seguinte erro: " and the error's text; the panel is hidden on every path.
 void MarcaRegistros(const FiltroGrade& grade, ModoMarcacao modo, Interacao& interacao);
 

@@ -1,5 +1,6 @@
 #include "export/ColetaRegistros.h"
 
+#include "common/Decimal.h"
 #include "common/Texto.h"
 
 #include <QSet>
@@ -27,7 +28,15 @@ public:
     {
         return FormataDecimal(valor(campo), inteiros, casas, false, locale_);
     }
-    double numero(const QString& campo) const { return valor(campo).toDouble(); }
+    // The workbook stores its number cells as doubles: NUMERIC values become one only
+    // here, from their exact digits; a null value is 0.
+    double numero(const QString& campo) const
+    {
+        const QVariant v = valor(campo);
+        if (const auto d = Decimal::deVariant(v))
+            return d->paraDoubleAproximado();
+        return v.toDouble(); // FLOAT columns, already doubles
+    }
     QDate data(const QString& campo) const
     {
         const QVariant v = valor(campo);

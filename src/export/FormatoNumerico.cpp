@@ -1,18 +1,20 @@
 #include "export/FormatoNumerico.h"
 
 #include "common/Configuracao.h"
+#include "common/TextoValor.h"
 
-#include <QDate>
-#include <QDateTime>
 
 namespace rot {
 
 namespace {
 
-// The value as decimal text: integers exactly, fractions with the 15 significant
-// digits a double holds (so 2.675 stays 2.675 and rounds as a decimal does).
+// The value as decimal text: integers and Decimals (NUMERIC columns) exactly, doubles
+// with the 15 significant digits a double holds (so 2.675 stays 2.675 and rounds as a
+// decimal does).
 QString textoDecimal(const QVariant& valor)
 {
+    if (ehDecimal(valor))
+        return valor.value<Decimal>().toString();
     switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -110,26 +112,7 @@ QString FormataDecimal(const QVariant& valor, int inteiros, int casas, bool milh
 
 QString TextoCelula(const QVariant& valor, const QLocale& locale)
 {
-    if (valor.isNull())
-        return {};
-    switch (valor.typeId()) {
-    case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = valor.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QLocale semGrupo = locale;
-        semGrupo.setNumberOptions(QLocale::OmitGroupSeparator);
-        return semGrupo.toString(valor.toDouble(), 'g', 15);
-    }
-    default:
-        return valor.toString();
-    }
+    return textoValor(valor, FormatoColuna::Texto, locale);
 }
 
 } // namespace rot

@@ -17,9 +17,9 @@ QLocale LocaleRegional();
 // value reads as 0; a minus sign is kept only when a non-zero digit remains.
 QString FormataDecimal(const QVariant& valor, int inteiros, int casas, bool milhar, const QLocale& locale);
 
-// A cell's value as text as the grid reads it: null gives the empty text, dates
-// dd/MM/yyyy (with the time when it is not midnight), fractions in the locale's
-// decimal separator without grouping.
+// A cell's value as text as the grid reads it (textoValor of a text column): null gives
+// the empty text, dates dd/MM/yyyy (with the time when it is not midnight), fractions
+// with every digit in the locale's decimal separator without grouping.
 QString TextoCelula(const QVariant& valor, const QLocale& locale);
 
 } // namespace rot

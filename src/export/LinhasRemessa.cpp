@@ -1,5 +1,6 @@
 #include "export/LinhasRemessa.h"
 
+#include "common/Decimal.h"
 #include "common/Texto.h"
 #include "export/FormataCampo.h"
 #include "export/FormatoNumerico.h"
@@ -56,6 +57,8 @@ QString comVirgula(const Result& r, int linha, const QString& campo)
 QString campoRemessa(const Result& r, int linha, const QString& campo)
 {
     const QVariant v = r.value(linha, campo);
+    if (ehDecimal(v))
+        return v.value<Decimal>().toString(); // NUMERIC: every digit, "." as the query gave it
     return v.isNull() ? QString() : v.toString();
 }
 

@@ -42,7 +42,7 @@ TEST_F(DatabaseTest, RoundTripsKeepTypesAndNulls)
                                  { "ts", moment }, { "t", QStringLiteral("Ação ç") }, { "b", bytes },
                                  { "nulo", QVariant() }, { "f", true } });
     ASSERT_EQ(r.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(r.value(0, "VALOR").toDouble(), 1234.5678);
+    EXPECT_EQ(r.value(0, "VALOR").toString(), "1234.5678");
     EXPECT_EQ(r.value(0, "Chave").toLongLong(), 9007199254740993LL);
     EXPECT_EQ(r.value(0, "dia").toDate(), day);
     EXPECT_EQ(r.value(0, "momento").toDateTime(), moment);

@@ -49,7 +49,7 @@ TEST_F(Funcoes, InsereClausulaInEscolheAColunaPeloTipo)
     const Result r = db().exec("SELECT NUMERO, DATA, CARACTER FROM NORAX.CLAUSULA_IN WHERE CHAVE = 7"
                                " ORDER BY NUMERO NULLS LAST, DATA NULLS LAST");
     ASSERT_EQ(r.rowCount(), 5);
-    EXPECT_DOUBLE_EQ(r.value(0, "NUMERO").toDouble(), 2.5);
+    EXPECT_EQ(r.value(0, "NUMERO").toString(), "2.5");
     EXPECT_EQ(r.value(1, "NUMERO").toLongLong(), 15);
     EXPECT_EQ(r.value(2, "NUMERO").toLongLong(), 9000000001LL);
     EXPECT_EQ(r.value(3, "DATA").toDate(), QDate(2026, 1, 31));

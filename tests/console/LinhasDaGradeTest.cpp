@@ -2,8 +2,9 @@
 #include "console/ColunasConsole.h"
 #include "console/FiltroGrade.h"
 #include "console/LinhasDaGrade.h"
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace rot;
@@ -11,7 +12,7 @@ using namespace rot;
 TEST(LinhasDaGrade, SoAsMarcadasExibidasNaOrdemDaGrade)
 {
     const QStringList campos { "SELECIONADO", "SEQUENCIAL_PEDIDO", "RAZAO_SOCIAL" };
-    ModeloGrade modelo { colunasPendentes() };
+    ModeloGrade modelo { colunasPendentes(), QLocale(QLocale::Portuguese, QLocale::Brazil) };
     modelo.carrega(campos, { { 0, 101, "Mercearia" }, { 0, 201, "Padaria" }, { 0, 102, "Açougue" },
                              { 0, 103, "Sacolão" } });
     FiltroGrade filtro { &modelo };

@@ -2,6 +2,7 @@
 // holds, and the columns computed per order.
 #include "console/CenarioPedidos.h"
 #include "common/Error.h"
+#include "common/TextoValor.h"
 #include "console/ListasPedidos.h"
 #include "support/TestDatabase.h"
 
@@ -414,7 +415,7 @@ TEST_F(ListasPedidosTest, TotaisDosItens)
             if (esperado.isNull())
                 EXPECT_TRUE(valor.isNull()) << c.descricao << ": " << coluna;
             else
-                EXPECT_NEAR(valor.toDouble(), esperado.toDouble(), 1e-9) << c.descricao << ": " << coluna;
+                EXPECT_EQ(decimalDoValor(valor), decimalDoValor(esperado)) << c.descricao << ": " << coluna;
         };
         confere("TOTAL_QTDE", c.qtde);
         confere("TOTAL_PESO", c.peso);

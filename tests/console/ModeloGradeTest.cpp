@@ -5,10 +5,11 @@
 #include "console/ColunasConsole.h"
 #include "console/FiltroGrade.h"
 #include "console/MarcacaoGrade.h"
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
 #include <QColor>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ namespace {
 
 const QStringList campos { "SELECIONADO", "SEQUENCIAL_PEDIDO", "SITUACAO", "RAZAO_SOCIAL", "DATA_EMISSAO",
                            "TOTAL_PESO", "TOTAL_QTDE" };
+
+QVariant dec(const char* texto) { return QVariant::fromValue(Decimal::deTexto(QString::fromLatin1(texto))); }
 
 QVector<QVariant> linha(qlonglong pedido, const char* situacao, const QString& razao, QVariant peso = 10.0,
                         QVariant qtde = 1.0)
@@ -30,7 +33,6 @@ class ListaEmMemoria : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         modelo.carrega(campos, { linha(101, "L", QStringLiteral("Mercearia São José")),
                                  linha(201, "C", QStringLiteral("Padaria Pão Quente")),
                                  linha(102, "R", QStringLiteral("Açougue Boi Gordo")),
@@ -47,7 +49,7 @@ protected:
     }
     void filtraPedido(const QString& texto) { filtro.setFiltroColuna(coluna("SEQUENCIAL_PEDIDO"), texto); }
 
-    ModeloGrade modelo { colunasPendentes() };
+    ModeloGrade modelo { colunasPendentes(), QLocale(QLocale::Portuguese, QLocale::Brazil) };
     FiltroGrade filtro { &modelo };
 };
 
@@ -57,16 +59,18 @@ TEST(FormatoNumero, SeparadoresBrasileirosEArredondamentoParaLonge)
 {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     struct Caso {
-        double valor;
+        const char* valor;
         int casas;
         const char* esperado;
     } casos[] = {
-        { 1234.5, 2, "1.234,50" }, { 1234567.891, 2, "1.234.567,89" }, { 0.005, 2, "0,01" },
-        { -0.001, 2, "0,00" },     { 1234.5, 0, "1.235" },               { 2.5, 0, "3" },
-        { 999.4, 0, "999" },       { 0, 0, "0" },
+        { "1234.5", 2, "1.234,50" }, { "1234567.891", 2, "1.234.567,89" }, { "0.005", 2, "0,01" },
+        { "-0.001", 2, "0,00" },     { "1234.5", 0, "1.235" },               { "2.5", 0, "3" },
+        { "999.4", 0, "999" },       { "0", 0, "0" },                        { "1.005", 2, "1,01" },
+        { "-1234.565", 2, "-1.234,57" },
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(formataNumero(c.valor, c.casas, br), QString::fromLatin1(c.esperado)) << c.valor;
+        EXPECT_EQ(formataNumero(Decimal::deTexto(QString::fromLatin1(c.valor)), c.casas, br), QString::fromLatin1(c.esperado))
+            << c.valor;
 }
 
 TEST_F(ListaEmMemoria, MostraOsValoresNosFormatosDaGrade)
@@ -157,6 +161,22 @@ TEST_F(ListaEmMemoria, OrdenaPeloValorENaoPeloTexto)
     EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 2, 0, 1 }));
 }
 
+TEST_F(ListaEmMemoria, OrdenaDecimaisEInteirosDaMesmaColunaPeloValorExato)
+{
+    // Through doubles the first three would all read 10 and keep the list's order.
+    modelo.carrega(campos, { linha(101, "L", "A", dec("10.000000000000000001")), linha(102, "L", "B", qlonglong(10)),
+                             linha(103, "L", "C", dec("9.99999999999999999")), linha(104, "L", "D", QVariant()),
+                             linha(105, "L", "E", dec("-0.5")), linha(106, "L", "F", dec("12345678901234.567")),
+                             linha(107, "L", "G", qlonglong(12345678901234)) });
+    filtro.sort(coluna("TOTAL_PESO"), Qt::AscendingOrder);
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 3, 4, 2, 1, 0, 6, 5 }));
+    filtro.sort(coluna("TOTAL_PESO"), Qt::DescendingOrder);
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 5, 6, 0, 1, 2, 4, 3 }));
+    // and the cells show every digit the grid's format keeps
+    EXPECT_EQ(modelo.texto(5, coluna("TOTAL_PESO")), "12.345.678.901.234,57");
+    EXPECT_EQ(modelo.texto(0, coluna("TOTAL_PESO")), "10,00");
+}
+
 TEST_F(ListaEmMemoria, SelecaoDasGradesDePedidosSoTocaNasLinhasExibidas)
 {
     modelo.defineMarca(1, true); // 201, about to be hidden
@@ -185,30 +205,88 @@ TEST_F(ListaEmMemoria, InverterComAGradeOrdenadaPelaMarcaInverteCadaLinhaUmaVez)
     EXPECT_EQ(marcados(), (QList<qlonglong> { 201, 102 }));
 }
 
-TEST_F(ListaEmMemoria, MarcaRegistrosMostraOProgressoEEscondeOPainel)
+namespace {
+// The progress panel as the user sees it: shown or hidden, its text, the bar's length
+// and how far it has got.
+class PainelProgresso : public InteracaoRoteirizada {
+public:
+    void progressoInicia(int maximo, const QString& texto) override
+    {
+        InteracaoRoteirizada::progressoInicia(maximo, texto);
+        maximo_ = maximo;
+        valor_ = 0;
+        texto_ = texto;
+    }
+    void progressoAvanca(int posicao, const QString& texto = {}) override
+    {
+        InteracaoRoteirizada::progressoAvanca(posicao, texto);
+        valor_ = posicao;
+        if (!texto.isNull())
+            texto_ = texto;
+    }
+    int maximo_ = -1;
+    int valor_ = -1;
+    QString texto_;
+};
+} // namespace
+
+TEST_F(ListaEmMemoria, MarcaRegistrosEnchePainelComOsRegistrosPercorridosEEscondeNoFim)
 {
     struct Caso {
         ModoMarcacao modo;
+        const char* filtro;
         const char* texto;
         QList<qlonglong> esperado;
     } casos[] = {
-        { ModoMarcacao::Marca, "Selecionando registros...", { 101, 201, 102 } },
-        { ModoMarcacao::Inverte, "Invertendo seleção de registros...", { 201 } },
-        { ModoMarcacao::Desmarca, "Desmarcando registros...", { 201 } },
+        { ModoMarcacao::Marca, "10", "Selecionando registros...", { 101, 201, 102 } },
+        { ModoMarcacao::Inverte, "10", "Invertendo seleção de registros...", { 201 } },
+        { ModoMarcacao::Marca, "102", "Selecionando registros...", { 201, 102 } }, // a single row shown
+        { ModoMarcacao::Desmarca, "", "Desmarcando registros...", {} },
     };
-    modelo.defineMarca(1, true);
-    filtraPedido(QStringLiteral("10"));
+    modelo.defineMarca(1, true); // 201, hidden by the first filters
     for (const Caso& c : casos) {
-        InteracaoRoteirizada interacao;
-        MarcaRegistros(filtro, c.modo, interacao);
+        filtraPedido(QString::fromLatin1(c.filtro));
+        const int exibidas = filtro.rowCount();
+        PainelProgresso painel;
+        MarcaRegistros(filtro, c.modo, painel);
         EXPECT_EQ(marcados(), c.esperado) << c.texto;
-        EXPECT_EQ(interacao.progresso(),
-                  (QStringList { QStringLiteral("inicia 1 ") + QString::fromUtf8(c.texto), "avanca 0 ", "avanca 1 ",
-                                 "avanca 0 ", "termina" }));
-        EXPECT_FALSE(interacao.progressoVisivel());
-        EXPECT_EQ(interacao.eventosProcessados(), 2); // the window repaints after each row
-        EXPECT_TRUE(interacao.mensagens().isEmpty());
+        EXPECT_EQ(painel.texto_, QString::fromUtf8(c.texto));
+        EXPECT_EQ(painel.maximo_, exibidas) << c.texto; // the count is the rows walked
+        EXPECT_EQ(painel.valor_, painel.maximo_) << c.texto; // and the bar ends full
+        EXPECT_FALSE(painel.progressoVisivel()) << c.texto;
+        EXPECT_GE(painel.eventosProcessados(), exibidas); // the window repaints as it goes
+        EXPECT_TRUE(painel.mensagens().isEmpty());
     }
+}
+
+TEST_F(ListaEmMemoria, SelecaoDeixaALinhaAtualOndeEstava)
+{
+    // 101 ticked sorts first, 102 second; 201 and 202 (ticked) hidden by the filter. The
+    // current row is 102's, the second shown line; a walk changes ticks, not the user's place, even
+    // with the grid sorted by the very column it changes.
+    modelo.defineMarca(0, true);
+    modelo.defineMarca(3, true);
+    filtraPedido(QStringLiteral("10"));
+    filtro.sort(modelo.colunaMarcacao(), Qt::DescendingOrder);
+    QItemSelectionModel selecao(&filtro);
+    const int linha102 = 2;
+    selecao.setCurrentIndex(filtro.mapFromSource(modelo.index(linha102, 1)), QItemSelectionModel::ClearAndSelect);
+    const int linhaExibida = selecao.currentIndex().row();
+    ASSERT_EQ(filtro.linhaFonte(linhaExibida), linha102);
+
+    const auto confere = [&](const char* passo) {
+        EXPECT_EQ(selecao.currentIndex().row(), linhaExibida) << passo;
+        EXPECT_EQ(filtro.mapToSource(selecao.currentIndex()).row(), linha102) << passo;
+    };
+    marcaExibidas(filtro, ModoMarcacao::Inverte);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 102, 202 })); // the hidden 202 keeps its tick
+    confere("inverte");
+    marcaExibidas(filtro, ModoMarcacao::Marca);
+    confere("marca");
+    PainelProgresso painel;
+    MarcaRegistros(filtro, ModoMarcacao::Desmarca, painel);
+    EXPECT_EQ(marcados(), (QList<qlonglong> { 202 }));
+    confere("desmarca com progresso");
 }
 
 TEST_F(ListaEmMemoria, MarcaRegistrosInterrompidoPorErroRelataEMantemOQueJaMarcou)

@@ -2,7 +2,7 @@
 // window opens modal or modeless by the clock rule, LibExit frees everything.
 #include "common/Error.h"
 #include "console/DadosConsole.h"
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "host/DataModule_Library.h"
 #include "host/ui/Biblioteca.h"

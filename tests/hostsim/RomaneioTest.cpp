@@ -73,11 +73,11 @@ TEST_F(Romaneio, AjustaSequenciaRenumeraPelaOrdemDoRetorno)
     EXPECT_EQ(ordem(db(), 13).toInt(), 4);
     EXPECT_TRUE(ordem(db(), 15).isNull());
     // the link keeps the loading order as the planner sent it
-    EXPECT_DOUBLE_EQ(
+    EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT ordem_carregamento FROM norax_ven.retorno_roteirizador_pedido "
                                    "WHERE sequencial_pedido = 11"))
-            .toDouble(),
-        7.5);
+            .toString(),
+        "7.5");
 }
 
 TEST_F(Romaneio, AjustaSequenciaDeRomaneioVazioNaoFalha)

@@ -1,5 +1,6 @@
 #include "common/db/Database.h"
 
+#include "common/Decimal.h"
 #include "common/Error.h"
 
 #include <QDate>
@@ -25,6 +26,8 @@ Error resultError(const PGresult* res, pg_conn* conn, const QString& sql)
 
 QByteArray parameterText(const QVariant& value)
 {
+    if (ehDecimal(value))
+        return value.value<Decimal>().toString().toLatin1(); // every digit, "." as the server reads it
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? "true" : "false";

@@ -1,5 +1,6 @@
 #include "common/db/Result.h"
 
+#include "common/Decimal.h"
 #include "common/Error.h"
 
 #include <QDate>
@@ -98,11 +99,18 @@ QVariant Result::value(int row, int column) const
     case Float8Oid:
         return QVariant(QByteArray::fromRawData(raw, len).toDouble());
     case NumericOid: {
-        // Whole numbers (keys, counts) stay exact; fractions become doubles.
+        // Whole numbers that fit (keys, counts) stay qlonglong; anything else keeps
+        // every digit as a Decimal. NaN and infinities are refused, not guessed at.
         const QByteArray text = QByteArray::fromRawData(raw, len);
-        if (!text.contains('.') && !text.contains('e') && !text.contains('N') && len < 19)
-            return QVariant(text.toLongLong());
-        return QVariant(text.toDouble());
+        bool inteiro = false;
+        const qlonglong n = text.contains('.') ? 0 : text.toLongLong(&inteiro);
+        if (inteiro)
+            return QVariant(n);
+        const std::optional<Decimal> d = Decimal::parse(text);
+        if (!d)
+            throw Error(QStringLiteral("Valor numérico não suportado no campo %1: %2")
+                            .arg(columnName(column), QString::fromLatin1(text)));
+        return QVariant::fromValue(*d);
     }
     case DateOid:
         return QVariant(QDate::fromString(QString::fromLatin1(raw, len), Qt::ISODate));

@@ -1,7 +1,8 @@
 #include "common/ui/GradePlanilha.h"
 
-#include "common/planilha/Planilha.h"
+#include "common/Decimal.h"
 #include "common/PapeisGrade.h"
+#include "common/planilha/Planilha.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
@@ -63,9 +64,12 @@ void escreveCelula(Planilha& planilha, int linha, int coluna, const QModelIndex&
     if (valor.isNull())
         return;
     const int tipo = valor.typeId();
-    if (numerico(tipo)) {
+    if (numerico(tipo) || ehDecimal(valor)) {
         const QVariant formatoCelula = indice.data(PapelFormatoExibicao);
-        planilha.escreveNumero(linha, coluna, valor.toDouble(),
+        // The file stores number cells as doubles: an exact decimal becomes one here only.
+        const double numero
+            = ehDecimal(valor) ? valor.value<Decimal>().paraDoubleAproximado() : valor.toDouble();
+        planilha.escreveNumero(linha, coluna, numero,
                                formatoCelula.isValid() ? formatoCelula.toString() : formatoColuna);
     } else if (tipo == QMetaType::QDate) {
         planilha.escreveData(linha, coluna, valor.toDate());

@@ -1,7 +1,7 @@
 #include "console/ui/CabecalhoFiltro.h"
 
 #include "console/FiltroGrade.h"
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

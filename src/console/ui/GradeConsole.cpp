@@ -9,7 +9,7 @@ namespace rot::ui {
 
 GradeConsole::GradeConsole(const QString& objectName, QList<ColunaLista> colunas, QWidget* parent)
     : QTableView(parent)
-    , modelo_(new ModeloGrade(colunas, this))
+    , modelo_(new ModeloGrade(colunas, QLocale(QLocale::Portuguese, QLocale::Brazil), this))
     , filtro_(new FiltroGrade(modelo_, this))
 {
     setObjectName(objectName);

@@ -2,7 +2,7 @@
 // One grid of the console over its list: the list's rows (ModeloGrade), what the grid
 // shows of them (FiltroGrade: sort and per-column filters), the tick column and the
 // window's grid style.
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
 #include <QTableView>
 

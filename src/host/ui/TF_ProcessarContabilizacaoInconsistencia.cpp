@@ -1,7 +1,7 @@
 #include "host/ui/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "common/Funcoes.h"
-#include "common/ModeloConsulta.h"
+#include "common/ModeloGrade.h"
 #include "host/ErroBanco.h"
 
 #include <QDate>
@@ -28,13 +28,21 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                               style()->standardIcon(QStyle::SP_FileIcon));
     connect(B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
-    Q_Inconsistencia = new ModeloConsulta({ { "CODIGO_EMPRESA", "Empresa" },
-                                            { "DATA", "Data" },
-                                            { "CHAVE", "Chave" },
-                                            { "ESPECIE", "Espécie" },
-                                            { "DOCUMENTO", "Documento" },
-                                            { "DESCRICAO", "Descrição" } },
-                                          this);
+    using F = FormatoColuna;
+    const auto coluna = [](const char* campo, const char* titulo, F formato = F::Texto) {
+        return ColunaLista { .campo = QString::fromLatin1(campo),
+                             .titulo = QString::fromUtf8(titulo),
+                             .formato = formato };
+    };
+    // A read-only list: no tick column. Texts in Brazilian Portuguese, whatever the
+    // host process's own locale.
+    Q_Inconsistencia = new ModeloGrade({ coluna("CODIGO_EMPRESA", "Empresa", F::Numero),
+                                         coluna("DATA", "Data", F::Data),
+                                         coluna("CHAVE", "Chave"),
+                                         coluna("ESPECIE", "Espécie"),
+                                         coluna("DOCUMENTO", "Documento"),
+                                         coluna("DESCRICAO", "Descrição") },
+                                       QLocale(QLocale::Portuguese, QLocale::Brazil), this);
     cxGrid = new QTableView(this);
     cxGrid->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid->setModel(Q_Inconsistencia);

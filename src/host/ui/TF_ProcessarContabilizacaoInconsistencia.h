@@ -7,7 +7,7 @@ class QPrinter;
 
 namespace rot {
 class Database;
-class ModeloConsulta;
+class ModeloGrade;
 } // namespace rot
 
 namespace rot::ui {
@@ -33,7 +33,7 @@ public slots:
 
 private:
     Database& db_;
-    ModeloConsulta* Q_Inconsistencia = nullptr;
+    ModeloGrade* Q_Inconsistencia = nullptr;
 };
 
 } // namespace rot::ui

@@ -1,5 +1,6 @@
 // A grid written to both workbook formats and read back by the independent readers.
 #include "common/InteracaoRoteirizada.h"
+#include "common/ModeloGrade.h"
 #include "common/ui/ExportaGridExcel.h"
 #include "common/ui/GradeExemplo.h"
 #include "support/planilha/LeituraPlanilha.h"
@@ -106,6 +107,27 @@ TEST_P(GradePlanilhaTest, GradeComoOUsuarioAVe)
     EXPECT_LT(razaoSocial, 60);
     EXPECT_NEAR(razaoSocial / pedido, 235.0 / 55.0, 0.5);
     EXPECT_TRUE(aba.colunasOcultas.empty());
+}
+
+// Exact decimals of the grid model become number cells (the file stores doubles),
+// with the column's display format; the grid's text is not what is written.
+TEST_P(GradePlanilhaTest, DecimaisDaGradeViramCelulasNumericas)
+{
+    using rot::Decimal;
+    rot::ModeloGrade modelo({ { .campo = "PESO", .titulo = "Peso", .formato = rot::FormatoColuna::Decimal2 },
+                              { .campo = "FATOR", .titulo = "Fator" } },
+                            QLocale(QLocale::Portuguese, QLocale::Brazil));
+    modelo.carrega({ "PESO", "FATOR" }, { { QVariant::fromValue(Decimal::deTexto("12345678901234.567")),
+                                            QVariant::fromValue(Decimal::deTexto("-0.1")) } });
+    QTableView grade;
+    grade.setModel(&modelo);
+    const teste::AbaLida aba = exporta(grade);
+    ASSERT_EQ(aba.celula(1, 0).tipo, CelulaLida::Numero);
+    // a double cell: 17 digits survive as the nearest double (the .xlsx text keeps 16)
+    EXPECT_DOUBLE_EQ(aba.celula(1, 0).numero, 12345678901234.567);
+    EXPECT_EQ(aba.celula(1, 0).formato, "##,##0.00");
+    ASSERT_EQ(aba.celula(1, 1).tipo, CelulaLida::Numero);
+    EXPECT_EQ(aba.celula(1, 1).numero, -0.1);
 }
 
 // A list that hands its rows over in pieces, as lists over large queries do.

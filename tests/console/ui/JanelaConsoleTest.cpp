@@ -5,9 +5,9 @@
 #include "common/InteracaoRoteirizada.h"
 #include "common/db/Database.h"
 #include "console/FiltroGrade.h"
+#include "common/ModeloGrade.h"
 #include "console/LinhasDaGrade.h"
 #include "console/ListasChaves.h"
-#include "console/ModeloGrade.h"
 #include "console/ui/CabecalhoFiltro.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
@@ -436,7 +436,7 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
 
     j.btnSelecionarTodosProdutos->click();
     EXPECT_EQ(numeros(j.qryProdutos(), "CODIGO_GRUPO", true), (QList<qlonglong> { 20 }));
-    EXPECT_EQ(interacao.progresso().value(0), "inicia 0 Selecionando registros...");
+    EXPECT_EQ(interacao.progresso().value(0), "inicia 1 Selecionando registros..."); // one row shown
     EXPECT_EQ(interacao.progresso().constLast(), "termina");
     EXPECT_FALSE(j.pnlProgressBar->isVisible());
     EXPECT_EQ(GravaProdutosSelecionados(db(), j.linhasSelecionadas(produtos)), 1);
@@ -446,7 +446,7 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
     j.btnInverterSelecaoVeiculos->click();
     EXPECT_EQ(interacao.progresso().filter(QStringLiteral("inicia")).constLast(),
-              "inicia 1 Invertendo seleção de registros...");
+              "inicia 2 Invertendo seleção de registros...");
     EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.cxGridDBTableView1)), 2);
     EXPECT_EQ(chave(2), (QList<qlonglong> { 7, 9 }));
     j.btnDesmarcarTodosVeiculos->click();

@@ -1,27 +1,16 @@
-#include "console/ModeloGrade.h"
+#include "common/ModeloGrade.h"
 
 #include "common/PapeisGrade.h"
 
 #include <QColor>
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
-#include <cmath>
 
 namespace rot {
 
-QString formataNumero(double valor, int casas, const QLocale& locale)
-{
-    const double escala = std::pow(10.0, casas);
-    const double arredondado = std::round(valor * escala) / escala;
-    // -0.00 would read as a negative weight
-    return locale.toString(arredondado == 0.0 ? 0.0 : arredondado, 'f', casas);
-}
-
-ModeloGrade::ModeloGrade(QList<ColunaLista> colunas, QObject* parent)
+ModeloGrade::ModeloGrade(QList<ColunaLista> colunas, const QLocale& locale, QObject* parent)
     : QAbstractTableModel(parent)
     , colunas_(std::move(colunas))
     , camposColuna_(colunas_.size(), -1)
+    , locale_(locale)
 {
     for (int c = 0; c < colunas_.size(); ++c)
         if (colunas_[c].marcacao)
@@ -159,24 +148,7 @@ QString ModeloGrade::texto(int linha, int coluna) const
     if (coluna == colunaMarcacao_)
         return marcado(linha) ? QStringLiteral("1") : QStringLiteral("0");
     const int campo = camposColuna_[coluna];
-    const QVariant v = campo < 0 ? QVariant() : linhas_[linha].value(campo);
-    if (v.isNull())
-        return {};
-    switch (colunas_[coluna].formato) {
-    case FormatoColuna::Inteiro:
-        return formataNumero(v.toDouble(), 0, QLocale());
-    case FormatoColuna::Decimal2:
-        return formataNumero(v.toDouble(), 2, QLocale());
-    case FormatoColuna::Data:
-    case FormatoColuna::Texto:
-    case FormatoColuna::Numero:
-        break;
-    }
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
+    return campo < 0 ? QString() : textoValor(linhas_[linha].value(campo), colunas_[coluna].formato, locale_);
 }
 
 int ModeloGrade::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(linhas_.size()); }
@@ -253,10 +225,9 @@ QVariant ModeloGrade::headerData(int section, Qt::Orientation orientation, int r
         return int(Qt::AlignCenter);
     if (role == ui::PapelFormatoExibicao) {
         // read by the grid export, so the workbook shows the figures as the grid does
-        if (colunas_[section].formato == FormatoColuna::Decimal2)
-            return QStringLiteral("##,##0.00");
-        if (colunas_[section].formato == FormatoColuna::Inteiro)
-            return QStringLiteral("##,##0");
+        const QString formato = formatoExibicao(colunas_[section].formato);
+        if (!formato.isEmpty())
+            return formato;
     }
     return {};
 }

@@ -1,30 +1,26 @@
 #pragma once
-// The rows of one console list with a tick per row. The tick (SELECIONADO) is edited
-// in memory only: it is never written back, and every reload starts with no row ticked.
-// Every field of the query stays readable by name; the grid shows the listed columns.
+// The rows of one query as a grid shows them: the listed columns with their captions
+// and formats, every field of the query still readable by name. A list with a tick
+// column (`marcacao`) gets a tick per row (SELECIONADO), edited in memory only: it is
+// never written back, and every reload starts with no row ticked. Cells become text
+// through textoValor in the locale the window gives.
+#include "common/TextoValor.h"
 #include "common/db/Result.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QLocale>
 #include <QStringList>
 #include <QVector>
 
 namespace rot {
-
-enum class FormatoColuna {
-    Texto,
-    Numero,   // a code or key, right-aligned, no grouping
-    Inteiro,  // "##,##0" in the locale's separators
-    Decimal2, // "##,##0.00" in the locale's separators
-    Data,     // dd/MM/yyyy
-};
 
 struct ColunaLista {
     QString campo;
     QString titulo;
     FormatoColuna formato = FormatoColuna::Texto;
     int largura = 100;        // initial width in pixels
-    bool marcacao = false;    // the tick column
+    bool marcacao = false;    // the tick column (a grid without one has no ticks to show)
     bool filtravel = true;
     bool visivel = true;      // present in the grid, shown or hidden
     bool estica = false;      // takes the grid's spare width (else the last column does)
@@ -35,7 +31,7 @@ class ModeloGrade : public QAbstractTableModel {
 public:
     static constexpr const char* campoMarcacao = "SELECIONADO";
 
-    explicit ModeloGrade(QList<ColunaLista> colunas, QObject* parent = nullptr);
+    ModeloGrade(QList<ColunaLista> colunas, const QLocale& locale, QObject* parent = nullptr);
 
     // Replaces the rows (the list is reopened): every tick starts cleared.
     void carrega(const Result& r);
@@ -85,10 +81,8 @@ private:
     int campoSituacao_ = -1;
     int colunaMarcacao_ = -1;
     QStringList destacadas_;
+    QLocale locale_;
     bool aberto_ = false;
 };
-
-// "##,##0.00" and "##,##0" in the given locale (half away from zero, as the system rounds).
-QString formataNumero(double valor, int casas, const QLocale& locale);
 
 } // namespace rot
