@@ -141,6 +141,15 @@ bool ModeloGrade::destacada(int linha) const
     return destacadas_.contains(linhas_[linha].value(campoSituacao_).toString());
 }
 
+QString motivoDestaque(const QString& situacao)
+{
+    if (situacao == u'C')
+        return QStringLiteral("Pedido cancelado.");
+    if (situacao == u'R')
+        return QStringLiteral("Pedido reprovado.");
+    return QStringLiteral("Pedido na situação %1.").arg(situacao);
+}
+
 QString ModeloGrade::texto(int linha, int coluna) const
 {
     if (linha < 0 || linha >= linhas_.size() || coluna < 0 || coluna >= colunas_.size())
@@ -173,6 +182,9 @@ QVariant ModeloGrade::data(const QModelIndex& index, int role) const
         return ehMarcacao ? QVariant(marcado(linha) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ForegroundRole:
         return QColor(destacada(linha) ? Qt::red : Qt::black);
+    case Qt::ToolTipRole:
+        // A red row says why it is red.
+        return destacada(linha) ? QVariant(motivoDestaque(linhas_[linha].value(campoSituacao_).toString())) : QVariant();
     case Qt::TextAlignmentRole:
         switch (colunas_[coluna].formato) {
         case FormatoColuna::Numero:

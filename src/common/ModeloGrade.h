@@ -58,7 +58,7 @@ public:
 
     // Rows whose SITUACAO is one of these are drawn in red.
     void setSituacoesDestacadas(const QStringList& situacoes) { destacadas_ = situacoes; }
-    bool destacada(int linha) const;
+    bool destacada(int linha) const;  // its tooltip says why (motivoDestaque)
 
     // The text a cell shows, as the grid and its filter read it.
     QString texto(int linha, int coluna) const;
@@ -84,5 +84,8 @@ private:
     QLocale locale_;
     bool aberto_ = false;
 };
+
+// Why a row of this SITUACAO is drawn in red, for its tooltip.
+QString motivoDestaque(const QString& situacao);
 
 } // namespace rot

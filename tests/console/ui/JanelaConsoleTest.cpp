@@ -475,6 +475,11 @@ TEST_F(JanelaConsole, EnviadosCanceladosEReprovadosEmVermelhoEFormatosBrasileiro
     EXPECT_EQ(cor(2, Qt::ForegroundRole), QColor(Qt::red));
     EXPECT_EQ(cor(0, Qt::BackgroundRole), QColor(Qt::white));
     EXPECT_EQ(cor(1, Qt::BackgroundRole), QColor(0xF1, 0xF0, 0xED));
+    // a red row says why in its tooltip; a black one has none
+    const auto dica = [&](int linha) { return m->index(linha, pedido).data(Qt::ToolTipRole).toString(); };
+    EXPECT_EQ(dica(0), "");
+    EXPECT_EQ(dica(1), "Pedido cancelado.");
+    EXPECT_EQ(dica(2), "Pedido reprovado.");
 
     const auto texto = [&](const char* campo) {
         return m->index(0, j.Q_PedidosEnviados().coluna(QString::fromLatin1(campo))).data().toString();
