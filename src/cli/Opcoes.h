@@ -12,10 +12,10 @@ namespace rot::cli {
 
 struct Opcao {
     QString nome;       // without "--"
-    QString valor;      // name of the value in the help; empty for a switch
-    QString descricao;
+    QString valor = {};  // name of the value in the help; empty for a switch
+    QString descricao = {};
     bool obrigatoria = false;
-    QString padrao;     // the value when not given
+    QString padrao = {}; // the value when not given
 };
 
 class Opcoes {

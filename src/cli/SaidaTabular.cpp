@@ -39,48 +39,4 @@ QString textoCsv(const Result& r)
     return out;
 }
 
-QString textoTabela(const Result& r)
-{
-    const int colunas = r.columnCount();
-    QList<QStringList> celulas;
-    QList<qsizetype> largura(colunas, 0);
-    QList<bool> direita(colunas, false);
-    QStringList cabecalho;
-    for (int c = 0; c < colunas; ++c) {
-        cabecalho << r.columnName(c).toUpper();
-        largura[c] = cabecalho.back().size();
-    }
-    for (int row = 0; row < r.rowCount(); ++row) {
-        QStringList linha;
-        for (int c = 0; c < colunas; ++c) {
-            const QVariant v = r.value(row, c);
-            direita[c] = direita[c] || valorNumerico(v);
-            // one line per row, whatever the text holds
-            QString t = textoValorPrograma(v);
-            t.replace(u'\n', u' ').replace(u'\r', u' ');
-            largura[c] = std::max(largura[c], t.size());
-            linha << t;
-        }
-        celulas << linha;
-    }
-    const auto monta = [&](const QStringList& linha) {
-        QStringList partes;
-        for (int c = 0; c < colunas; ++c)
-            partes << (direita[c] ? linha[c].rightJustified(largura[c]) : linha[c].leftJustified(largura[c]));
-        QString texto = partes.join(QStringLiteral("  "));
-        while (texto.endsWith(u' '))
-            texto.chop(1);
-        return texto + u'\n';
-    };
-    QString out = monta(cabecalho);
-    QStringList tracos;
-    for (int c = 0; c < colunas; ++c)
-        tracos << QString(largura[c], u'-');
-    out += tracos.join(QStringLiteral("  ")) + u'\n';
-    for (const QStringList& linha : celulas)
-        out += monta(linha);
-    out += QStringLiteral("(%1 %2)\n").arg(r.rowCount()).arg(r.rowCount() == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"));
-    return out;
-}
-
 } // namespace rot::cli

@@ -1,7 +1,10 @@
 // `pedidos`: one of the console's order lists of a company and period, as CSV or as a table.
 #include "cli/ConexaoCli.h"
 #include "cli/Opcoes.h"
+#include "cli/SaidaGrade.h"
 #include "cli/SaidaTabular.h"
+#include "common/ModeloGrade.h"
+#include "console/ColunasConsole.h"
 #include "cli/Verbos.h"
 #include "console/ListasPedidos.h"
 
@@ -25,6 +28,19 @@ std::optional<ListaPedidos> lista(const QString& nome)
     return std::nullopt;
 }
 
+QList<ColunaLista> colunasDaLista(ListaPedidos lista)
+{
+    switch (lista) {
+    case ListaPedidos::Pendentes:
+        return colunasPendentes();
+    case ListaPedidos::Inconsistentes:
+        return colunasInconsistentes();
+    case ListaPedidos::Enviados:
+        break;
+    }
+    return colunasEnviados();
+}
+
 } // namespace
 
 int verboPedidos(const QStringList& argumentos)
@@ -45,9 +61,14 @@ int verboPedidos(const QStringList& argumentos)
                       .obrigatoria = true },
                     { .nome = "formato",
                       .valor = "FORMATO",
-                      .descricao = "csv (para outros programas: RFC 4180, UTF-8, datas AAAA-MM-DD, ponto decimal) "
-                                   "ou tabela (para pessoas).",
+                      .descricao = "csv (para outros programas: RFC 4180, UTF-8, todas as colunas da lista, datas "
+                                   "AAAA-MM-DD, ponto decimal), tabela (para pessoas: as colunas e os formatos da "
+                                   "janela, na largura do terminal) ou xlsx (a planilha de conferência da janela, "
+                                   "em --saida).",
                       .padrao = "csv" },
+                    { .nome = "saida",
+                      .valor = "ARQUIVO",
+                      .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." },
                     { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
 
     const auto recusa = [&](const QString& motivo) {
@@ -79,12 +100,29 @@ int verboPedidos(const QStringList& argumentos)
         return recusa(QStringLiteral("o período começa (%1) depois de terminar (%2)")
                           .arg(opcoes.valor("de"), opcoes.valor("ate")));
     const QString comoSai = opcoes.valor("formato");
-    if (comoSai != QLatin1String("csv") && comoSai != QLatin1String("tabela"))
-        return recusa(QStringLiteral("--formato deve ser csv ou tabela: %1").arg(comoSai));
+    if (comoSai != QLatin1String("csv") && comoSai != QLatin1String("tabela") && comoSai != QLatin1String("xlsx"))
+        return recusa(QStringLiteral("--formato deve ser csv, tabela ou xlsx: %1").arg(comoSai));
+    const bool planilha = comoSai == QLatin1String("xlsx");
+    if (planilha && opcoes.valor("saida").isEmpty())
+        return recusa(QStringLiteral("o formato xlsx precisa de --saida ARQUIVO"));
+    if (!planilha && opcoes.tem("saida"))
+        return recusa(QStringLiteral("--saida só vale com --formato xlsx"));
 
     const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), codigoEmpresa);
     const Result linhas = abreListaPedidos(*db, *qual, { codigoEmpresa, *inicio, *fim });
-    return escreveSaida(comoSai == QLatin1String("csv") ? textoCsv(linhas) : textoTabela(linhas));
+    if (comoSai == QLatin1String("csv"))
+        return escreveSaida(textoCsv(linhas));
+
+    // What the window shows of the same list.
+    ModeloGrade modelo(colunasDaLista(*qual), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    modelo.carrega(linhas);
+    if (!planilha)
+        return escreveSaida(textoTabelaGrade(modelo, larguraTerminal()));
+    gravaPlanilhaGrade(modelo, opcoes.valor("saida"));
+    return escreveSaida(QStringLiteral("Planilha gravada: %1 (%2 %3)\n")
+                            .arg(opcoes.valor("saida"))
+                            .arg(modelo.totalLinhas())
+                            .arg(modelo.totalLinhas() == 1 ? QStringLiteral("pedido") : QStringLiteral("pedidos")));
 }
 
 } // namespace rot::cli

@@ -3,6 +3,9 @@
 #include "console/CenarioPedidos.h"
 #include "console/ListasPedidos.h"
 #include "support/TestDatabase.h"
+#include "support/planilha/LeituraPlanilha.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -91,6 +94,10 @@ protected:
         if (!papel.isNull())
             env.insert(QStringLiteral("ROT_PAPEL"), papel);
         env.insert(QStringLiteral("ROT_CONFIG"), config_.filePath(QStringLiteral("nenhum.ini")));
+        // the terminal's width as the test sets it (none: no limit)
+        env.remove(QStringLiteral("COLUMNS"));
+        if (!colunasTerminal_.isEmpty())
+            env.insert(QStringLiteral("COLUMNS"), colunasTerminal_);
         p.setProcessEnvironment(env);
         QStringList args = argumentos;
         // "--saida-em FILE" (of the test, not of the tool) sends standard output to a file
@@ -114,6 +121,7 @@ protected:
     }
 
     QTemporaryDir config_;
+    QString colunasTerminal_;
 };
 
 QStringList periodo() { return { "--de", kDia.toString(Qt::ISODate), "--ate", kDia.toString(Qt::ISODate) }; }
@@ -169,19 +177,76 @@ TEST_F(CliPedidosTest, CsvComAsColunasEOsValoresDaLista)
     EXPECT_EQ(campo(2, "ENDERECO"), "Rua A");
 }
 
-TEST_F(CliPedidosTest, TabelaAlinhada)
+// For people: the window's captions and columns, its Brazilian formats, cut to the terminal.
+TEST_F(CliPedidosTest, TabelaComAsLegendasEOsFormatosDaJanela)
 {
-    const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "enviados", "--formato", "tabela" }
+    const QStringList args = QStringList { "pedidos", "--empresa", "1", "--lista", "enviados", "--formato", "tabela" }
+        + periodo();
+    Execucao e = executa(args);
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    QStringList linhas = e.saida.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 4) << e.saida.toStdString();
+    // the grid's captions, in its order, without the tick column or the hidden fields
+    EXPECT_TRUE(linhas[0].startsWith("Pedido  Cliente")) << linhas[0].toStdString();
+    EXPECT_FALSE(linhas[0].contains("SELECIONADO")) << linhas[0].toStdString();
+    EXPECT_FALSE(linhas[0].contains("SEQUENCIAL_PEDIDO")) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].startsWith("------  ")) << linhas[1].toStdString();
+    // dates and numbers as the window shows them, numbers right-aligned under their caption
+    EXPECT_TRUE(linhas[2].contains("10/03/2026")) << linhas[2].toStdString();
+    const qsizetype fimPeso = linhas[0].indexOf("Peso") + 4;
+    EXPECT_EQ(linhas[2].mid(fimPeso - 4, 4), "2,50") << linhas[2].toStdString();
+    EXPECT_EQ(linhas[3], "(1 pedido)");
+
+    // a narrow terminal: every line fits, texts are cut with "…", dates and numbers never
+    colunasTerminal_ = QStringLiteral("100");
+    e = executa(args);
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    linhas = e.saida.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 4) << e.saida.toStdString();
+    for (const QString& l : linhas.mid(0, 3))
+        EXPECT_LE(l.size(), 100) << l.toStdString();
+    EXPECT_TRUE(linhas[2].contains(u'…')) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].contains("10/03/2026")) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].contains("2,50")) << linhas[2].toStdString();
+}
+
+// The conference spreadsheet the window writes, read back by an independent reader; a
+// text that looks like a formula stays text.
+TEST_F(CliPedidosTest, PlanilhaDeConferenciaComTextosComoTexto)
+{
+    db().exec("UPDATE NORAX_FIN.CLIENTE SET RAZAO_SOCIAL = '=1+2', NOME_FANTAZIA = '=HYPERLINK(\"x\")'"
+              " WHERE CODIGO_CLIENTE = 300");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("conferencia.xlsx");
+    const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--formato", "xlsx",
+                                             "--saida", arquivo }
                                + periodo());
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
-    const QStringList linhas = e.saida.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(linhas.size(), 4) << e.saida.toStdString();
-    EXPECT_TRUE(linhas[0].startsWith("SELECIONADO  SEQUENCIAL_PEDIDO")) << linhas[0].toStdString();
-    EXPECT_TRUE(linhas[1].startsWith("-----------  -----------------")) << linhas[1].toStdString();
-    // numbers right-aligned under their header
-    EXPECT_EQ(linhas[2].indexOf("REMESSA_PEDIDO.TXT"), linhas[0].indexOf("NOME_ARQUIVO"));
-    EXPECT_EQ(linhas[2].left(linhas[0].indexOf("SITUACAO ") - 2).simplified(), "0 4");
-    EXPECT_EQ(linhas[3], "(1 linha)");
+    EXPECT_TRUE(e.saida.contains("Planilha gravada")) << e.saida.toStdString();
+    const teste::PlanilhaLida lida = teste::leXlsx(arquivo);
+    ASSERT_EQ(lida.abas.size(), 1u);
+    const teste::AbaLida& aba = lida.abas[0];
+    EXPECT_EQ(aba.celula(0, 0).texto, "Pedido");
+    int colunaRazao = -1;
+    int colunaPeso = -1;
+    for (int c = 0; aba.celula(0, c).tipo != teste::CelulaLida::Ausente; ++c) {
+        if (aba.celula(0, c).texto == QStringLiteral("Razão Social"))
+            colunaRazao = c;
+        if (aba.celula(0, c).texto == QStringLiteral("Peso"))
+            colunaPeso = c;
+        EXPECT_NE(aba.celula(0, c).texto, "SELECIONADO");
+    }
+    ASSERT_GE(colunaRazao, 0);
+    ASSERT_GE(colunaPeso, 0);
+    // rows in the list's order: order 1, then order 2 of customer 300
+    EXPECT_EQ(aba.celula(1, 0).numero, 1);
+    EXPECT_EQ(aba.celula(2, 0).numero, 2);
+    EXPECT_EQ(aba.celula(2, colunaRazao).tipo, teste::CelulaLida::Texto);
+    EXPECT_EQ(aba.celula(2, colunaRazao).texto, "=1+2");
+    EXPECT_EQ(aba.celula(1, colunaPeso).tipo, teste::CelulaLida::Numero);
+    EXPECT_EQ(aba.celula(1, colunaPeso).numero, 10);
+    EXPECT_EQ(aba.celula(1, colunaPeso).formato, "##,##0.00"); // the grid's display format
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "conferencia.xlsx" });
 }
 
 TEST_F(CliPedidosTest, ArgumentosRecusados)
@@ -203,7 +268,9 @@ TEST_F(CliPedidosTest, ArgumentosRecusados)
         { QStringList(base).replaceInStrings("pendentes", "roteirizados"), 2, "--lista deve ser" },
         { QStringList(base).replaceInStrings("2026-03-01", "01/03/2026"), 2, "--de não é uma data AAAA-MM-DD: 01/03/2026" },
         { QStringList(base).replaceInStrings("2026-03-10", "2026-02-30"), 2, "--ate não é uma data" },
-        { base + QStringList { "--formato", "xml" }, 2, "--formato deve ser csv ou tabela: xml" },
+        { base + QStringList { "--formato", "xml" }, 2, "--formato deve ser csv, tabela ou xlsx: xml" },
+        { base + QStringList { "--formato", "xlsx" }, 2, "o formato xlsx precisa de --saida ARQUIVO" },
+        { base + QStringList { "--saida", "x.xlsx" }, 2, "--saida só vale com --formato xlsx" },
         { base + QStringList { "--sem-isso" }, 2, "sem-isso" },
         { base + QStringList { "extra" }, 2, "argumento inesperado: extra" },
         // dates only as AAAA-MM-DD, never cut to a prefix that reads as one
@@ -266,18 +333,21 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
 }
 
 // Without a role setting the batch tool switches to the application role, as the plug-in
-// does when it connects by itself; company rights then are the role's.
-TEST_F(CliPedidosTest, SemPapelConfiguradoUsaOPapelDaAplicacao)
+// does when it connects by itself; company rights stay those of the person who logged in.
+TEST_F(CliPedidosTest, SemPapelConfiguradoUsaOPapelDaAplicacaoComOsDireitosDoLogin)
 {
     const QStringList pedidos = QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes" } + periodo();
-    // company 1 is granted to the login only
+    // company 1 is granted to the login
     Execucao e = executa(pedidos, true, QString());
+    EXPECT_EQ(e.codigo, 0) << e.erros.toStdString();
+
+    // a grant to the application role does not stand in for the login's
+    const QString login = db().scalar("SELECT session_user").toString();
+    db().exec("DELETE FROM NORAX.USUARIO_EMPRESA WHERE upper(USUARIO) = upper(:login)", { { "login", login } });
+    db().exec("INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('NORAX_USER', 1)");
+    e = executa(pedidos, true, QString());
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erros.contains("OPERAÇÃO NÃO PERMITIDA! O usuário não tem acesso à empresa 1. Escolha outra empresa"
                                  " ou peça acesso ao administrador."))
         << e.erros.toStdString();
-
-    db().exec("INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('NORAX_USER', 1)");
-    e = executa(pedidos, true, QString());
-    EXPECT_EQ(e.codigo, 0) << e.erros.toStdString();
 }
