@@ -151,6 +151,7 @@ Result Database::exec(const QString& sql, const Params& params)
 {
     const BoundStatement stmt(sql, params);
     const std::vector<const char*> values = stmt.values();
+    deallocatePending();
     if (!stmt.preparable()) {
         PGresult* res = PQexecParams(conn_, stmt.text().constData(), stmt.count(), nullptr, values.data(),
                                      stmt.lengths(), stmt.formats(), 0);
@@ -159,7 +160,6 @@ Result Database::exec(const QString& sql, const Params& params)
             throw resultError(res, conn_, sql);
         return result;
     }
-    deallocatePending();
     for (int attempt = 0;; ++attempt) {
         const QByteArray name = prepare(stmt);
         PGresult* res = PQexecPrepared(conn_, name.constData(), stmt.count(), values.data(), stmt.lengths(),
