@@ -1,6 +1,7 @@
 // Statements prepared once per connection: what is prepared, what the server holds,
 // and the cases where a prepared statement stops being valid.
 #include "common/Error.h"
+#include "common/db/Batch.h"
 #include "common/db/Statement.h"
 #include "common/db/StatementCache.h"
 #include "support/TestDatabase.h"
@@ -83,6 +84,12 @@ TEST_F(DatabaseTest, PreparedStatementOfAChangedTableIsPreparedAgain)
     }
     db().rollback();
     EXPECT_EQ(db().exec(sql, { { "a", 1 } }).columnCount(), 3);
+
+    // the same in a batch
+    db().exec("ALTER TABLE w ADD COLUMN d int");
+    Batch lote(db());
+    lote.add(sql, { { "a", 1 } });
+    EXPECT_EQ(lote.run().at(0).columnCount(), 4);
 
     // deallocated behind this object's back (the host ran DEALLOCATE ALL)
     db().exec("DEALLOCATE ALL");
