@@ -3,6 +3,8 @@
 #include "common/Error.h"
 #include "common/db/Batch.h"
 
+#include <QSet>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,28 @@ const QString kAtualizaPedidoIntegracao = QStringLiteral(
     "SELECT CAST(:id AS bigint), CAST(:sequencial_pedido AS bigint), CAST(:situacao_pedido AS varchar),\n"
     "       CAST(:situacao_integracao AS varchar), CAST(:nome_arquivo AS varchar)\n"
     " WHERE NOT EXISTS (SELECT 1 FROM upd)");
+
+// The same for a whole batch of distinct orders in one statement: the rows of the
+// orders that have one are updated, the others inserted with their keys. Each order's
+// values travel in arrays, in the batch's order.
+const QString kAtualizaPedidosIntegracao = QStringLiteral(
+    "WITH V AS (\n"
+    "  SELECT * FROM unnest(CAST(:ids AS bigint[]), CAST(:pedidos AS bigint[]),\n"
+    "                       CAST(:situacoes_pedido AS varchar[]), CAST(:situacoes_integracao AS varchar[]))\n"
+    "         AS V(ID, PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO)),\n"
+    "upd AS (\n"
+    "  UPDATE NORAX_VEN.PEDIDO_INTEGRACAO P\n"
+    "     SET SITUACAO_PEDIDO = V.SITUACAO_PEDIDO,\n"
+    "         SITUACAO_INTEGRACAO = V.SITUACAO_INTEGRACAO,\n"
+    "         NOME_ARQUIVO = :nome_arquivo\n"
+    "    FROM V\n"
+    "   WHERE P.SEQUENCIAL_PEDIDO = V.PEDIDO\n"
+    "  RETURNING P.SEQUENCIAL_PEDIDO)\n"
+    "INSERT INTO NORAX_VEN.PEDIDO_INTEGRACAO\n"
+    "       (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO)\n"
+    "SELECT V.ID, V.PEDIDO, V.SITUACAO_PEDIDO, V.SITUACAO_INTEGRACAO, CAST(:nome_arquivo AS varchar)\n"
+    "  FROM V\n"
+    " WHERE NOT EXISTS (SELECT 1 FROM upd WHERE upd.SEQUENCIAL_PEDIDO = V.PEDIDO)");
 
 // Q_AtualizaClienteIntegracao: the same for the customer register; the code travels as
 // text and the server reads it as a number.
@@ -121,12 +145,58 @@ private:
     Interacao* ui_;
 };
 
+// An array literal of texts, each element quoted.
+QString arrayTexto(const QStringList& textos)
+{
+    QStringList elementos;
+    elementos.reserve(textos.size());
+    for (QString t : textos)
+        elementos << u'"' + t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+    return u'{' + elementos.join(u',') + u'}';
+}
+
+// Writes a batch of orders with one statement, when no order repeats in it (a repeat
+// must find the row its first record wrote). False when it wrote nothing: a repeat, or
+// a record the server refused (the statement is undone as a whole, and the batch one
+// statement per record then stops exactly there).
+bool gravaPedidosDeUmaVez(Database& db, const std::vector<Params>& registros, const QString& nomeArquivo)
+{
+    QSet<qlonglong> vistos;
+    QStringList ids, pedidos, situacoesPedido, situacoesIntegracao;
+    for (const Params& p : registros) {
+        const qlonglong pedido = p.value(QStringLiteral("sequencial_pedido")).toLongLong();
+        if (vistos.contains(pedido))
+            return false;
+        vistos.insert(pedido);
+        ids << QString::number(p.value(QStringLiteral("id")).toLongLong());
+        pedidos << QString::number(pedido);
+        situacoesPedido << p.value(QStringLiteral("situacao_pedido")).toString();
+        situacoesIntegracao << p.value(QStringLiteral("situacao_integracao")).toString();
+    }
+    try {
+        Savepoint passo(db);
+        db.exec(kAtualizaPedidosIntegracao,
+                { { QStringLiteral("ids"), u'{' + ids.join(u',') + u'}' },
+                  { QStringLiteral("pedidos"), u'{' + pedidos.join(u',') + u'}' },
+                  { QStringLiteral("situacoes_pedido"), arrayTexto(situacoesPedido) },
+                  { QStringLiteral("situacoes_integracao"), arrayTexto(situacoesIntegracao) },
+                  { QStringLiteral("nome_arquivo"), nomeArquivo } });
+        passo.release();
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 // Records `total` records in batches: `parametros(i)` gives the values of record i
 // (throwing for one it cannot read), a key drawn from `sequencia` is bound as :id.
-// A record that cannot be read, or that the server refuses, stops the recording
-// there with the records before it written.
+// `deUmaVez`, when given, may write a whole batch with one statement (true when it
+// did); otherwise its statements go together in one round trip. A record that cannot
+// be read, or that the server refuses, stops the recording there with the records
+// before it written.
 void registraEmLotes(Database& db, int total, const QString& sequencia, const QString& sql,
-                     const std::function<Params(int)>& parametros, Progresso& progresso)
+                     const std::function<Params(int)>& parametros, Progresso& progresso,
+                     const std::function<bool(const std::vector<Params>&)>& deUmaVez = {})
 {
     for (int inicio = 0; inicio < total; inicio += kRegistrosPorLote) {
         const int fim = qMin(total, inicio + kRegistrosPorLote);
@@ -141,10 +211,14 @@ void registraEmLotes(Database& db, int total, const QString& sequencia, const QS
         }
         if (!registros.empty()) {
             const QList<qlonglong> chaves = sorteiaChaves(db, sequencia, int(registros.size()));
-            Batch lote(db);
             for (size_t i = 0; i < registros.size(); ++i)
-                lote.add(sql, registros[i].bind(QStringLiteral("id"), chaves.value(qsizetype(i))));
-            lote.run();
+                registros[i].bind(QStringLiteral("id"), chaves.value(qsizetype(i)));
+            if (!deUmaVez || !deUmaVez(registros)) {
+                Batch lote(db);
+                for (const Params& registro : registros)
+                    lote.add(sql, registro);
+                lote.run();
+            }
         }
         if (ilegivel)
             throw *ilegivel;
@@ -172,7 +246,10 @@ void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedid
                                             { QStringLiteral("situacao_integracao"), pedido.situacaoIntegracao },
                                             { QStringLiteral("nome_arquivo"), nomeArquivo } };
                         },
-                        progresso);
+                        progresso,
+                        [&](const std::vector<Params>& registros) {
+                            return gravaPedidosDeUmaVez(db, registros, nomeArquivo);
+                        });
     } catch (...) {
         if (aoTerminar) {
             try {

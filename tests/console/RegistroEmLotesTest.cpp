@@ -135,3 +135,52 @@ TEST_F(RegistroEmLotesTest, CustomersInBatches)
     EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = 'outro.xls'").toInt(),
               2);
 }
+
+TEST_F(RegistroEmLotesTest, OrderRepeatedInTheListIsWrittenThenRefreshed)
+{
+    RegistraPedidosIntegrados(db(), { { "1", "L", "E" }, { "2", "L", "E" }, { "1", "F", "E" } }, "REMESSA.TXT");
+    const Result r = db().exec("SELECT SEQUENCIAL_PEDIDO, ID_PEDIDO_INTEGRACAO, SITUACAO_PEDIDO"
+                               " FROM NORAX_VEN.PEDIDO_INTEGRACAO ORDER BY 1");
+    ASSERT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.value(0, 1).toLongLong(), 1); // the first record's key; the third's went unused
+    EXPECT_EQ(r.value(0, 2).toString(), "F");
+    EXPECT_EQ(r.value(1, 1).toLongLong(), 2);
+}
+
+TEST_F(RegistroEmLotesTest, InTheCallersTransaction)
+{
+    const QList<PedidoIntegrado> pedidos = pedidosDecrescentes(kPedidos);
+    {
+        Transaction tx(db());
+        RegistraPedidosIntegrados(db(), pedidos.mid(0, 600), "A.TXT");
+        EXPECT_TRUE(chaves().isEmpty()); // nothing visible before the caller commits
+        tx.commit();
+    }
+    EXPECT_EQ(chaves(), esperado(pedidos, 600));
+
+    // a refused order: the error is the order's own, and the caller's transaction is lost
+    QList<PedidoIntegrado> comErro = pedidos;
+    comErro[900].sequencialPedido = "999999";
+    {
+        Transaction tx(db());
+        try {
+            RegistraPedidosIntegrados(db(), comErro, "B.TXT");
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.sqlState(), "23503") << e.message().toStdString();
+        }
+        EXPECT_TRUE(db().transactionFailed());
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = 'B.TXT'").toInt(), 0);
+}
+
+TEST_F(RegistroEmLotesTest, StatesArriveAsWritten)
+{
+    RegistraPedidosIntegrados(db(), { { "1", "\"", "E" }, { "2", "\\", "E" }, { "3", "", "E" } }, "C:\\pasta\\\"x\".txt");
+    const Result r = db().exec("SELECT SITUACAO_PEDIDO, NOME_ARQUIVO FROM NORAX_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO");
+    ASSERT_EQ(r.rowCount(), 3);
+    EXPECT_EQ(r.value(0, 0).toString(), "\"");
+    EXPECT_EQ(r.value(1, 0).toString(), "\\");
+    EXPECT_EQ(r.value(2, 0).toString(), "");
+    EXPECT_EQ(r.value(0, 1).toString(), "C:\\pasta\\\"x\".txt");
+}
