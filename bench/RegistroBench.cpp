@@ -71,7 +71,7 @@ void RegistraPedidosPiso(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(RegistraPedidos)->ArgName("pedidos")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RegistraPedidosPiso)->ArgName("pedidos")->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RegistraPedidos)->ArgName("pedidos")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RegistraPedidosPiso)->ArgName("pedidos")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace rot::bench

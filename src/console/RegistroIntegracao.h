@@ -1,8 +1,13 @@
 #pragma once
 // Records which orders and customers were handed to the route planner, so that the
 // orders move from the pending list to the sent list and the planner's customer
-// register is kept. Statement by statement: the recorders open no transaction, and a
-// failure stops at its record with the rows written before it kept.
+// register is kept. The records go in batches of a few hundred: a batch of orders in
+// which no order repeats is written by one statement, any other batch by one statement
+// per record sent together in one round trip. The recorders open no transaction of
+// their own, and a failure stops at its record with the rows written before it kept
+// (committed, when the caller has no transaction open) and nothing written for it or
+// the records after it.
+#include "common/Interacao.h"
 #include "common/db/Database.h"
 
 #include <QList>
@@ -23,13 +28,15 @@ struct ClienteIntegrado {
 };
 
 // One PEDIDO_INTEGRACAO row per order, updated when it exists, else inserted with a new
-// id; an id is drawn for every record either way. `aoTerminar` (the console's search)
-// runs once when the recording ends, also when it stops on an error, before the error
-// reaches the caller; it does not run for an empty list.
+// id; an id is drawn for every record either way, in list order. `aoTerminar` (the
+// console's search) runs once when the recording ends, also when it stops on an error,
+// before the error reaches the caller; it does not run for an empty list. With `ui`,
+// the progress panel shows the recording and window messages run after every batch.
 void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedidos, const QString& nomeArquivo,
-                               const std::function<void()>& aoTerminar = {});
+                               const std::function<void()>& aoTerminar = {}, Interacao* ui = nullptr);
 
 // One CLIENTE_INTEGRACAO row per customer, the same way.
-void RegistraClientesIntegrados(Database& db, const QList<ClienteIntegrado>& clientes, const QString& nomeArquivo);
+void RegistraClientesIntegrados(Database& db, const QList<ClienteIntegrado>& clientes, const QString& nomeArquivo,
+                                Interacao* ui = nullptr);
 
 } // namespace rot

@@ -1,10 +1,11 @@
 // The database layer against a real server: binding, types, nulls, transactions,
-// adopted connections.
+// savepoints, adopted connections.
 #include "common/Error.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 #include <libpq-fe.h>
 
 using namespace rot;
@@ -123,4 +124,132 @@ TEST_F(DatabaseTest, AdoptedConnectionIsUsedAndNeverClosed)
     EXPECT_STREQ(PQgetvalue(r, 0, 0), "7");
     PQclear(r);
     PQfinish(host);
+}
+
+TEST_F(DatabaseTest, CommitOfAnUndoneTransactionFailsAndWritesNothing)
+{
+    db().exec("CREATE TABLE c (id int PRIMARY KEY)");
+    db().exec("CREATE TABLE d (id int, CONSTRAINT d_um UNIQUE (id) DEFERRABLE INITIALLY DEFERRED)");
+    db().exec("INSERT INTO d VALUES (1)");
+    struct Caso {
+        const char* descricao;
+        std::function<void(Database&)> trabalho; // runs in the open transaction
+    };
+    const auto falhaNoMeio = [](Database& db) {
+        db.exec("INSERT INTO c VALUES (:id)", { { "id", 1 } });
+        EXPECT_THROW(db.exec("INSERT INTO c VALUES (:id)", { { "id", 1 } }), Error); // caught: the run goes on
+        EXPECT_TRUE(db.transactionFailed());
+    };
+    const auto adiada = [](Database& db) {
+        db.exec("INSERT INTO c VALUES (2)");
+        db.exec("INSERT INTO d VALUES (1)"); // fails only at commit
+    };
+    const Caso casos[] = {
+        { "instrução falhou no meio", falhaNoMeio },
+        { "restrição adiada falha no commit", adiada },
+    };
+    for (const Caso& c : casos) {
+        db().begin();
+        c.trabalho(db());
+        try {
+            db().commit();
+            ADD_FAILURE() << c.descricao << ": commit reported success";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith("A transação foi desfeita pelo servidor: nada foi gravado"))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.context().isEmpty());
+        }
+        EXPECT_FALSE(db().inTransaction()) << c.descricao;
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM c").toInt(), 0) << c.descricao;
+    }
+
+    // through the guard, and through a guard that joined the failed transaction
+    {
+        Transaction tx(db());
+        falhaNoMeio(db());
+        {
+            Transaction inner(db());
+            EXPECT_THROW(inner.commit(), Error);
+        }
+        EXPECT_TRUE(db().inTransaction()); // the joined guard leaves the end to the owner
+        EXPECT_THROW(tx.commit(), Error);
+        EXPECT_FALSE(db().inTransaction());
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM c").toInt(), 0);
+    // the connection is usable and a sound transaction still commits
+    {
+        Transaction tx(db());
+        db().exec("INSERT INTO c VALUES (:id)", { { "id", 7 } });
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM c").toInt(), 1);
+}
+
+TEST_F(DatabaseTest, SavepointUndoesOnlyTheToleratedStep)
+{
+    db().exec("CREATE TABLE p (id int PRIMARY KEY)");
+    {
+        Transaction tx(db());
+        db().exec("INSERT INTO p VALUES (:id)", { { "id", 1 } });
+        for (int id : { 2, 1, 3 }) { // inserting 1 again fails; the run tolerates it
+            try {
+                Savepoint sp(db());
+                EXPECT_FALSE(sp.ownsTransaction());
+                db().exec("INSERT INTO p VALUES (:id)", { { "id", id * 10 } });
+                db().exec("INSERT INTO p VALUES (:id)", { { "id", id } });
+                sp.release();
+            } catch (const Error& e) {
+                EXPECT_EQ(e.sqlState(), "23505");
+            }
+        }
+        EXPECT_FALSE(db().transactionFailed());
+        {
+            Savepoint desfeito(db());
+            db().exec("INSERT INTO p VALUES (:id)", { { "id", 99 } });
+            desfeito.rollback();
+        }
+        // a failure left unhandled under the guard: release refuses and undoes the step
+        {
+            Savepoint sp(db());
+            EXPECT_THROW(db().exec("INSERT INTO p VALUES ('x')"), Error);
+            EXPECT_THROW(sp.release(), Error);
+        }
+        tx.commit();
+    }
+    const Result r = db().exec("SELECT id FROM p ORDER BY id");
+    QList<int> ids;
+    for (int i = 0; i < r.rowCount(); ++i)
+        ids << r.value(i, 0).toInt();
+    EXPECT_EQ(ids, (QList<int> { 1, 2, 3, 20, 30 }));
+
+    // Outside a transaction the guard runs the step in one of its own.
+    {
+        Savepoint sp(db());
+        EXPECT_TRUE(sp.ownsTransaction());
+        db().exec("INSERT INTO p VALUES (:id)", { { "id", 40 } });
+    } // not released: undone
+    EXPECT_FALSE(db().inTransaction());
+    {
+        Savepoint sp(db());
+        db().exec("INSERT INTO p VALUES (:id)", { { "id", 50 } });
+        sp.release();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().scalar("SELECT string_agg(id::text, ',' ORDER BY id) FROM p WHERE id >= 40").toString(), "50");
+    {
+        Savepoint sp(db());
+        db().exec("INSERT INTO p VALUES (:id)", { { "id", 60 } });
+        EXPECT_THROW(db().exec("INSERT INTO p VALUES (:id)", { { "id", 60 } }), Error);
+        EXPECT_THROW(sp.release(), Error); // its commit was undone by the server
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM p WHERE id = 60").toInt(), 0);
+
+    // A guard whose transaction ended under it neither throws nor disturbs the next one.
+    {
+        db().begin();
+        Savepoint sp(db());
+        db().rollback();
+    }
+    EXPECT_FALSE(db().inTransaction());
 }

@@ -2,6 +2,7 @@
 
 #include "common/Decimal.h"
 #include "common/Error.h"
+#include "common/db/Statement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,8 +54,13 @@ Database::Database(pg_conn* conn, bool owned)
 
 Database::~Database()
 {
-    if (owned_ && conn_)
-        PQfinish(conn_);
+    if (owned_ && conn_) {
+        PQfinish(conn_); // the server drops the connection's statements with it
+        return;
+    }
+    // The host's connection lives on: give back what this object prepared on it.
+    toDeallocate_ += prepared_.takeAll();
+    deallocatePending();
 }
 
 void Database::replaceConnection(pg_conn* handle, bool owned)
@@ -67,6 +73,9 @@ void Database::replaceConnection(pg_conn* handle, bool owned)
         PQfinish(conn_);
     conn_ = handle;
     owned_ = owned;
+    // prepared statements belong to the old connection
+    prepared_.takeAll();
+    toDeallocate_.clear();
 }
 
 std::unique_ptr<Database> Database::adopt(pg_conn* handle)
@@ -89,38 +98,86 @@ std::unique_ptr<Database> Database::open(const QString& conninfo)
     return std::unique_ptr<Database>(new Database(conn, true));
 }
 
+namespace {
+bool succeeded(const PGresult* res)
+{
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+// The server no longer runs this prepared statement as it was prepared.
+bool stalePrepared(const PGresult* res)
+{
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    return state && (qstrcmp(state, "0A000") == 0 || qstrcmp(state, "26000") == 0);
+}
+} // namespace
+
+QByteArray Database::prepare(const BoundStatement& stmt)
+{
+    QByteArray name = prepared_.find(stmt.text());
+    if (!name.isEmpty())
+        return name;
+    name = StatementCache::newName();
+    PGresult* res = PQprepare(conn_, name.constData(), stmt.text().constData(), stmt.count(), nullptr);
+    Result result(res);
+    // Only a statement the server accepted is recorded (a PREPARE refused in an aborted
+    // transaction leaves nothing behind).
+    if (!succeeded(res))
+        throw resultError(res, conn_, stmt.context());
+    const QByteArray evicted = prepared_.insert(stmt.text(), name);
+    if (!evicted.isEmpty())
+        toDeallocate_.append(evicted);
+    return name;
+}
+
+void Database::forgetPrepared(const QByteArray& text)
+{
+    const QByteArray name = prepared_.erase(text);
+    if (!name.isEmpty())
+        toDeallocate_.append(name);
+}
+
+void Database::deallocatePending()
+{
+    if (toDeallocate_.isEmpty() || !conn_ || PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        return;
+    QByteArray sql;
+    for (const QByteArray& name : std::as_const(toDeallocate_))
+        sql += "DEALLOCATE " + name + ";";
+    toDeallocate_.clear();
+    // One implicit transaction; a name already gone stops the rest, which is harmless.
+    PQclear(PQexec(conn_, sql.constData()));
+}
+
 Result Database::exec(const QString& sql, const Params& params)
 {
-    const ParsedStatement stmt = parseNamedParameters(sql);
-    const size_t count = stmt.names.size();
-    std::vector<QByteArray> storage(count);
-    std::vector<const char*> values(count, nullptr);
-    std::vector<int> lengths(count, 0);
-    std::vector<int> formats(count, 0);
-    for (size_t i = 0; i < count; ++i) {
-        bool found = false;
-        const QVariant v = params.value(stmt.names[i], &found);
-        if (!found)
-            throw Error(QStringLiteral("Parâmetro :%1 sem valor").arg(stmt.names[i]), sql.simplified().left(200));
-        if (v.isNull())
-            continue;
-        if (v.typeId() == QMetaType::QByteArray) {
-            storage[i] = v.toByteArray();
-            formats[i] = 1;
-        } else {
-            storage[i] = parameterText(v);
-        }
-        values[i] = storage[i].constData();
-        lengths[i] = int(storage[i].size());
+    const BoundStatement stmt(sql, params);
+    const std::vector<const char*> values = stmt.values();
+    deallocatePending();
+    if (!stmt.preparable()) {
+        PGresult* res = PQexecParams(conn_, stmt.text().constData(), stmt.count(), nullptr, values.data(),
+                                     stmt.lengths(), stmt.formats(), 0);
+        Result result(res); // frees it on every path
+        if (!succeeded(res))
+            throw resultError(res, conn_, sql);
+        return result;
     }
-    const QByteArray text = stmt.sql.toUtf8();
-    PGresult* res = PQexecParams(conn_, text.constData(), int(count), nullptr, values.data(), lengths.data(),
-                                 formats.data(), 0);
-    Result result(res); // frees it on every path
-    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+    for (int attempt = 0;; ++attempt) {
+        const QByteArray name = prepare(stmt);
+        PGresult* res = PQexecPrepared(conn_, name.constData(), stmt.count(), values.data(), stmt.lengths(),
+                                       stmt.formats(), 0);
+        Result result(res);
+        if (succeeded(res))
+            return result;
+        if (stalePrepared(res)) {
+            forgetPrepared(stmt.text());
+            // outside a transaction nothing was lost: prepare it again and rerun once
+            if (attempt == 0 && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+                continue;
+        }
         throw resultError(res, conn_, sql);
-    return result;
+    }
 }
 
 QVariant Database::scalar(const QString& sql, const Params& params)
@@ -133,6 +190,8 @@ qlonglong Database::execute(const QString& sql, const Params& params) { return e
 
 bool Database::inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
+bool Database::transactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+
 void Database::begin()
 {
     if (!inTransaction())
@@ -141,14 +200,34 @@ void Database::begin()
 
 void Database::commit()
 {
-    if (inTransaction())
-        exec(QStringLiteral("COMMIT"));
+    const PGTransactionStatusType before = PQtransactionStatus(conn_);
+    if (before == PQTRANS_IDLE)
+        return;
+    PGresult* res = PQexec(conn_, "COMMIT");
+    Result result(res);
+    const bool ok = succeeded(res);
+    // The server answers COMMIT of a failed transaction with ROLLBACK and no error.
+    const bool undone = before == PQTRANS_INERROR || (ok && qstrcmp(PQcmdStatus(res), "ROLLBACK") == 0);
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN)
+        PQclear(PQexec(conn_, "ROLLBACK"));
+    if (!ok && PQstatus(conn_) == CONNECTION_BAD)
+        throw resultError(res, conn_, QStringLiteral("COMMIT")); // the outcome is unknown
+    if (!ok) {
+        const Error cause = resultError(res, conn_, QStringLiteral("COMMIT"));
+        throw Error(QStringLiteral("A transação foi desfeita pelo servidor: nada foi gravado (%1)").arg(cause.message()),
+                    QStringLiteral("COMMIT"), cause.sqlState());
+    }
+    if (undone)
+        throw Error(QStringLiteral("A transação foi desfeita pelo servidor: nada foi gravado"),
+                    QStringLiteral("COMMIT de uma transação em que uma instrução falhou"), QStringLiteral("25P02"));
+    deallocatePending();
 }
 
 void Database::rollback()
 {
     if (inTransaction())
         exec(QStringLiteral("ROLLBACK"));
+    deallocatePending();
 }
 
 Transaction::Transaction(Database& db)
@@ -173,9 +252,15 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (began_ && !done_)
-        db_.commit();
+    if (done_)
+        return;
     done_ = true;
+    if (began_) {
+        db_.commit();
+    } else if (db_.transactionFailed()) {
+        throw Error(QStringLiteral("A transação foi desfeita pelo servidor: nada foi gravado"),
+                    QStringLiteral("transação em que uma instrução falhou"), QStringLiteral("25P02"));
+    }
 }
 
 void Transaction::rollback()

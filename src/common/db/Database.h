@@ -1,15 +1,27 @@
 #pragma once
 // One PostgreSQL connection: adopted from the host (never closed here) or opened
 // by the library itself. Statements use `:name` parameters, always bound.
+//
+// A query or data change with parameters is prepared once per connection and run
+// from then on by name (the server infers the parameter types, as for a one-off
+// statement); statements without parameters, transaction control, settings and DDL
+// run one-off. A prepared statement the server no longer accepts (its tables changed
+// shape, SQLSTATE 0A000, or it was deallocated behind our back, 26000) is prepared
+// again and run once more when no transaction is open; inside one the error reaches the
+// caller (the transaction is already aborted) and the next run prepares it afresh.
 #include "common/db/Params.h"
 #include "common/db/Result.h"
+#include "common/db/StatementCache.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
 struct pg_conn;
 
 namespace rot {
+
+class BoundStatement;
 
 class Database {
 public:
@@ -41,14 +53,35 @@ public:
 
     // Transactions: begin starts one unless one is already active.
     bool inTransaction() const;
+    // True when a statement failed in the open transaction: the server ignores
+    // everything until it ends, and a commit can only undo it.
+    bool transactionFailed() const;
     void begin();
+    // Throws rot::Error ("A transação foi desfeita pelo servidor: nada foi gravado")
+    // when the server undid the transaction instead (a statement had failed in it, or
+    // the commit itself failed); the connection is left without a transaction either way.
     void commit();
     void rollback();
 
+    // Statements prepared on the current connection (for tests and diagnostics).
+    qsizetype preparedCount() const { return prepared_.size(); }
+
 private:
+    friend class Batch;
     Database(pg_conn* conn, bool owned);
+    // The server-side name of a prepared statement, preparing it on first use. Throws
+    // rot::Error when the server refuses it; nothing is recorded then.
+    QByteArray prepare(const BoundStatement& stmt);
+    // Drops a statement the server no longer runs (stale plan or gone).
+    void forgetPrepared(const QByteArray& text);
+    // Deallocates the statements pushed out of the cache, once no transaction is open
+    // (a failing DEALLOCATE must not abort a caller's transaction).
+    void deallocatePending();
+
     pg_conn* conn_ = nullptr;
     bool owned_ = false;
+    StatementCache prepared_;
+    QList<QByteArray> toDeallocate_;
 };
 
 // Ends what it began: a transaction begun here and not committed is rolled back
@@ -57,10 +90,13 @@ private:
 class Transaction {
 public:
     explicit Transaction(Database& db);
-    ~Transaction();
+    ~Transaction(); // never throws
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Commits a transaction begun here (throwing as Database::commit does when the
+    // server undid it). A guard that joined another's transaction commits nothing, but
+    // still throws when that transaction has failed: its work will not be kept.
     void commit();
     void rollback();
     bool ownsTransaction() const { return began_; }
@@ -68,6 +104,35 @@ public:
 private:
     Database& db_;
     bool began_ = false;
+    bool done_ = false;
+};
+
+// Marks a point a step may fail back to without losing the rest of the run: for the
+// steps a run tolerates (a missing sequence, a toll that cannot be posted). Inside a
+// transaction it sets a savepoint of its own name; release() keeps the step's work,
+// and leaving scope without release (or rollback()) undoes the step alone, so the
+// enclosing transaction stays usable and can still commit.
+// Outside a transaction it begins one for the step: release() commits it (throwing as
+// Database::commit does), anything else rolls it back. Either way the guarded steps
+// are kept or undone together.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db);
+    ~Savepoint(); // never throws
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    // Keeps the step's work. Throws rot::Error when a statement of the step failed and
+    // was not rolled back: the step is undone then, and the enclosing transaction usable.
+    void release();
+    // Undoes the step's work (nothing when already released or rolled back).
+    void rollback();
+    bool ownsTransaction() const { return ownTransaction_; }
+
+private:
+    Database& db_;
+    QString name_;
+    bool ownTransaction_ = false;
     bool done_ = false;
 };
 
