@@ -325,11 +325,15 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
     EXPECT_TRUE(e.erros.contains("não foi possível escrever a saída")) << e.erros.toStdString();
 
     e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--dsn",
-                              testDatabase().conninfo() + "_nao_existe" }
+                              testDatabase().conninfo() + "_nao_existe password=segredo-da-cli" }
                     + periodo(),
                 false);
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.erros.startsWith("Erro: ")) << e.erros.toStdString();
+    // a sentence in Portuguese with its cause; never the password, never a statement
+    EXPECT_TRUE(e.erros.startsWith("Erro: Não foi possível conectar ao banco de dados: o banco de dados não existe"))
+        << e.erros.toStdString();
+    EXPECT_FALSE(e.erros.contains("segredo-da-cli")) << e.erros.toStdString();
+    EXPECT_FALSE(e.erros.contains("SELECT")) << e.erros.toStdString();
 }
 
 // Without a role setting the batch tool switches to the application role, as the plug-in

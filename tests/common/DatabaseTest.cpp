@@ -69,6 +69,47 @@ TEST_F(DatabaseTest, FailuresCarryMessageAndSqlState)
     EXPECT_THROW(db().exec("SELECT :faltando"), Error);
 }
 
+// What a user reads is a sentence; the statement and the server's position are technical.
+TEST_F(DatabaseTest, ErroDeInstrucaoMostraAMensagemEGuardaOSqlNosDetalhes)
+{
+    try {
+        db().exec("SELECT 1\n  FROM norax.nao_existe N\n  JOIN norax.outra O ON O.id = N.id WHERE N.x = :x",
+                  { { "x", 1 } });
+        FAIL() << "statement on a missing table succeeded";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "relation \"norax.nao_existe\" does not exist");
+        EXPECT_EQ(e.sqlState(), "42P01");
+        EXPECT_TRUE(e.context().contains("LINE 2:")) << e.context().toStdString();
+        EXPECT_TRUE(e.context().contains("SQL: SELECT 1 FROM norax.nao_existe")) << e.context().toStdString();
+    }
+}
+
+TEST(DatabaseConexao, FalhaDeConexaoEmPortuguesComACausaESemASenha)
+{
+    struct Caso {
+        QString conninfo;
+        const char* causa;
+    };
+    const QString segredo = QStringLiteral("s3gr3d0-muito-secreto");
+    const Caso casos[] = {
+        { QStringLiteral("dbname=rot_nao_existe_xyz password=%1").arg(segredo), "o banco de dados não existe" },
+        { QStringLiteral("host=/nao/existe/sock port=5999 password=%1").arg(segredo),
+          "o servidor não está aceitando conexões" },
+    };
+    for (const Caso& c : casos) {
+        try {
+            Database::open(c.conninfo);
+            ADD_FAILURE() << "connected: " << c.conninfo.toStdString();
+        } catch (const Error& e) {
+            const QString tudo = e.message() + e.context();
+            EXPECT_TRUE(e.message().startsWith("Não foi possível conectar ao banco de dados: ")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa))) << e.message().toStdString();
+            EXPECT_FALSE(tudo.contains(segredo)) << tudo.toStdString();
+            EXPECT_FALSE(tudo.contains("password")) << tudo.toStdString();
+        }
+    }
+}
+
 TEST_F(DatabaseTest, TransactionGuardRollsBackWhatItDidNotCommit)
 {
     db().exec("CREATE TABLE g (id int)");

@@ -71,6 +71,27 @@ TEST_F(JanelaErro, MostraOTextoDoBancoECopiaAsInformacoesTecnicas)
                              "****** Mensagem Técnica ******\nERRO 123"));
 }
 
+// A failed statement: the window shows the database's sentence; the statement and the
+// server's position only reach the technical information.
+TEST_F(JanelaErro, SqlEPosicaoSoNasInformacoesTecnicas)
+{
+    try {
+        db().exec("SELECT *\n  FROM norax.tabela_que_nao_existe");
+        FAIL() << "statement succeeded";
+    } catch (const Error& e) {
+        janela_.Translate(nullptr, e);
+    }
+    const QString exibida = janela_.Memo1->toPlainText();
+    EXPECT_TRUE(exibida.contains("tabela_que_nao_existe", Qt::CaseInsensitive)) << exibida.toStdString();
+    EXPECT_FALSE(exibida.contains("SELECT")) << exibida.toStdString();
+    EXPECT_FALSE(exibida.contains("LINE")) << exibida.toStdString();
+    janela_.CopiarInformacoesTecnicas();
+    const QString tecnica = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(tecnica.contains("SQLSTATE 42P01")) << tecnica.toStdString();
+    EXPECT_TRUE(tecnica.contains("LINE 2:")) << tecnica.toStdString();
+    EXPECT_TRUE(tecnica.contains("SQL: SELECT * FROM norax.tabela_que_nao_existe")) << tecnica.toStdString();
+}
+
 TEST_F(JanelaErro, SemTraducaoPossivelMostraAMensagemOriginal)
 {
     db().exec("DROP FUNCTION NORAX.PKG_ERRO_MENSAGEM_ERRO(text)");

@@ -1,6 +1,7 @@
 #include "common/db/Batch.h"
 
 #include "common/Error.h"
+#include "common/db/ErrosServidor.h"
 
 #include <libpq-fe.h>
 #include <optional>
@@ -12,23 +13,18 @@ namespace {
 
 Error connectionError(PGconn* conn, const QString& what)
 {
-    return Error(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), what, QStringLiteral("08006"));
+    return Error(primeiraLinha(QString::fromUtf8(PQerrorMessage(conn))), what, QStringLiteral("08006"));
 }
 
 Error statementError(const Error& cause, std::size_t index, std::size_t total, const BoundStatement& stmt)
 {
-    return Error(cause.message(),
-                 QStringLiteral("instrução %1 de %2 do lote: %3").arg(index + 1).arg(total).arg(stmt.context()),
-                 cause.sqlState());
+    QString context = QStringLiteral("instrução %1 de %2 do lote: %3").arg(index + 1).arg(total).arg(stmt.context());
+    if (!cause.context().isEmpty())
+        context += u'\n' + cause.context();
+    return Error(cause.message(), context, cause.sqlState());
 }
 
-Error resultError(const PGresult* res, PGconn* conn)
-{
-    QString message = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
-    if (message.isEmpty())
-        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    return Error(message, {}, QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)));
-}
+Error resultError(const PGresult* res, PGconn* conn) { return erroDaInstrucao(res, conn, {}); }
 
 // Sends what libpq holds; while the server cannot take more, reads what it answered
 // so far, so neither side waits on the other.

@@ -2,6 +2,7 @@
 
 #include "common/Decimal.h"
 #include "common/Error.h"
+#include "common/db/ErrosServidor.h"
 #include "common/db/Statement.h"
 
 #include <QDate>
@@ -15,14 +16,7 @@ namespace rot {
 namespace {
 void quietNotices(void*, const char*) { }
 
-Error resultError(const PGresult* res, pg_conn* conn, const QString& sql)
-{
-    QString message = res ? QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY)) : QString();
-    if (message.isEmpty())
-        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    const QString state = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
-    return Error(message, sql.simplified().left(200), state);
-}
+Error resultError(const PGresult* res, pg_conn* conn, const QString& sql) { return erroDaInstrucao(res, conn, sql); }
 } // namespace
 
 QByteArray parameterText(const QVariant& value)
@@ -89,9 +83,9 @@ std::unique_ptr<Database> Database::open(const QString& conninfo)
 {
     PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(conn) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        const Error erro = erroDeConexao(conn, conninfo);
         PQfinish(conn);
-        throw Error(message, QStringLiteral("conectar ao banco de dados"), QStringLiteral("08001"));
+        throw erro;
     }
     PQsetNoticeProcessor(conn, quietNotices, nullptr);
     PQsetClientEncoding(conn, "UTF8");

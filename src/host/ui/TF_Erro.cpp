@@ -70,13 +70,24 @@ Database& TF_Erro::banco() { return DataModule_Library->Database1(); }
 void TF_Erro::Translate(QObject* sender, const std::exception& e)
 {
     const auto* erro = dynamic_cast<const Error*>(&e);
-    Translate(sender, erro ? erro->message() : QString::fromUtf8(e.what()));
+    if (!erro) {
+        Translate(sender, QString::fromUtf8(e.what()));
+        return;
+    }
+    QStringList detalhes;
+    if (!erro->sqlState().isEmpty())
+        detalhes << QStringLiteral("SQLSTATE %1").arg(erro->sqlState());
+    if (!erro->context().isEmpty())
+        detalhes << erro->context();
+    Translate(sender, erro->message(), detalhes.join(u'\n'));
 }
 
-void TF_Erro::Translate(QObject*, const QString& mensagem)
+void TF_Erro::Translate(QObject* sender, const QString& mensagem) { Translate(sender, mensagem, QString()); }
+
+void TF_Erro::Translate(QObject*, const QString& mensagem, const QString& detalhes)
 {
     if (!ehErroContabil(mensagem)) {
-        sMensagemTecnica = mensagem;
+        sMensagemTecnica = detalhes.isEmpty() ? mensagem : mensagem + u'\n' + detalhes;
         QString texto = mensagem;
         try {
             texto = TraduzMensagemErro(banco(), mensagem);

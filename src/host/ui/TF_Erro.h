@@ -23,6 +23,9 @@ public:
     // The application exception handler.
     void Translate(QObject* sender, const std::exception& e);
     void Translate(QObject* sender, const QString& mensagem);
+    // `detalhes`: what only the technical information shows (statement, server position,
+    // SQLSTATE); the window shows the translated message.
+    void Translate(QObject* sender, const QString& mensagem, const QString& detalhes);
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* SpeedButton1 = nullptr;
