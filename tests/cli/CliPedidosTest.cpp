@@ -316,7 +316,13 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
         EXPECT_EQ(e.codigo, 1) << c.empresa;
         EXPECT_TRUE(e.erros.contains(QString::fromUtf8(c.mensagem))) << e.erros.toStdString();
         EXPECT_TRUE(e.saida.isEmpty()) << c.empresa;
+        EXPECT_FALSE(e.erros.contains("Detalhes:")) << e.erros.toStdString();
     }
+    // the server refused the company: the statement only with --detalhes
+    e = executa(QStringList { "pedidos", "--empresa", "99", "--lista", "pendentes", "--detalhes" } + periodo());
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erros.contains("Detalhes: ")) << e.erros.toStdString();
+    EXPECT_TRUE(e.erros.contains("SQL: SELECT NORAX.PKG_NORAX_SET_EMPRESA")) << e.erros.toStdString();
 
     // an output that cannot be written (a full disk) is a failure, said on standard error
     e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--saida-em", "/dev/full" }
