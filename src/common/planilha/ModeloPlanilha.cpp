@@ -2,6 +2,7 @@
 
 #include "common/Decimal.h"
 #include "common/PapeisGrade.h"
+#include "common/TextoValor.h"
 #include "common/planilha/Planilha.h"
 
 #include <QAbstractItemModel>
@@ -10,25 +11,6 @@
 namespace rot {
 
 namespace {
-
-bool numerico(int tipo)
-{
-    switch (tipo) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString textoMarca(bool marcado) { return marcado ? QStringLiteral("Sim") : QStringLiteral("Não"); }
 
@@ -46,7 +28,7 @@ void escreveCelula(Planilha& planilha, int linha, int coluna, const QModelIndex&
     if (valor.isNull())
         return;
     const int tipo = valor.typeId();
-    if (numerico(tipo) || ehDecimal(valor)) {
+    if (valorNumerico(valor)) {
         const QVariant formatoCelula = indice.data(ui::PapelFormatoExibicao);
         // The file stores number cells as doubles: an exact decimal becomes one here only.
         const double numero = ehDecimal(valor) ? valor.value<Decimal>().paraDoubleAproximado() : valor.toDouble();
