@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -25,23 +26,65 @@ QWidget* console()
     return nullptr;
 }
 
-// Makes a tab page current in every tab widget it sits in, outermost first (an
-// initial-load tab needs its main page first).
-bool abreAba(QWidget* janela, const QString& nome)
+// The tab widgets a page sits in, each with the page (or the page holding it), outermost
+// first; empty when the widget is no tab page.
+using Caminho = QList<QPair<QTabWidget*, QWidget*>>;
+Caminho caminhoDaAba(QWidget* janela, QWidget* pagina)
 {
-    QWidget* pagina = janela->findChild<QWidget*>(nome);
-    if (!pagina)
-        return false;
-    QList<QPair<QTabWidget*, QWidget*>> caminho;
+    Caminho caminho;
     for (QWidget* w = pagina; w && w != janela; w = w->parentWidget()) {
         QWidget* pilha = w->parentWidget();
         auto* abas = qobject_cast<QTabWidget*>(pilha ? pilha->parentWidget() : nullptr);
         if (abas && abas->indexOf(w) >= 0)
             caminho.prepend({ abas, w });
     }
+    return caminho;
+}
+
+// A page the user can reach: neither it nor a page holding it is hidden by the layout.
+bool alcancavel(const Caminho& caminho)
+{
+    for (const auto& [abas, aba] : caminho)
+        if (!abas->isTabVisible(abas->indexOf(aba)))
+            return false;
+    return !caminho.isEmpty();
+}
+
+// The tabs of this company's window, as "objectName (caption)".
+QStringList abasAlcancaveis(QWidget* janela)
+{
+    QStringList nomes;
+    for (QTabWidget* abas : janela->findChildren<QTabWidget*>())
+        for (int i = 0; i < abas->count(); ++i) {
+            QWidget* pagina = abas->widget(i);
+            if (!pagina->objectName().isEmpty() && alcancavel(caminhoDaAba(janela, pagina)))
+                nomes << QStringLiteral("%1 (%2)").arg(pagina->objectName(), abas->tabText(i).remove('&'));
+        }
+    return nomes;
+}
+
+// Makes a tab page current in every tab widget it sits in, outermost first (an
+// initial-load tab needs its main page first). False, with the reason and the tabs there
+// are on standard error, for a name that is no tab or a tab this company's layout hides:
+// a picture of another tab would pass for the one asked for.
+bool abreAba(QWidget* janela, const QString& nome)
+{
+    QWidget* pagina = janela->findChild<QWidget*>(nome);
+    const Caminho caminho = pagina ? caminhoDaAba(janela, pagina) : Caminho();
+    if (!alcancavel(caminho)) {
+        const QByteArray n = nome.toUtf8();
+        if (caminho.isEmpty())
+            std::fprintf(stderr, "norax-host: a janela não tem aba chamada %s\n", n.constData());
+        else
+            std::fprintf(
+                stderr, "norax-host: a aba %s está escondida pelo layout desta empresa\n", n.constData());
+        std::fprintf(stderr, "norax-host: abas desta empresa: %s\n",
+            abasAlcancaveis(janela).join(QStringLiteral(", ")).toUtf8().constData());
+        return false;
+    }
     for (const auto& [abas, aba] : caminho)
         abas->setCurrentWidget(aba);
-    return !caminho.isEmpty();
+    return true;
 }
 
 bool salva(QWidget& janela, const QString& arquivo)
@@ -55,17 +98,18 @@ bool salva(QWidget& janela, const QString& arquivo)
 bool capturaConsole(const std::string& arquivo, const std::string& aba)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "norax-host: no window application to take a picture of\n");
+        std::fprintf(stderr, "norax-host: não há aplicação de janelas para fotografar\n");
         return false;
     }
     QPointer<QWidget> janela = console();
     if (!janela) {
-        std::fprintf(stderr, "norax-host: the integration window is not open\n");
+        std::fprintf(stderr, "norax-host: a janela de integração não está aberta\n");
         return false;
     }
     const QString destino = QString::fromStdString(arquivo);
     const QString nomeAba = QString::fromStdString(aba);
     bool ok = false;
+    bool recusada = false;
     QEventLoop laco;
     // After the show has settled, as the user's clicks would come.
     QTimer::singleShot(300, &laco, [&] {
@@ -73,12 +117,16 @@ bool capturaConsole(const std::string& arquivo, const std::string& aba)
             laco.quit();
             return;
         }
-        if (!nomeAba.isEmpty() && !abreAba(janela, nomeAba))
-            std::fprintf(stderr, "norax-host: no tab named %s; picture of the current one\n", aba.c_str());
+        if (!nomeAba.isEmpty() && !abreAba(janela, nomeAba)) {
+            recusada = true;
+            janela->close();
+            laco.quit();
+            return;
+        }
         if (auto* localizar = janela->findChild<QAbstractButton*>(QStringLiteral("B_Localizar")))
             localizar->click();
         else
-            std::fprintf(stderr, "norax-host: the window has no B_Localizar button\n");
+            std::fprintf(stderr, "norax-host: a janela não tem o botão B_Localizar\n");
         QTimer::singleShot(500, &laco, [&] {
             if (janela) {
                 ok = salva(*janela, destino);
@@ -88,8 +136,8 @@ bool capturaConsole(const std::string& arquivo, const std::string& aba)
         });
     });
     laco.exec();
-    if (!ok)
-        std::fprintf(stderr, "norax-host: could not save %s\n", arquivo.c_str());
+    if (!ok && !recusada)
+        std::fprintf(stderr, "norax-host: não foi possível salvar %s\n", arquivo.c_str());
     return ok;
 }
 

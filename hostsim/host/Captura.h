@@ -10,7 +10,8 @@ namespace captura {
 // Runs the application's event loop until the picture of the open console is saved in
 // `arquivo` (PNG, whole or not at all) and the console is closed. `aba` is the
 // objectName of an order or initial-load tab (empty: the tab the window opened on).
-// False, with the reason on standard error, when there is no console or no picture.
+// False, with the reason on standard error, when there is no console or no picture, or
+// when `aba` names no tab or one the company's layout hides (then no picture is taken).
 bool capturaConsole(const std::string& arquivo, const std::string& aba);
 
 } // namespace captura

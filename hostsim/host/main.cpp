@@ -36,14 +36,26 @@ struct Options {
     std::string aba;
 };
 
-void usage()
+void usage(std::FILE* saida)
 {
-    std::fprintf(stderr,
-                 "usage: norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n"
-                 "                  [--captura FILE.png [--aba OBJECTNAME]]\n");
+    std::fprintf(saida,
+        "uso: norax-host --library CAMINHO [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n"
+        "                [--captura ARQUIVO.png [--aba OBJECTNAME]]\n"
+        "\n"
+        "O ERP substituto: abre a conexão com o banco, carrega a biblioteca de integração e\n"
+        "abre a janela Integração Roteirização como o ERP faz.\n"
+        "  --library CAMINHO   a biblioteca a carregar (libroteirizacao.so)\n"
+        "  --dsn CONNINFO      a conexão (padrão: as variáveis da libpq, PGHOST, PGDATABASE, ...)\n"
+        "  --empresa N         a empresa da sessão (padrão 1)\n"
+        "  --language N        o idioma do ERP (1 português, 2 espanhol, 3 inglês; padrão 1)\n"
+        "  --modeless          abre a janela não modal\n"
+        "  --captura ARQUIVO   salva uma foto da janela em ARQUIVO (PNG) e a fecha\n"
+        "  --aba OBJECTNAME    com --captura, a aba a fotografar (padrão: a dos pendentes)\n"
+        "  -h, --help          este texto\n");
 }
 
-bool parse(int argc, char** argv, Options& o)
+// An empty result: the options hold; otherwise what is wrong with them.
+std::string parse(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -69,13 +81,17 @@ bool parse(int argc, char** argv, Options& o)
         else if (a == "--aba")
             ok = next(o.aba);
         else
-            ok = false;
+            return "opção desconhecida: " + a;
         if (!ok)
-            return false;
+            return "a opção " + a + " precisa de um valor";
     }
+    if (o.library.empty())
+        return "falta --library, a biblioteca a carregar";
+    if (!o.aba.empty() && o.captura.empty())
+        return "--aba só vale com --captura";
     if (!o.captura.empty())
         o.modal = false; // the picture is taken while the host's loop runs
-    return !o.library.empty() && (o.aba.empty() || !o.captura.empty());
+    return {};
 }
 
 struct ConnCloser {
@@ -122,15 +138,22 @@ bool writeSessionParameters(PGconn* conn, const Options& o)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            usage(stdout);
+            return 0;
+        }
     Options o;
-    if (!parse(argc, argv, o)) {
-        usage();
+    if (const std::string erro = parse(argc, argv, o); !erro.empty()) {
+        std::fprintf(stderr, "norax-host: %s\n", erro.c_str());
+        usage(stderr);
         return 2;
     }
 
     Connection conn(PQconnectdb(o.dsn.c_str()));
     if (PQstatus(conn.get()) != CONNECTION_OK) {
-        std::fprintf(stderr, "norax-host: cannot connect: %s", PQerrorMessage(conn.get()));
+        std::fprintf(
+            stderr, "norax-host: não foi possível conectar ao banco: %s", PQerrorMessage(conn.get()));
         return 1;
     }
     // The ERP's session: its company, then the parameters for the library.
@@ -141,14 +164,14 @@ int main(int argc, char** argv)
 
     void* lib = dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
-        std::fprintf(stderr, "norax-host: cannot load %s: %s\n", o.library.c_str(), dlerror());
+        std::fprintf(stderr, "norax-host: não foi possível carregar %s: %s\n", o.library.c_str(), dlerror());
         return 1;
     }
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
     auto openWindow = reinterpret_cast<OpenWindowFn>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
     if (!dbSync || !openWindow || !libExit) {
-        std::fprintf(stderr, "norax-host: %s does not export the integration entry points\n", o.library.c_str());
+        std::fprintf(stderr, "norax-host: %s não exporta as entradas da integração\n", o.library.c_str());
         dlclose(lib);
         return 1;
     }

@@ -315,3 +315,93 @@ TEST_F(BibliotecaHost, HostTiraAFotoDoConsoleEAPluginNao)
     // nothing left beside it: the picture was published whole
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList { "console.png" });
 }
+
+// A picture of another tab would pass for the one asked for: the host refuses a name that
+// is no tab and a tab the company's layout hides, says which tabs there are, and saves
+// nothing.
+TEST_F(BibliotecaHost, HostRecusaFotoDeAbaInexistenteOuEscondidaPeloLayout)
+{
+    test::cadastroConsole(db());
+    test::empresaConsole(db(), 1, 1); // hides the routed orders and the initial load
+    test::empresaConsole(db(), 3, 3); // shows every tab
+    test::empresaConsole(db(), 4, 4); // of the initial load, only the vehicles
+    const QString bin = QStringLiteral(ROT_BINARY_DIR);
+    QTemporaryDir pasta;
+    const QString foto = pasta.filePath("console.png");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    struct Caso {
+        int empresa;
+        const char* aba;
+        const char* motivo; // empty: the picture is taken
+        QStringList listadas;
+        QStringList omitidas;
+    };
+    const Caso casos[] = {
+        { 3, "naoExiste", "não tem aba chamada naoExiste",
+            { "tabPedidoRoteirizado (Roteirizados)", "tbProdutos (Produtos)" }, {} },
+        { 3, "B_Localizar", "não tem aba chamada B_Localizar", { "tabPedidoPendente (Pendentes)" }, {} },
+        { 1, "tabPedidoRoteirizado", "aba tabPedidoRoteirizado está escondida pelo layout",
+            { "tabPedidoPendente (Pendentes)", "tabPedidoEnviado (Enviados)" },
+            { "tabPedidoRoteirizado", "tbCargaInicial", "tbVeiculos" } },
+        { 1, "tbVeiculos", "aba tbVeiculos está escondida pelo layout", { "tabPedidoEnviado (Enviados)" },
+            { "tbCargaInicial" } },
+        { 4, "tbProdutos", "aba tbProdutos está escondida pelo layout", { "tbVeiculos (Veículos)" },
+            { "tbProdutos", "tbCargaClientes" } },
+        { 4, "tbVeiculos", "", {}, {} },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "empresa " << c.empresa << ", aba " << c.aba);
+        QFile::remove(foto);
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(bin + "/hostsim/norax-host",
+            { "--library", bin + "/src/libroteirizacao.so", "--dsn", testDatabase().conninfo(), "--empresa",
+                QString::number(c.empresa), "--captura", foto, "--aba", QString::fromUtf8(c.aba) });
+        ASSERT_TRUE(host.waitForFinished(60000));
+        const QString erros = QString::fromUtf8(host.readAllStandardError());
+        if (*c.motivo == '\0') {
+            EXPECT_EQ(host.exitCode(), 0) << erros.toStdString();
+            EXPECT_TRUE(QFileInfo(foto).size() > 0);
+            continue;
+        }
+        EXPECT_NE(host.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(foto));
+        EXPECT_TRUE(erros.contains(QString::fromUtf8(c.motivo))) << erros.toStdString();
+        const QString lista = erros.section(QStringLiteral("abas desta empresa: "), 1);
+        for (const QString& aba : c.listadas)
+            EXPECT_TRUE(lista.contains(aba)) << aba.toStdString() << " in " << erros.toStdString();
+        for (const QString& aba : c.omitidas)
+            EXPECT_FALSE(lista.contains(aba)) << aba.toStdString() << " in " << erros.toStdString();
+    }
+}
+
+// The stand-in host's usage text and its option errors, in Portuguese, naming the program.
+TEST(HostSubstituto, ExplicaSuasOpcoes)
+{
+    const QString host = QStringLiteral(ROT_BINARY_DIR) + "/hostsim/norax-host";
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        { { "--help" }, 0, "uso: norax-host --library CAMINHO" },
+        { { "--library", "x.so", "--desconhecida" }, 2, "norax-host: opção desconhecida: --desconhecida" },
+        { { "--library", "x.so", "--empresa" }, 2, "norax-host: a opção --empresa precisa de um valor" },
+        { { "--empresa", "3" }, 2, "norax-host: falta --library" },
+        { { "--library", "x.so", "--aba", "tbVeiculos" }, 2, "norax-host: --aba só vale com --captura" },
+    };
+    for (const Caso& c : casos) {
+        QProcess p;
+        p.start(host, c.argumentos);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), c.codigo) << c.argumentos.join(' ').toStdString();
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        EXPECT_TRUE(saida.contains(QString::fromUtf8(c.mensagem))) << saida.toStdString();
+        if (c.codigo != 0) {
+            EXPECT_TRUE(saida.contains("uso: norax-host")) << saida.toStdString();
+        }
+    }
+}
