@@ -19,7 +19,7 @@ struct HttpRequest {
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
-    // Longest silence allowed while the exchange runs.
+    // Longest silence allowed while the exchange runs (0: none).
     int timeoutMs = 30000;
     HttpAuth auth = HttpAuth::None;
     QString user; // Basic
