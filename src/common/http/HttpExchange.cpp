@@ -156,7 +156,7 @@ HttpReply HttpExchange::executa(const HttpRequest& r)
     HttpReply resposta;
     resposta.status = status.toInt();
     // Redirects asked for but none allowed: a redirect is one too many.
-    if (r.followRedirects && resposta.status >= 300 && resposta.status < 400
+    if (r.followRedirects && r.maxRedirects <= 0 && resposta.status >= 300 && resposta.status < 400
         && reply->hasRawHeader("Location"))
         falha(r, causa(QNetworkReply::TooManyRedirectsError, r, {}, {}));
     resposta.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
