@@ -1,6 +1,7 @@
 #include "common/Funcoes.h"
 
 #include "common/Error.h"
+#include "common/TextoValor.h"
 
 namespace rot {
 
@@ -74,32 +75,25 @@ void InsereClausulaIn(Database& db, int chave, const QVariant& valor)
         throw Error(QStringLiteral("Tipo de dado inválido!"));
     QString coluna;
     QVariant dados;
-    switch (valor.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-    case QMetaType::UChar:
+    // Numbers of every kind, exact decimals included (bound as their exact text).
+    if (valorNumerico(valor) || valor.typeId() == QMetaType::UChar) {
         coluna = QStringLiteral("NUMERO ) ");
-        dados = valor.toString();
-        break;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        coluna = QStringLiteral("DATA )");
-        dados = valor.toDate(); // a date value, so the server's date style cannot misread it
-        break;
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        coluna = QStringLiteral("CARACTER ) ");
-        dados = valor.toString();
-        break;
-    default:
-        throw Error(QStringLiteral("Tipo de dado inválido!"));
+        dados = ehDecimal(valor) ? valor : QVariant(valor.toString());
+    } else {
+        switch (valor.typeId()) {
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            coluna = QStringLiteral("DATA )");
+            dados = valor.toDate(); // a date value, so the server's date style cannot misread it
+            break;
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            coluna = QStringLiteral("CARACTER ) ");
+            dados = valor.toString();
+            break;
+        default:
+            throw Error(QStringLiteral("Tipo de dado inválido!"));
+        }
     }
     db.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , ") + coluna + QStringLiteral("VALUES ( :CHAVE , :DADOS )"),
             { { "CHAVE", chave }, { "DADOS", dados } });

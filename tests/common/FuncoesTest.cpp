@@ -66,6 +66,12 @@ TEST_F(Funcoes, InsereClausulaInEscolheAColunaPeloTipo)
     EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 7").toInt(), 5);
     LimpaClausulaIn(db(), 7);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 7").toInt(), 0);
+
+    // a NUMERIC read from the database (an exact decimal) goes in as a number, every digit kept
+    const QVariant exato = db().scalar("SELECT CAST('12345678901234.567' AS numeric)");
+    InsereClausulaIn(db(), 8, exato);
+    EXPECT_EQ(db().scalar("SELECT CAST(NUMERO AS text) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 8").toString(),
+              "12345678901234.567");
 }
 
 TEST_F(Funcoes, EmpresaUsuarioEHora)
