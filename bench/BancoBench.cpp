@@ -56,13 +56,4 @@ QList<qlonglong> pedidosPendentes(int quantidade)
     return todos.mid(0, quantidade);
 }
 
-QString arrayNumerico(const QList<qlonglong>& numeros)
-{
-    QStringList texto;
-    texto.reserve(numeros.size());
-    for (qlonglong n : numeros)
-        texto << QString::number(n);
-    return u'{' + texto.join(u',') + u'}';
-}
-
 } // namespace rot::bench

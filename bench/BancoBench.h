@@ -29,9 +29,6 @@ Periodo ultimosDias(int dias);
 // number (fewer when the list is shorter).
 QList<qlonglong> pedidosPendentes(int quantidade);
 
-// The numbers as one array literal ("{1,2,3}"), for bare statements bound as one parameter.
-QString arrayNumerico(const QList<qlonglong>& numeros);
-
 // Runs a benchmark's body; a rot::Error ends the benchmark with the error's text instead
 // of the whole program.
 template <typename Corpo>

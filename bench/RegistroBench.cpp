@@ -52,7 +52,7 @@ void RegistraPedidosPiso(benchmark::State& state)
 {
     protegido(state, [&] {
         const QList<qlonglong> numeros = pedidosPendentes(int(state.range(0)));
-        const Params params { { QStringLiteral("pedidos"), arrayNumerico(numeros) },
+        const Params params { { QStringLiteral("pedidos"), arrayLiteral(numeros) },
                               { QStringLiteral("situacao"), situacaoElegivel() },
                               { QStringLiteral("arquivo"), kArquivo } };
         const QString sql = QStringLiteral(

@@ -8,23 +8,13 @@ namespace rot {
 
 namespace {
 
-// The values as one array parameter, so a selection of any size is one statement.
-QString arrayNumeros(const QList<qlonglong>& valores)
-{
-    QStringList texto;
-    texto.reserve(valores.size());
-    for (qlonglong v : valores)
-        texto << QString::number(v);
-    return u'{' + texto.join(u',') + u'}';
-}
-
 void insereNumeros(Database& db, int chave, const QList<qlonglong>& valores)
 {
     if (valores.isEmpty())
         return;
     db.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
                            "SELECT :chave, V.NUMERO FROM unnest(CAST(:valores AS numeric[])) AS V(NUMERO)"),
-            { { QStringLiteral("chave"), chave }, { QStringLiteral("valores"), arrayNumeros(valores) } });
+            { { QStringLiteral("chave"), chave }, { QStringLiteral("valores"), arrayLiteral(valores) } });
 }
 
 int gravaChave(Database& db, int chave, const QList<qlonglong>& valores)

@@ -145,16 +145,6 @@ private:
     Interacao* ui_;
 };
 
-// An array literal of texts, each element quoted.
-QString arrayTexto(const QStringList& textos)
-{
-    QStringList elementos;
-    elementos.reserve(textos.size());
-    for (QString t : textos)
-        elementos << u'"' + t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
-    return u'{' + elementos.join(u',') + u'}';
-}
-
 // Writes a batch of orders with one statement, when no order repeats in it (a repeat
 // must find the row its first record wrote). False when it wrote nothing: a repeat, or
 // a record the server refused (the statement is undone as a whole, and the batch one
@@ -162,24 +152,25 @@ QString arrayTexto(const QStringList& textos)
 bool gravaPedidosDeUmaVez(Database& db, const std::vector<Params>& registros, const QString& nomeArquivo)
 {
     QSet<qlonglong> vistos;
-    QStringList ids, pedidos, situacoesPedido, situacoesIntegracao;
+    QList<qlonglong> ids, pedidos;
+    QStringList situacoesPedido, situacoesIntegracao;
     for (const Params& p : registros) {
         const qlonglong pedido = p.value(QStringLiteral("sequencial_pedido")).toLongLong();
         if (vistos.contains(pedido))
             return false;
         vistos.insert(pedido);
-        ids << QString::number(p.value(QStringLiteral("id")).toLongLong());
-        pedidos << QString::number(pedido);
+        ids << p.value(QStringLiteral("id")).toLongLong();
+        pedidos << pedido;
         situacoesPedido << p.value(QStringLiteral("situacao_pedido")).toString();
         situacoesIntegracao << p.value(QStringLiteral("situacao_integracao")).toString();
     }
     try {
         Savepoint passo(db);
         db.exec(kAtualizaPedidosIntegracao,
-                { { QStringLiteral("ids"), u'{' + ids.join(u',') + u'}' },
-                  { QStringLiteral("pedidos"), u'{' + pedidos.join(u',') + u'}' },
-                  { QStringLiteral("situacoes_pedido"), arrayTexto(situacoesPedido) },
-                  { QStringLiteral("situacoes_integracao"), arrayTexto(situacoesIntegracao) },
+                { { QStringLiteral("ids"), arrayLiteral(ids) },
+                  { QStringLiteral("pedidos"), arrayLiteral(pedidos) },
+                  { QStringLiteral("situacoes_pedido"), arrayLiteral(situacoesPedido) },
+                  { QStringLiteral("situacoes_integracao"), arrayLiteral(situacoesIntegracao) },
                   { QStringLiteral("nome_arquivo"), nomeArquivo } });
         passo.release();
         return true;

@@ -294,3 +294,19 @@ TEST_F(DatabaseTest, SavepointUndoesOnlyTheToleratedStep)
     }
     EXPECT_FALSE(db().inTransaction());
 }
+
+// Lists bind as one array parameter; every text comes back as it went in.
+TEST_F(DatabaseTest, ListasComoUmParametroDeArray)
+{
+    const QStringList textos { "simples", "com \"aspas\"", "barra \\ invertida", "vírgula, e {chaves}", "" };
+    const Result r = db().exec("SELECT t FROM unnest(CAST(:textos AS text[])) WITH ORDINALITY AS x(t, n) ORDER BY n",
+                               { { "textos", arrayLiteral(textos) } });
+    QStringList lidos;
+    for (int i = 0; i < r.rowCount(); ++i)
+        lidos << r.value(i, 0).toString();
+    EXPECT_EQ(lidos, textos);
+    EXPECT_EQ(db().scalar("SELECT sum(n) FROM unnest(CAST(:n AS bigint[])) n",
+                          { { "n", arrayLiteral(QList<qlonglong> { 9000000001LL, -1, 0 }) } })
+                  .toLongLong(),
+              9000000000LL);
+}

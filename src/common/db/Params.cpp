@@ -99,4 +99,22 @@ ParsedStatement parseNamedParameters(const QString& sql)
     return out;
 }
 
+QString arrayLiteral(const QList<qlonglong>& numeros)
+{
+    QStringList texto;
+    texto.reserve(numeros.size());
+    for (qlonglong n : numeros)
+        texto << QString::number(n);
+    return u'{' + texto.join(u',') + u'}';
+}
+
+QString arrayLiteral(const QStringList& textos)
+{
+    QStringList elementos;
+    elementos.reserve(textos.size());
+    for (QString t : textos)
+        elementos << u'"' + t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+    return u'{' + elementos.join(u',') + u'}';
+}
+
 } // namespace rot

@@ -1,6 +1,8 @@
 #pragma once
 // Named parameters for statements written with `:name` placeholders.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -34,5 +36,10 @@ struct ParsedStatement {
 
 // Replaces `:name` placeholders outside quotes, comments and `::` casts.
 ParsedStatement parseNamedParameters(const QString& sql);
+
+// PostgreSQL array literals, so that a list of any size binds as one parameter
+// (`CAST(:ids AS bigint[])`, `unnest(CAST(:textos AS text[]))`). Texts are quoted.
+QString arrayLiteral(const QList<qlonglong>& numeros);
+QString arrayLiteral(const QStringList& textos);
 
 } // namespace rot
