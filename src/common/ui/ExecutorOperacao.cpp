@@ -6,9 +6,10 @@
 
 namespace rot::ui {
 
-ExecutorOperacao::ExecutorOperacao(QWidget* barra, std::function<Interacao&()> interacao)
+ExecutorOperacao::ExecutorOperacao(QWidget* barra, std::function<Interacao&()> interacao, QWidget* painel)
     : barra_(barra)
     , interacao_(std::move(interacao))
+    , painel_(painel)
 {
 }
 
@@ -31,6 +32,8 @@ bool ExecutorOperacao::executa(QObject* origem, const std::function<void()>& ope
             } catch (...) {
                 // the panel is gone with its window
             }
+            if (e.painel_)
+                e.painel_->hide();
             if (e.barra_ && barraHabilitada)
                 e.barra_->setEnabled(true);
             e.ocupado_ = false;

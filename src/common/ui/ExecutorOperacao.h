@@ -17,8 +17,9 @@ namespace rot::ui {
 class ExecutorOperacao {
 public:
     // `barra`: what is disabled while an operation runs (the toolbar; may be null).
-    // `interacao`: gives the seam whose progress panel is hidden afterwards.
-    ExecutorOperacao(QWidget* barra, std::function<Interacao&()> interacao);
+    // `interacao`: gives the seam whose progress is ended afterwards; `painel`: the
+    // window's progress panel, hidden afterwards whichever seam is in use (may be null).
+    ExecutorOperacao(QWidget* barra, std::function<Interacao&()> interacao, QWidget* painel = nullptr);
 
     // Runs `operacao` unless another one is running (then it is ignored and false is
     // returned). True when the operation ended normally.
@@ -28,6 +29,7 @@ public:
 private:
     QPointer<QWidget> barra_;
     std::function<Interacao&()> interacao_;
+    QPointer<QWidget> painel_;
     bool ocupado_ = false;
 };
 

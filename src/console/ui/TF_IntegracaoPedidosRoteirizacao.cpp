@@ -57,7 +57,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(Database& db,
     conteudo()->addWidget(StatusBar1);
 
     interacaoQt_ = std::make_unique<InteracaoQt>(this, pnlProgressBar, cxProgressBar, cxLblProgressBar);
-    executor_ = std::make_unique<ExecutorOperacao>(ToolBar1, [this]() -> Interacao& { return interacao(); });
+    executor_ = std::make_unique<ExecutorOperacao>(
+        ToolBar1, [this]() -> Interacao& { return interacao(); }, pnlProgressBar);
     conecta();
 
     // FormCreate: "Pendentes" is the order page the window starts on.
@@ -327,7 +328,6 @@ void TF_IntegracaoPedidosRoteirizacao::abreListaCargaSeFechada()
 void TF_IntegracaoPedidosRoteirizacao::executa(const std::function<void()>& operacao)
 {
     executor_->executa(this, operacao);
-    pnlProgressBar->hide(); // also when another seam than the window's own is in use
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()

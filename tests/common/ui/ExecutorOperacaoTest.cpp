@@ -1,5 +1,6 @@
 // The one runner of window actions.
 #include "common/Error.h"
+#include "common/InteracaoRoteirizada.h"
 #include "common/ui/Excecoes.h"
 #include "common/ui/ExecutorOperacao.h"
 #include "common/ui/InteracaoQt.h"
@@ -93,4 +94,16 @@ TEST_F(Executor, BarraQueJaEstavaDesabilitadaContinuaAssim)
     ExecutorOperacao e = executor();
     e.executa(&janela, [] {});
     EXPECT_FALSE(ferramentas->isEnabled());
+}
+
+// A window whose seam is scripted (tests, the batch tool's answers) still gets its own
+// progress panel hidden.
+TEST_F(Executor, PainelDaJanelaEscondidoMesmoComOutraInteracao)
+{
+    InteracaoRoteirizada roteirizada;
+    ExecutorOperacao e(ferramentas, [&]() -> Interacao& { return roteirizada; }, painel);
+    painel->show();
+    e.executa(&janela, [] { throw Error("falhou"); });
+    EXPECT_FALSE(painel->isVisible());
+    EXPECT_FALSE(roteirizada.progressoVisivel());
 }
