@@ -70,13 +70,4 @@ int GradeConsole::linhaAtual() const
     return i.isValid() ? filtro_->mapToSource(i).row() : -1;
 }
 
-QList<int> GradeConsole::linhasMarcadasExibidas() const
-{
-    QList<int> out;
-    for (int linha : filtro_->linhasExibidas())
-        if (modelo_->marcado(linha))
-            out.append(linha);
-    return out;
-}
-
 } // namespace rot::ui

@@ -33,9 +33,6 @@ public:
 
     // The list row of the focused grid row; -1 when there is none.
     int linhaAtual() const;
-    // Ticked rows that the grid shows, in the grid's order (rows its filter hides are
-    // left out): what the export routines collect their records from.
-    QList<int> linhasMarcadasExibidas() const;
 
 private:
     ModeloGrade* modelo_;
