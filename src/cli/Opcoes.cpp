@@ -109,4 +109,33 @@ std::optional<QDate> dataEstrita(const QString& texto)
     return data;
 }
 
+std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& erro)
+{
+    EmpresaPeriodo p;
+    bool ok = false;
+    p.empresa = opcoes.valor(QStringLiteral("empresa")).toLongLong(&ok);
+    if (!ok || p.empresa <= 0) {
+        erro = QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor(QStringLiteral("empresa")));
+        return std::nullopt;
+    }
+    const std::optional<QDate> inicio = dataEstrita(opcoes.valor(QStringLiteral("de")));
+    const std::optional<QDate> fim = dataEstrita(opcoes.valor(QStringLiteral("ate")));
+    if (!inicio) {
+        erro = QStringLiteral("--de não é uma data AAAA-MM-DD: %1").arg(opcoes.valor(QStringLiteral("de")));
+        return std::nullopt;
+    }
+    if (!fim) {
+        erro = QStringLiteral("--ate não é uma data AAAA-MM-DD: %1").arg(opcoes.valor(QStringLiteral("ate")));
+        return std::nullopt;
+    }
+    if (*inicio > *fim) {
+        erro = QStringLiteral("o período começa (%1) depois de terminar (%2)")
+                   .arg(opcoes.valor(QStringLiteral("de")), opcoes.valor(QStringLiteral("ate")));
+        return std::nullopt;
+    }
+    p.inicio = *inicio;
+    p.fim = *fim;
+    return p;
+}
+
 } // namespace rot::cli

@@ -47,4 +47,13 @@ private:
 // A date written exactly AAAA-MM-DD (and a real day of the calendar).
 std::optional<QDate> dataEstrita(const QString& texto);
 
+// The company and period of the verbs that work on one (--empresa, --de, --ate); empty,
+// with `erro` set, when any of them is wrong.
+struct EmpresaPeriodo {
+    qlonglong empresa = 0;
+    QDate inicio;
+    QDate fim;
+};
+std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& erro);
+
 } // namespace rot::cli

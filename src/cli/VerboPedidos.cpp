@@ -82,23 +82,14 @@ int verboPedidos(const QStringList& argumentos)
         return SaidaOk;
     }
 
-    bool ok = false;
-    const qlonglong codigoEmpresa = opcoes.valor("empresa").toLongLong(&ok);
-    if (!ok || codigoEmpresa <= 0)
-        return recusa(QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
+    QString erro;
+    const std::optional<EmpresaPeriodo> periodo = leEmpresaPeriodo(opcoes, erro);
+    if (!periodo)
+        return recusa(erro);
     const std::optional<ListaPedidos> qual = lista(opcoes.valor("lista"));
     if (!qual)
         return recusa(
             QStringLiteral("--lista deve ser pendentes, inconsistentes ou enviados: %1").arg(opcoes.valor("lista")));
-    const std::optional<QDate> inicio = dataEstrita(opcoes.valor("de"));
-    const std::optional<QDate> fim = dataEstrita(opcoes.valor("ate"));
-    if (!inicio)
-        return recusa(QStringLiteral("--de não é uma data AAAA-MM-DD: %1").arg(opcoes.valor("de")));
-    if (!fim)
-        return recusa(QStringLiteral("--ate não é uma data AAAA-MM-DD: %1").arg(opcoes.valor("ate")));
-    if (*inicio > *fim)
-        return recusa(QStringLiteral("o período começa (%1) depois de terminar (%2)")
-                          .arg(opcoes.valor("de"), opcoes.valor("ate")));
     const QString comoSai = opcoes.valor("formato");
     if (comoSai != QLatin1String("csv") && comoSai != QLatin1String("tabela") && comoSai != QLatin1String("xlsx"))
         return recusa(QStringLiteral("--formato deve ser csv, tabela ou xlsx: %1").arg(comoSai));
@@ -108,8 +99,8 @@ int verboPedidos(const QStringList& argumentos)
     if (!planilha && opcoes.tem("saida"))
         return recusa(QStringLiteral("--saida só vale com --formato xlsx"));
 
-    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), codigoEmpresa);
-    const Result linhas = abreListaPedidos(*db, *qual, { codigoEmpresa, *inicio, *fim });
+    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), periodo->empresa);
+    const Result linhas = abreListaPedidos(*db, *qual, { periodo->empresa, periodo->inicio, periodo->fim });
     if (comoSai == QLatin1String("csv"))
         return escreveSaida(textoCsv(linhas));
 

@@ -16,6 +16,7 @@ namespace {
 
 const Verbo kVerbos[] = {
     { "pedidos", "lista os pedidos pendentes, inconsistentes ou enviados de um período", &verboPedidos },
+    { "sefaz", "consulta na Sefaz os clientes dos pedidos pendentes, como antes de gerar", &verboSefaz },
 };
 
 void ajuda(QTextStream& out)

@@ -1,5 +1,6 @@
 // The batch tool's `pedidos` verb, run as a real process against the test database; its
 // CSV read back by a reader of its own.
+#include "cli/ExecucaoCli.h"
 #include "console/CenarioPedidos.h"
 #include "console/ListasPedidos.h"
 #include "support/TestDatabase.h"
@@ -16,12 +17,6 @@ using namespace rot;
 using namespace rot::test;
 
 namespace {
-
-struct Execucao {
-    int codigo = -1;
-    QString saida;
-    QString erros;
-};
 
 // RFC 4180: fields split by commas, quoted fields may hold commas, quotes ("") and
 // line breaks.
@@ -81,43 +76,11 @@ protected:
     // so the installation default applies; empty: the login's own rights, no role).
     Execucao executa(const QStringList& argumentos, bool comBanco = true, const QString& papel = QStringLiteral(""))
     {
-        const QString programa = QStringLiteral(ROT_BINARY_DIR "/src/roteirizacao-cli");
-        Execucao r;
-        if (!QFileInfo(programa).isExecutable()) {
-            ADD_FAILURE() << "roteirizacao-cli is not built: " << programa.toStdString();
-            return r;
-        }
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // no installation settings of this machine: no settings file, the role as given
-        env.remove(QStringLiteral("ROT_PAPEL"));
-        if (!papel.isNull())
-            env.insert(QStringLiteral("ROT_PAPEL"), papel);
-        env.insert(QStringLiteral("ROT_CONFIG"), config_.filePath(QStringLiteral("nenhum.ini")));
-        // the terminal's width as the test sets it (none: no limit)
-        env.remove(QStringLiteral("COLUMNS"));
-        if (!colunasTerminal_.isEmpty())
-            env.insert(QStringLiteral("COLUMNS"), colunasTerminal_);
-        p.setProcessEnvironment(env);
-        QStringList args = argumentos;
-        // "--saida-em FILE" (of the test, not of the tool) sends standard output to a file
-        if (const qsizetype i = args.indexOf(QStringLiteral("--saida-em")); i >= 0) {
-            p.setStandardOutputFile(args.value(i + 1));
-            args.remove(i, 2);
-        }
-        if (comBanco)
-            args << QStringLiteral("--dsn") << testDatabase().conninfo();
-        p.start(programa, args);
-        if (!p.waitForFinished(60000)) {
-            ADD_FAILURE() << "roteirizacao-cli did not finish";
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.saida = QString::fromUtf8(p.readAllStandardOutput());
-        r.erros = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return executaCli(argumentos, { .conninfo = comBanco ? testDatabase().conninfo() : QString(),
+                                        .papel = papel,
+                                        .colunas = colunasTerminal_,
+                                        .arquivoConfig = config_.filePath(QStringLiteral("nenhum.ini")) });
     }
 
     QTemporaryDir config_;

@@ -1,0 +1,226 @@
+#include "export/sefaz/TF_SEFAZ.h"
+
+#include "common/Error.h"
+#include "common/Funcoes.h"
+#include "common/Texto.h"
+#include "common/db/Database.h"
+#include "common/http/HttpExchange.h"
+#include "common/http/UrlConsulta.h"
+
+#include <QRegularExpression>
+
+namespace rot::sefaz {
+
+namespace {
+
+constexpr qsizetype kMaiorRespostaEmCache = 4000;
+
+// The document manager answers in UTF-8 unless it says otherwise.
+QString textoDaResposta(const http::HttpReply& resposta)
+{
+    const QByteArray tipo = resposta.header("Content-Type").toLower();
+    if (tipo.contains("charset=iso-8859-1") || tipo.contains("charset=windows-1252"))
+        return QString::fromLatin1(resposta.body);
+    return QString::fromUtf8(resposta.body);
+}
+
+bool ehExcecao(const QString& texto)
+{
+    return FindString(texto, QStringLiteral("EXCEPTION")) || FindString(texto, QStringLiteral("EspdManNFeException"));
+}
+
+QString motivoDaExcecao(QString texto)
+{
+    // The longer word first: removing "EXCEPTION" first would leave "EspdManNFe" behind.
+    texto.remove(QStringLiteral("EspdManNFeException"), Qt::CaseInsensitive);
+    texto.remove(QStringLiteral("EXCEPTION"), Qt::CaseInsensitive);
+    texto.remove(QLatin1Char('|'));
+    texto.remove(QLatin1Char(';'));
+    return texto.trimmed();
+}
+
+struct ParametrosEDoc {
+    QString cnpjEmpresa;
+    QString base;
+    QString grupo;
+    QString usuario;
+    QString senha;
+};
+
+} // namespace
+
+TF_SEFAZ::TF_SEFAZ(Database& db)
+    : db_(db)
+    , http_(std::make_unique<http::HttpExchange>())
+{
+}
+
+TF_SEFAZ::~TF_SEFAZ() = default;
+
+void TF_SEFAZ::progresso(const QString& texto)
+{
+    LProgresso = texto;
+    if (aoProgredir)
+        aoProgredir(texto);
+}
+
+int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*empresa*/)
+{
+    progresso(QStringLiteral("Incializando variáveis de ambiente"));
+    XMLCadastro.Inicializa();
+    progresso(QStringLiteral("Manager eDoc Consultando Sefaz"));
+
+    bool consultou = false;
+    try {
+        consultou = ConsultaCadastroEDoc(cnpj, uf, XMLCadastro);
+        progresso(QStringLiteral("Analisando retorno"));
+        progresso(QStringLiteral("Retorno: %1 - %2").arg(XMLCadastro.SituacaoRetorno, XMLCadastro.MotivoRetorno));
+    } catch (const Error& e) {
+        XMLCadastro.SituacaoRetorno.clear();
+        XMLCadastro.MotivoRetorno = e.message();
+        progresso(QStringLiteral("Conexão com eDoc falhou"));
+    }
+    if (!consultou)
+        return NaoConsultado;
+
+    const QString& situacao = XMLCadastro.SituacaoRetorno;
+    if (situacao == QLatin1String("111")) {
+        if (!XMLCadastro.CEP.isEmpty())
+            XMLCadastro.CEP.insert(qMin<qsizetype>(5, XMLCadastro.CEP.size()), QLatin1Char('-'));
+        return XMLCadastro.SituacaoCadastro == QLatin1String("1") ? Habilitado : NaoHabilitado;
+    }
+    if (situacao == QLatin1String("112")) {
+        // Several registrations: any enabled one clears the customer; the customer's own
+        // registration not enabled blocks it; other registrations not enabled block only
+        // when no enabled one turns up.
+        const QString inscricao = inscricaoDoCliente(cnpj);
+        bool naoHabilitado = false;
+        for (const QString& bloco : blocosInfCad(XMLCadastro.XML)) {
+            TXMLCadastro registro;
+            preencheRegistro(bloco, registro,
+                             [this](const QString& codigo, const QString& estado) { return cidadePorIbge(codigo, estado); });
+            if (registro.SituacaoCadastro == QLatin1String("1"))
+                return Habilitado;
+            if (SoNumeros(registro.IE) == inscricao)
+                return NaoHabilitado;
+            naoHabilitado = true;
+        }
+        return naoHabilitado ? NaoHabilitado : Habilitado;
+    }
+    return Isento;
+}
+
+bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXMLCadastro& cadastro)
+{
+    const Result parametros = db_.exec(QStringLiteral(
+        "SELECT E.CGC, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA\n"
+        "  FROM NORAX_FIS.EMPRESA E\n"
+        "  JOIN NORAX_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
+        " WHERE E.CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()"));
+    if (parametros.empty()) {
+        cadastro.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
+        return false;
+    }
+    ParametrosEDoc edoc;
+    edoc.cnpjEmpresa = SoNumeros(parametros.value(0, 0).toString());
+    const QString host = parametros.value(0, 1).toString().trimmed();
+    const QString porta = parametros.value(0, 2).toString();
+    edoc.base = (host.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? host : QStringLiteral("http://") + host)
+        + QLatin1Char(':') + porta;
+    edoc.grupo = parametros.value(0, 3).toString();
+    edoc.usuario = parametros.value(0, 4).toString();
+    edoc.senha = parametros.value(0, 5).toString();
+
+    const QString cnpjCliente = SoNumeros(cnpj);
+    const QString estado = uf.trimmed().toUpper();
+    try {
+        QString texto = respostaEmCache(cnpjCliente, estado);
+        if (texto.isEmpty()) {
+            http::HttpRequest pedido;
+            pedido.url = http::montaUrl(edoc.base + QStringLiteral("/ManagerAPIWeb/nfe/conscad"),
+                                        { { QStringLiteral("grupo"), edoc.grupo },
+                                          { QStringLiteral("cnpj"), edoc.cnpjEmpresa },
+                                          { QStringLiteral("CNPJConsCad"), cnpjCliente },
+                                          { QStringLiteral("UF"), estado } });
+            pedido.setHeader("encode", "true");
+            pedido.setHeader("cnpj", edoc.cnpjEmpresa.toUtf8());
+            pedido.setHeader("grupo", edoc.grupo.toUtf8());
+            pedido.auth = http::HttpAuth::Basic;
+            pedido.user = edoc.usuario;
+            pedido.password = edoc.senha;
+            pedido.timeoutMs = tempoLimiteMs;
+            const http::HttpReply resposta = http_->executa(pedido);
+            http::exigeSucesso(resposta);
+            texto = textoDaResposta(resposta);
+            if (texto.size() <= kMaiorRespostaEmCache && FindString(texto, QStringLiteral("<cStat>")))
+                guardaEmCache(cnpjCliente, estado, texto);
+        }
+        cadastro.XML = texto;
+
+        if (ehExcecao(texto)) {
+            cadastro.MotivoRetorno = motivoDaExcecao(texto);
+            return false;
+        }
+        cadastro.SituacaoRetorno = GetValueTag(QStringLiteral("cStat"), texto);
+        cadastro.MotivoRetorno = GetValueTag(QStringLiteral("xMotivo"), texto);
+        if (cadastro.SituacaoRetorno.isEmpty()) {
+            // Not an answer of the registry at all (an error page, an empty body).
+            cadastro.MotivoRetorno = QStringLiteral("O Manager eDoc respondeu sem a situação da consulta (cStat).");
+            return false;
+        }
+        preencheRegistro(GetValueTag(QStringLiteral("infCad"), texto), cadastro,
+                         [this](const QString& codigo, const QString& e) { return cidadePorIbge(codigo, e); });
+        return true;
+    } catch (const Error& e) {
+        cadastro.SituacaoRetorno.clear();
+        cadastro.MotivoRetorno = e.message();
+        return false;
+    }
+}
+
+QString TF_SEFAZ::respostaEmCache(const QString& cnpj, const QString& uf)
+{
+    const Result r = db_.exec(QStringLiteral("SELECT XML FROM NORAX.CACHE_CADASTRO\n"
+                                             " WHERE CNPJ = :cnpj AND UF = :uf\n"
+                                             "   AND DATA >= LOCALTIMESTAMP(0) - INTERVAL '1 day'\n"
+                                             " ORDER BY DATA DESC"),
+                              { { "cnpj", cnpj }, { "uf", uf } });
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const QString texto = r.value(i, 0).toString();
+        if (FindString(texto, QStringLiteral("<cStat>")))
+            return texto;
+    }
+    return {};
+}
+
+void TF_SEFAZ::guardaEmCache(const QString& cnpj, const QString& uf, const QString& resposta)
+{
+    Savepoint bloco(db_);
+    db_.execute(QStringLiteral("DELETE FROM NORAX.CACHE_CADASTRO\n"
+                               " WHERE DATA <= DATE_TRUNC('day', LOCALTIMESTAMP(0)) - INTERVAL '2 day'"));
+    db_.execute(QStringLiteral("DELETE FROM NORAX.CACHE_CADASTRO WHERE CNPJ = :cnpj AND UF = :uf"),
+                { { "cnpj", cnpj }, { "uf", uf } });
+    db_.execute(QStringLiteral("INSERT INTO NORAX.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:cnpj, :uf, :xml)"),
+                { { "cnpj", cnpj }, { "uf", uf }, { "xml", resposta } });
+    bloco.release();
+}
+
+QString TF_SEFAZ::cidadePorIbge(const QString& codigo, const QString& uf)
+{
+    return BuscaValor(db_, QStringLiteral("NORAX_FIN.CIDADE"), QStringLiteral("DESCRICAO"),
+                      QStringLiteral("CODIGO_MUNICIPIO_IBGE"), codigo, QStringLiteral("UF = :uf"),
+                      { { "uf", uf } })
+        .toString();
+}
+
+QString TF_SEFAZ::inscricaoDoCliente(const QString& cnpj)
+{
+    const QVariant inscricao = db_.scalar(QStringLiteral("SELECT INSCRICAO_ESTADUAL FROM NORAX_FIN.CLIENTE\n"
+                                                         " WHERE REGEXP_REPLACE(CGC, '[^0-9]', '', 'g') = :cnpj\n"
+                                                         " ORDER BY CODIGO_CLIENTE\n"
+                                                         " LIMIT 1"),
+                                          { { "cnpj", SoNumeros(cnpj) } });
+    return SoNumeros(inscricao.toString());
+}
+
+} // namespace rot::sefaz

@@ -1,0 +1,71 @@
+// The batch tool's `sefaz` verb against the test database and the simulated registry.
+#include "cli/ExecucaoCli.h"
+#include "export/sefaz/CenarioSefaz.h"
+
+#include <QDate>
+
+using namespace rot;
+using namespace rot::test;
+
+namespace {
+
+class CliSefazTest : public SefazTest {
+protected:
+    Execucao sefaz(const QStringList& extra)
+    {
+        const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+        return executaCli(QStringList { "sefaz", "--empresa", "1", "--de", hoje, "--ate", hoje } + extra,
+                          { .conninfo = testDatabase().conninfo(), .arquivoConfig = config_.filePath("nenhum.ini") });
+    }
+    QTemporaryDir config_;
+};
+
+} // namespace
+
+TEST_F(CliSefazTest, PrintsEachOrdersOutcomeAndBlocks)
+{
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), QStringLiteral("SP"),
+                                   respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
+                                   respostaCadastro("111", { { "110000021", "0" } }));
+    pedidoDe(1001, 20);
+    pedidoDe(1002, 21);
+    pedidoDe(1003, 22);
+
+    // Only the orders named are ticked.
+    const Execucao r = sefaz({ "--pedidos", "1001,1002" });
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QStringList linhas = r.saida.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3) << r.saida.toStdString();
+    EXPECT_TRUE(linhas.at(1).contains(QRegularExpression("^\\s+1001\\s+20-Vendedor Um\\s+HABILITADO\\s+NÃO$")))
+        << linhas.at(1).toStdString();
+    EXPECT_TRUE(linhas.at(2).contains(QRegularExpression("^\\s+1002\\s+21-Vendedor Um\\s+BLOQUEADO\\s+SIM$")))
+        << linhas.at(2).toStdString();
+    EXPECT_EQ(sintegra(1002).toString(), "B");
+    EXPECT_TRUE(sintegra(1003).isNull());
+
+    // The blocked order left the pending list; the others are all ticked now.
+    const Execucao todos = sefaz({});
+    EXPECT_EQ(todos.codigo, 0) << todos.erros.toStdString();
+    EXPECT_FALSE(todos.saida.contains("1002"));
+    EXPECT_TRUE(todos.saida.contains("1003")) << todos.saida.toStdString();
+    EXPECT_EQ(sintegra(1003).toString(), "H"); // 259: not a taxpayer, exempt
+}
+
+TEST_F(CliSefazTest, RefusesWhatItCannotCheck)
+{
+    pedidoDe(1001, 20, 2);
+    const Execucao nada = sefaz({});
+    EXPECT_EQ(nada.codigo, 0);
+    EXPECT_EQ(nada.saida, QStringLiteral("Nenhum pedido marcado pede a consulta à Sefaz.\n"));
+
+    const Execucao ausente = sefaz({ "--pedidos", "1001,4242" });
+    EXPECT_EQ(ausente.codigo, 1);
+    EXPECT_TRUE(ausente.erros.contains("4242")) << ausente.erros.toStdString();
+    EXPECT_FALSE(ausente.erros.contains("1001"));
+
+    const Execucao errado = sefaz({ "--pedidos", "10x" });
+    EXPECT_EQ(errado.codigo, 2);
+    EXPECT_TRUE(errado.erros.contains("--pedidos")) << errado.erros.toStdString();
+    EXPECT_TRUE(simulador().requisicoes(QStringLiteral("edoc")).isEmpty());
+}

@@ -1,0 +1,369 @@
+// The registration check over a real database and the simulated document manager.
+#include "export/sefaz/CenarioSefaz.h"
+#include "export/sefaz/ConsultaClientesSefaz.h"
+#include "export/sefaz/GravacaoSefaz.h"
+#include "export/sefaz/TF_SEFAZ.h"
+
+#include <QDate>
+
+using namespace rot;
+using namespace rot::sefaz;
+using namespace rot::test;
+using Modo = SimuladorServicos::Modo;
+
+namespace {
+
+const QString kSp = QStringLiteral("SP");
+
+struct Saida {
+    QString situacao;
+    QString bloqueado;
+    QString cor;
+};
+
+Saida saidaDe(const QList<ResultadoSefaz>& resultados, qlonglong pedido)
+{
+    for (const ResultadoSefaz& r : resultados)
+        if (r.pedido == pedido)
+            return { r.situacao, r.bloqueado, r.cor };
+    return { QStringLiteral("(sem linha)"), {}, {} };
+}
+
+} // namespace
+
+class ConsultaSefaz : public SefazTest {
+protected:
+    QList<ResultadoSefaz> consulta(ModeloGrade& modelo, int tempoLimiteMs = 12000)
+    {
+        TF_SEFAZ sefaz(db());
+        sefaz.tempoLimiteMs = tempoLimiteMs;
+        return consultarDadosSefaz(db(), sefaz, pedidosDoModelo(modelo));
+    }
+    qlonglong ocorrencias(qlonglong cliente)
+    {
+        return contagem(QStringLiteral("SELECT count(*) FROM norax_fin.ocorrencia_cliente WHERE codigo_cliente = %1")
+                            .arg(cliente));
+    }
+    qlonglong bloqueios(qlonglong cliente)
+    {
+        return contagem(
+            QStringLiteral("SELECT count(*) FROM norax_fin.historico_bloqueio_cliente WHERE codigo_cliente = %1")
+                .arg(cliente));
+    }
+    QString historico(qlonglong cliente)
+    {
+        return db().scalar(QStringLiteral("SELECT string_agg(historico, ' | ') FROM norax_fin.ocorrencia_cliente "
+                                          "WHERE codigo_cliente = :c"),
+                           { { "c", cliente } })
+            .toString();
+    }
+    bool marcado(const ModeloGrade& modelo, qlonglong pedido)
+    {
+        for (int i = 0; i < modelo.totalLinhas(); ++i)
+            if (modelo.valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong() == pedido)
+                return modelo.marcado(i);
+        ADD_FAILURE() << "pedido " << pedido << " fora da lista";
+        return false;
+    }
+};
+
+// Every outcome that can occur, in one run: the rows, their colours, the order states,
+// the histories written and the ticks left.
+TEST_F(ConsultaSefaz, EachOutcomeRowWithItsRecords)
+{
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+                                   respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), kSp,
+                                   respostaCadastro("111", { { "110000021", "0" } }));
+    // 22: nothing registered, the registry says "not a taxpayer in the state" (259).
+    simulador().defineCadastroEdoc(digitos("23.000.000/0001-23"), kSp,
+                                   "EspdManNFeException|Falha ao consultar a SEFAZ-SP;");
+    const qlonglong habilitado = pedidoDe(1001, 20);
+    const qlonglong bloqueado = pedidoDe(1002, 21);
+    const qlonglong isento = pedidoDe(1003, 22);
+    const qlonglong semConsulta = pedidoDe(1004, 23);
+    const qlonglong pessoa = pedidoDe(1005, 26);
+    const qlonglong categoriaSemConsulta = pedidoDe(1006, 24, 2);
+
+    auto modelo = pendentesMarcados();
+    const QList<ResultadoSefaz> r = consulta(*modelo);
+
+    ASSERT_EQ(r.size(), 5); // the category without the check has no row
+    struct Esperado {
+        qlonglong pedido;
+        const char* situacao;
+        const char* bloqueado;
+        const char* cor;
+        const char* sintegra;
+        bool ticado;
+    } esperados[] = {
+        { habilitado, "HABILITADO", "NÃO", "Green", "H", true },
+        { bloqueado, "BLOQUEADO", "SIM", "Red", "B", false },
+        { isento, "ISENTO", "NÃO", "Green", "H", true },
+        { semConsulta, "NAO CONSULTADO", "NÃO", "clBlack", "N", true },
+        { pessoa, "HABILITADO", "NÃO", "Green", "H", true },
+    };
+    for (const Esperado& e : esperados) {
+        const Saida s = saidaDe(r, e.pedido);
+        EXPECT_EQ(s.situacao, QString::fromUtf8(e.situacao)) << e.pedido;
+        EXPECT_EQ(s.bloqueado, QString::fromUtf8(e.bloqueado)) << e.pedido;
+        EXPECT_EQ(s.cor, QString::fromUtf8(e.cor)) << e.pedido;
+        EXPECT_EQ(sintegra(e.pedido).toString(), QString::fromUtf8(e.sintegra)) << e.pedido;
+        EXPECT_EQ(marcado(*modelo, e.pedido), e.ticado) << e.pedido;
+    }
+    EXPECT_EQ(r.first().cliente, QStringLiteral("      20-Vendedor Um"));
+    EXPECT_TRUE(sintegra(categoriaSemConsulta).isNull());
+    EXPECT_TRUE(marcado(*modelo, categoriaSemConsulta));
+
+    // Occurrences for every consulted company, none for the person; one block.
+    for (qlonglong cliente : { 20, 21, 22, 23 })
+        EXPECT_EQ(ocorrencias(cliente), 1) << cliente;
+    EXPECT_EQ(ocorrencias(26), 0);
+    EXPECT_EQ(ocorrencias(24), 0);
+    EXPECT_EQ(bloqueios(21), 1);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_fin.historico_bloqueio_cliente"), 1);
+    EXPECT_EQ(historico(20), QString::fromUtf8(kHistoricoConsulta));
+    EXPECT_EQ(historico(23), QString::fromUtf8(kHistoricoSemConexao));
+    const Result bloqueio = db().exec(QStringLiteral(
+        "SELECT motivo, tipo, tipo_motivo, usuario = current_user FROM norax_fin.historico_bloqueio_cliente"));
+    EXPECT_EQ(bloqueio.value(0, 0).toString(), "NEGATIVADO - INATIVO NA SEFAZ");
+    EXPECT_EQ(bloqueio.value(0, 1).toString(), "B");
+    EXPECT_EQ(bloqueio.value(0, 2).toInt(), 7);
+    EXPECT_TRUE(bloqueio.value(0, 3).toBool());
+    // The person was never asked about.
+    for (const auto& req : simulador().requisicoes(QStringLiteral("edoc")))
+        EXPECT_NE(req.consulta.value(QStringLiteral("CNPJConsCad")), QStringLiteral("12345678909"));
+}
+
+// The occurrence keeps the reply as its file, lines ended by CR LF, named after the CNPJ.
+TEST_F(ConsultaSefaz, OccurrenceKeepsTheReplyAsAFile)
+{
+    QByteArray resposta = respostaCadastro("111", { { "110000020", "1" } });
+    resposta.replace("<infCons>", "<infCons>\n").replace("</infCad>", "</infCad>\n");
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, resposta);
+    pedidoDe(1001, 20);
+    auto modelo = pendentesMarcados();
+    consulta(*modelo);
+
+    const Result o = db().exec(QStringLiteral(
+        "SELECT arquivo, nome_arquivo, tipo_consulta, tipo_ocorrencia, usuario = current_user "
+        "FROM norax_fin.ocorrencia_cliente WHERE codigo_cliente = 20"));
+    ASSERT_EQ(o.rowCount(), 1);
+    QString esperado;
+    for (const QString& linha : QString::fromUtf8(resposta).split(QLatin1Char('\n')))
+        esperado += linha + QStringLiteral("\r\n");
+    EXPECT_EQ(o.value(0, 0).toString(), esperado);
+    EXPECT_EQ(o.value(0, 1).toString(),
+              QStringLiteral("20.000.000/0001-20") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + ".xml");
+    EXPECT_EQ(o.value(0, 2).toString(), "Z");
+    EXPECT_EQ(o.value(0, 3).toInt(), 0);
+    EXPECT_TRUE(o.value(0, 4).toBool());
+}
+
+// Several registrations ("112"): an enabled one clears the customer; the customer's own
+// registration not enabled blocks it; only others not enabled block too.
+TEST_F(ConsultaSefaz, SeveralRegistrationsWalk)
+{
+    struct Caso {
+        const char* nome;
+        QList<std::pair<QString, QString>> registros;
+        int esperado;
+    } casos[] = {
+        { "outra IE inativa, depois uma habilitada", { { "999", "0" }, { "888", "1" } }, Habilitado },
+        { "a própria IE inativa antes de uma habilitada", { { "110000020", "0" }, { "888", "1" } }, NaoHabilitado },
+        { "só outras IEs inativas", { { "999", "0" }, { "777", "2" } }, NaoHabilitado },
+        { "nenhum bloco", {}, Habilitado },
+    };
+    TF_SEFAZ sefaz(db());
+    for (const Caso& c : casos) {
+        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, respostaCadastro("112", c.registros));
+        db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
+        EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), c.esperado) << c.nome;
+    }
+}
+
+// Failed consultations end as "not consulted", never as exempt: the order stays ticked.
+TEST_F(ConsultaSefaz, FailedConsultationsAreNotConsulted)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+    } casos[] = {
+        { "conexão recusada", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Recusar); } },
+        { "erro HTTP 500", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Status, 500); } },
+        { "senha errada (401)",
+          [] { simulador().defineCredenciaisEdoc(QStringLiteral("edoc"), QStringLiteral("outra")); } },
+        { "resposta que não é do registro", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Lixo); } },
+        { "tempo esgotado",
+          [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Lento, 3000); } },
+        // Last: the settings do not come back.
+        { "sem parâmetros", [this] { db().exec(QStringLiteral("DELETE FROM norax_nfe.parametros")); } },
+    };
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+                                   respostaCadastro("111", { { "110000020", "0" } }));
+    const qlonglong pedido = pedidoDe(1001, 20);
+    for (const Caso& c : casos) {
+        simulador().reinicia();
+        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+                                       respostaCadastro("111", { { "110000020", "0" } }));
+        simulador().defineCredenciaisEdoc(QStringLiteral("edoc"), QStringLiteral("segredo-edoc"));
+        c.prepara();
+        auto modelo = pendentesMarcados();
+        const QList<ResultadoSefaz> r = consulta(*modelo, 500);
+        ASSERT_EQ(r.size(), 1) << c.nome;
+        EXPECT_EQ(r.first().situacao, "NAO CONSULTADO") << c.nome;
+        EXPECT_EQ(r.first().cor, "clBlack") << c.nome;
+        EXPECT_EQ(sintegra(pedido).toString(), "N") << c.nome;
+        EXPECT_TRUE(marcado(*modelo, pedido)) << c.nome;
+        EXPECT_EQ(bloqueios(20), 0) << c.nome;
+        simulador().defineModo(QStringLiteral("edoc"), Modo::Normal);
+    }
+    EXPECT_EQ(ocorrencias(20), qlonglong(std::size(casos)));
+    // Whatever was written, the password never was.
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_fin.ocorrencia_cliente "
+                       "WHERE historico || coalesce(arquivo, '') LIKE '%segredo-edoc%'"),
+              0);
+}
+
+// An answer code nobody expects from the registry stays "exempt".
+TEST_F(ConsultaSefaz, UnknownRegistryCodeIsExempt)
+{
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, respostaCadastro("999"));
+    TF_SEFAZ sefaz(db());
+    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Isento);
+    EXPECT_EQ(sefaz.XMLCadastro.SituacaoRetorno, "999");
+}
+
+// The request: address, query values encoded, the document manager's headers and the
+// basic credentials.
+TEST_F(ConsultaSefaz, RequestCarriesSettingsEncoded)
+{
+    db().exec(QStringLiteral("UPDATE norax_nfe.parametros SET edoc_grupo = 'A&B=C D', "
+                             "edoc_host = '  http://127.0.0.1'"));
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+                                   respostaCadastro("111", { { "110000020", "1" } }));
+    TF_SEFAZ sefaz(db());
+    ASSERT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), QStringLiteral("sp"), 1), Habilitado);
+
+    const auto reqs = simulador().requisicoes(QStringLiteral("edoc"));
+    ASSERT_EQ(reqs.size(), 1);
+    const auto& req = reqs.first();
+    EXPECT_EQ(req.metodo, "GET");
+    EXPECT_EQ(req.caminho, "/ManagerAPIWeb/nfe/conscad");
+    EXPECT_EQ(req.consulta.value("grupo"), "A&B=C D");
+    EXPECT_EQ(req.consulta.value("cnpj"), "01111111000111");
+    EXPECT_EQ(req.consulta.value("CNPJConsCad"), "20000000000120");
+    EXPECT_EQ(req.consulta.value("UF"), "SP");
+    EXPECT_EQ(req.cabecalhos.value("encode"), "true");
+    EXPECT_EQ(req.cabecalhos.value("cnpj"), "01111111000111");
+    EXPECT_EQ(req.cabecalhos.value("grupo"), "A&B=C D");
+    EXPECT_EQ(req.cabecalhos.value("authorization"), "Basic " + QByteArray("edoc:segredo-edoc").toBase64());
+    EXPECT_EQ(sefaz.XMLCadastro.CEP, "13010-100");
+    EXPECT_EQ(sefaz.XMLCadastro.Cidade, "CAMPINAS");
+}
+
+// The one-day cache: a reply of 23 hours is used, one of 25 hours asked again; long
+// replies are never kept; storing drops what is older than the day before yesterday.
+TEST_F(ConsultaSefaz, CacheOfOneDay)
+{
+    const QString cnpj = digitos("20.000.000/0001-20");
+    const QByteArray cacheada = respostaCadastro("111", { { "110000020", "0" } }); // blocked when used
+    simulador().defineCadastroEdoc(cnpj, kSp, respostaCadastro("111", { { "110000020", "1" } }));
+    const auto guarda = [&](const QString& idade) {
+        db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
+        db().exec(QStringLiteral("INSERT INTO norax.cache_cadastro (cnpj, uf, xml, data) "
+                                 "VALUES (:cnpj, 'SP', :xml, LOCALTIMESTAMP(0) - CAST(:idade AS interval))"),
+                  { { "cnpj", cnpj }, { "xml", QString::fromUtf8(cacheada) }, { "idade", idade } });
+    };
+    TF_SEFAZ sefaz(db());
+
+    guarda(QStringLiteral("23 hours"));
+    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), NaoHabilitado);
+    EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 0);
+
+    guarda(QStringLiteral("25 hours"));
+    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Habilitado);
+    EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 1);
+    // The fresh reply replaced the stale one.
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE xml LIKE '%<cSit>1</cSit>%' "
+                       "AND data > LOCALTIMESTAMP(0) - INTERVAL '1 minute'"),
+              1);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro"), 1);
+
+    // A cached text without cStat is ignored.
+    db().exec(QStringLiteral("UPDATE norax.cache_cadastro SET xml = 'sem situação'"));
+    simulador().limpaRequisicoes(QStringLiteral("edoc"));
+    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Habilitado);
+    EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 1);
+
+    // Cleanup on store: three days old goes, yesterday's of another customer stays.
+    db().exec(QStringLiteral("INSERT INTO norax.cache_cadastro (cnpj, uf, xml, data) VALUES "
+                             "('1', 'SP', '<cStat>111</cStat>', DATE_TRUNC('day', LOCALTIMESTAMP(0)) - INTERVAL '3 day'), "
+                             "('2', 'SP', '<cStat>111</cStat>', LOCALTIMESTAMP(0) - INTERVAL '1 day')"));
+    db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro WHERE cnpj = :c"), { { "c", cnpj } });
+    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Habilitado);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '1'"), 0);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '2'"), 1);
+
+    // Over 4,000 characters: used, never stored.
+    const QByteArray longa = respostaCadastro("111", { { "110000021", "1" } }, QString(4000, QLatin1Char('N')));
+    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), kSp, longa);
+    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("21.000.000/0001-21"), kSp, 1), Habilitado);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '21000000000121'"), 0);
+}
+
+// Two orders of one customer: one request (the second from the cache), two occurrences.
+TEST_F(ConsultaSefaz, SameCustomerTwiceAsksOnce)
+{
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+                                   respostaCadastro("111", { { "110000020", "1" } }));
+    pedidoDe(1001, 20);
+    pedidoDe(1002, 20);
+    auto modelo = pendentesMarcados();
+    const QList<ResultadoSefaz> r = consulta(*modelo);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.at(1).situacao, "HABILITADO");
+    EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 1);
+    EXPECT_EQ(ocorrencias(20), 2);
+}
+
+// An error outside the document manager's call: the error row, nothing written for that
+// order, the order ticked, and the next order still checked.
+TEST_F(ConsultaSefaz, ErrorRowWritesNothingAndGoesOn)
+{
+    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), kSp,
+                                   respostaCadastro("111", { { "110000021", "0" } }));
+    simulador().defineCadastroEdoc(digitos("22.000.000/0001-22"), kSp,
+                                   respostaCadastro("111", { { "110000022", "1" } }));
+    // The block of customer 21 cannot be written.
+    db().exec(QStringLiteral("ALTER TABLE norax_fin.historico_bloqueio_cliente "
+                             "ADD CONSTRAINT ck_teste CHECK (codigo_cliente <> 21)"));
+    const qlonglong falha = pedidoDe(1001, 21);
+    const qlonglong seguinte = pedidoDe(1002, 22);
+    auto modelo = pendentesMarcados();
+    const QList<ResultadoSefaz> r = consulta(*modelo);
+
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r.at(0).situacao, QString::fromLatin1(kErroNaConsulta));
+    EXPECT_EQ(r.at(0).cor, "Red");
+    EXPECT_EQ(r.at(0).bloqueado, QStringLiteral("NÃO"));
+    EXPECT_TRUE(sintegra(falha).isNull());
+    EXPECT_EQ(ocorrencias(21), 0); // the occurrence written before the failure was undone
+    EXPECT_TRUE(marcado(*modelo, falha));
+    EXPECT_EQ(r.at(1).situacao, "HABILITADO");
+    EXPECT_EQ(sintegra(seguinte).toString(), "H");
+}
+
+// Nothing ticked that asks for the check: no consultation is due.
+TEST_F(ConsultaSefaz, NothingToConsult)
+{
+    pedidoDe(1001, 20, 2);
+    pedidoDe(1002, 21);
+    auto modelo = pendentesMarcados();
+    for (int i = 0; i < modelo->totalLinhas(); ++i)
+        if (modelo->valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong() == 1002)
+            modelo->defineMarca(i, false);
+    EXPECT_FALSE(ExistePedidoParaConsulta(pedidosDoModelo(*modelo).linhas));
+    modelo->defineMarca(1, true);
+    EXPECT_TRUE(ExistePedidoParaConsulta(pedidosDoModelo(*modelo).linhas));
+}
