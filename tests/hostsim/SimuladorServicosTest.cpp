@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -319,4 +320,72 @@ TEST(SimuladorServicos, RegistroDeRequisicoesEReinicio)
     const HttpReply resposta = executa(consulta(sim, "12345678000195", "RS"));
     EXPECT_EQ(resposta.status, 200);
     EXPECT_TRUE(resposta.body.contains("<cStat>259</cStat>")) << resposta.body.toStdString();
+}
+
+TEST(SimuladorServicos, CenarioDaDemonstracao)
+{
+    const QDir pasta(QStringLiteral(ROT_SOURCE_DIR "/hostsim/services/cenarios/demo"));
+    SimuladorServicos sim(pasta.path());
+    ASSERT_TRUE(sim.ok()) << sim.erro().toStdString();
+
+    const auto arquivo = [&](const QString& nome) {
+        QFile f(pasta.filePath("edoc/" + nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        return f.readAll();
+    };
+    const struct {
+        const char* cnpj; // as the demo database stores it
+        const char* uf;
+        QByteArray corpo;
+        const char* trecho;
+    } casos[] = {
+        { "26.217.557/0001-72", "MG", arquivo("26217557000172_MG.xml"), "<cSit>1</cSit>" },
+        { "35.634.203/0001-14", "MG", arquivo("35634203000114_MG.xml"), "<cSit>0</cSit>" },
+        { "48.189.731/0001-53", "RS", arquivo("48189731000153_RS.xml"), "<cStat>112</cStat>" },
+        { "76.439.669/0001-46", "PE", arquivo("76439669000146_PE.txt"), "EspdManNFeException|" },
+        { "85.856.315/0001-98", "PE", {}, "<cStat>259</cStat>" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cnpj);
+        const HttpReply resposta = executa(consulta(sim, c.cnpj, c.uf));
+        EXPECT_EQ(resposta.status, 200);
+        if (!c.corpo.isEmpty()) {
+            EXPECT_EQ(resposta.body, c.corpo);
+        }
+        EXPECT_TRUE(resposta.body.contains(c.trecho)) << resposta.body.toStdString();
+    }
+    EXPECT_EQ(QByteArray(casos[2].corpo).count("<infCad>"), 2);
+}
+
+TEST(SimuladorServicos, CenarioProprioEArquivosForaDoPadrao)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QDir(pasta.path()).mkdir("edoc");
+    const auto grava = [&](const QString& nome, const QByteArray& conteudo) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    grava("cenario.json", R"({"edoc": {"usuario": "fiscal", "senha": "Pw-cenario"}})");
+    grava("edoc/12345678000195_sc.xml", "<cStat>111</cStat>");
+    {
+        SimuladorServicos sim(pasta.path());
+        ASSERT_TRUE(sim.ok()) << sim.erro().toStdString();
+        HttpRequest r = consulta(sim, "12345678000195", "SC", "Pw-cenario");
+        r.user = "fiscal";
+        EXPECT_EQ(executa(r).body, "<cStat>111</cStat>");
+        EXPECT_EQ(executa(consulta(sim, "12345678000195", "SC")).status, 401); // the defaults are gone
+    }
+
+    grava("edoc/leia-me.xml", "x");
+    SimuladorServicos comArquivoEstranho(pasta.path());
+    EXPECT_FALSE(comArquivoEstranho.ok());
+    EXPECT_TRUE(comArquivoEstranho.erro().contains("leia-me.xml")) << comArquivoEstranho.erro().toStdString();
+
+    QFile::remove(pasta.filePath("edoc/leia-me.xml"));
+    grava("cenario.json", "{ não é json");
+    SimuladorServicos comJsonInvalido(pasta.path());
+    EXPECT_FALSE(comJsonInvalido.ok());
+    EXPECT_TRUE(comJsonInvalido.erro().contains("cenario.json")) << comJsonInvalido.erro().toStdString();
 }
