@@ -55,8 +55,8 @@ ConfiguracaoModo leModo(const QByteArray& corpo)
     } else if (nome == u"status") {
         m.modo = Modo::Status;
         m.status = o.value("status").toInt(0);
-        if (m.status < 100 || m.status > 599 || !statusConhecido(m.status))
-            throw std::runtime_error("modo status pede um status HTTP conhecido (100 a 599)");
+        if (m.status < 200 || m.status > 599 || !statusConhecido(m.status))
+            throw std::runtime_error("modo status pede um status HTTP conhecido (200 a 599)");
     } else {
         throw std::runtime_error("modo desconhecido: use normal, recusar, lento, lixo ou status");
     }

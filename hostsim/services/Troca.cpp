@@ -118,9 +118,17 @@ bool statusConhecido(int status)
 void responde(QHttpServerResponder& responder, const Resposta& resposta)
 {
     const int status = statusConhecido(resposta.status) ? resposta.status : 500;
+    // These statuses never carry a body (RFC 9110).
+    const bool semCorpo = status == 204 || status == 304;
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(status));
-    for (const auto& [nome, valor] : resposta.cabecalhos)
-        responder.writeHeader(nome, valor);
+    for (const auto& [nome, valor] : resposta.cabecalhos) {
+        if (!semCorpo || nome.compare("Content-Type", Qt::CaseInsensitive) != 0)
+            responder.writeHeader(nome, valor);
+    }
+    if (semCorpo) {
+        responder.writeBody(QByteArray());
+        return;
+    }
     responder.writeHeader("Content-Length", QByteArray::number(resposta.corpo.size()));
     responder.writeBody(resposta.corpo);
 }

@@ -217,6 +217,14 @@ TEST(SimuladorServicos, ModosDoServico)
     EXPECT_EQ(resposta.status, 503);
     sim.defineModo("edoc", Modo::Status, 404);
     EXPECT_EQ(executa(r).status, 404);
+    // A status without a body leaves the kept-alive connection usable.
+    sim.defineModo("edoc", Modo::Status, 204);
+    HttpExchange conexao;
+    for (int i = 0; i < 2; ++i) {
+        resposta = conexao.executa(r);
+        EXPECT_EQ(resposta.status, 204);
+        EXPECT_TRUE(resposta.body.isEmpty());
+    }
 
     sim.defineModo("edoc", Modo::Lixo);
     resposta = executa(r);
@@ -258,6 +266,7 @@ TEST(SimuladorServicos, ModosDoServico)
 
     // Modes the control port refuses, loudly.
     EXPECT_THROW(sim.defineModo("edoc", Modo::Status, 299), Error);
+    EXPECT_THROW(sim.defineModo("edoc", Modo::Status, 100), Error);
     EXPECT_THROW(sim.defineModo("edoc", Modo::Lento, -1), Error);
     EXPECT_THROW(sim.defineModo("nenhum", Modo::Normal), Error);
 }

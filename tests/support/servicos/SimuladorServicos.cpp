@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QUrl>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace rot::test
 {
@@ -27,6 +29,8 @@ SimuladorServicos::SimuladorServicos(const QString& cenario)
     QStringList argumentos { QStringLiteral("--portas-livres") };
     if (!cenario.isEmpty())
         argumentos << QStringLiteral("--cenario") << cenario;
+    // The program ends with the test process, even when that one crashes.
+    processo_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     processo_->start(QStringLiteral(ROT_NORAX_SERVICOS), argumentos);
 
     bool pronto = false;
