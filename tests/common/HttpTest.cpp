@@ -5,6 +5,8 @@
 #include "common/http/UrlConsulta.h"
 #include "support/http/ServidorTeste.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <gtest/gtest.h>
 
 using namespace rot;
@@ -210,6 +212,57 @@ TEST(HttpTroca, CertificadoAutoassinadoERecusado)
     EXPECT_TRUE(e.message().contains("falha de TLS")) << e.what();
     EXPECT_TRUE(e.message().contains(servidor.base())) << e.what();
     EXPECT_TRUE(servidor.pedidos().isEmpty());
+}
+
+namespace
+{
+
+// The authority's certificate trusted by every exchange while it lives (the default TLS
+// configuration), as an installation would trust its company's own authority.
+class ConfiancaNaAutoridade
+{
+public:
+    explicit ConfiancaNaAutoridade(const QString& certificado)
+        : anterior_(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration conf = anterior_;
+        conf.addCaCertificates(QSslCertificate::fromPath(certificado));
+        QSslConfiguration::setDefaultConfiguration(conf);
+    }
+    ~ConfiancaNaAutoridade() { QSslConfiguration::setDefaultConfiguration(anterior_); }
+
+private:
+    QSslConfiguration anterior_;
+};
+
+} // namespace
+
+TEST(HttpTroca, CertificadoDeAutoridadeConfiavelAceitoSoParaOSeuEndereco)
+{
+    rot::test::AutoridadeCertificadoraTeste autoridade;
+    const auto local = autoridade.emite("local", "IP:127.0.0.1");
+    const auto outroNome = autoridade.emite("outro", "DNS:outro.exemplo");
+    if (!autoridade.ok())
+        GTEST_SKIP() << "no private certificate authority: " << autoridade.erro().toStdString();
+    ServidorTeste servidor(rotas, local.certificado, local.chave);
+    ServidorTeste outro(rotas, outroNome.certificado, outroNome.chave);
+
+    // Not trusted yet: refused.
+    EXPECT_TRUE(erroDe(get(em(servidor, "/eco"))).message().contains("falha de TLS"));
+    {
+        ConfiancaNaAutoridade confianca(autoridade.certificado());
+        const HttpReply resposta = executa(get(em(servidor, "/eco")));
+        EXPECT_EQ(resposta.status, 200);
+        EXPECT_EQ(resposta.body, "recebi GET: ");
+        // Signed by the trusted authority, but for another host name.
+        const Error e = erroDe(get(em(outro, "/eco")));
+        EXPECT_TRUE(e.message().contains("falha de TLS")) << e.what();
+        EXPECT_TRUE(e.message().contains(outro.base())) << e.what();
+        EXPECT_TRUE(outro.pedidos().isEmpty());
+    }
+    // The trust ended with the test's scope.
+    EXPECT_TRUE(erroDe(get(em(servidor, "/eco"))).message().contains("falha de TLS"));
+    EXPECT_EQ(servidor.pedidos().size(), 1);
 }
 
 TEST(HttpTroca, AutenticacaoChegaAoServidorNoCabecalho)

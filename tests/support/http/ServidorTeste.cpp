@@ -198,4 +198,53 @@ CertificadoAutoassinado::CertificadoAutoassinado()
         erro_ = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(processo.readAllStandardError());
 }
 
+AutoridadeCertificadoraTeste::AutoridadeCertificadoraTeste()
+{
+    openssl({ "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Autoridade de teste",
+        "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign",
+        "-keyout", pasta_.filePath(QStringLiteral("ca.key")), "-out", certificado() });
+}
+
+bool AutoridadeCertificadoraTeste::openssl(const QStringList& argumentos)
+{
+    if (!erro_.isEmpty())
+        return false;
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (programa.isEmpty()) {
+        erro_ = QStringLiteral("the openssl tool is not installed");
+        return false;
+    }
+    QProcess processo;
+    processo.setWorkingDirectory(pasta_.path());
+    processo.start(programa, argumentos);
+    if (!processo.waitForFinished(60000) || processo.exitCode() != 0) {
+        erro_ = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(processo.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+AutoridadeCertificadoraTeste::Emitido AutoridadeCertificadoraTeste::emite(
+    const QString& nome, const QString& nomeAlternativo)
+{
+    const QString base = pasta_.filePath(nome);
+    QFile extensoes(base + QStringLiteral(".ext"));
+    if (!extensoes.open(QIODevice::WriteOnly)) {
+        erro_ = extensoes.errorString();
+        return {};
+    }
+    extensoes.write("basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,keyEncipherment\n"
+                    "extendedKeyUsage=serverAuth\nsubjectAltName="
+        + nomeAlternativo.toUtf8() + '\n');
+    extensoes.close();
+    const bool feito = openssl({ "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=" + nome, "-keyout",
+                           base + ".key", "-out", base + ".csr" })
+        && openssl({ "x509", "-req", "-in", base + ".csr", "-CA", certificado(), "-CAkey",
+            pasta_.filePath(QStringLiteral("ca.key")), "-CAcreateserial", "-days", "2", "-extfile", base + ".ext",
+            "-out", base + ".pem" });
+    if (!feito)
+        return {};
+    return { base + ".pem", base + ".key" };
+}
+
 } // namespace rot::test

@@ -80,4 +80,31 @@ private:
     QString erro_;
 };
 
+// A private certificate authority made with the openssl tool in a temporary folder, and
+// server certificates it signs. ok() is false (with the reason) when the tool is absent
+// or fails.
+class AutoridadeCertificadoraTeste
+{
+public:
+    AutoridadeCertificadoraTeste();
+    bool ok() const { return erro_.isEmpty(); }
+    const QString& erro() const { return erro_; }
+    // The authority's own certificate (PEM), to be trusted by a test.
+    QString certificado() const { return pasta_.filePath(QStringLiteral("ca.pem")); }
+
+    struct Emitido {
+        QString certificado; // PEM files; empty when the tool failed (see erro())
+        QString chave;
+    };
+    // A server certificate named `nome` for the subject alternative name given
+    // ("IP:127.0.0.1", "DNS:outro.exemplo"), signed by this authority.
+    Emitido emite(const QString& nome, const QString& nomeAlternativo);
+
+private:
+    bool openssl(const QStringList& argumentos);
+
+    QTemporaryDir pasta_;
+    QString erro_;
+};
+
 } // namespace rot::test

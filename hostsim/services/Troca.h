@@ -1,0 +1,47 @@
+#pragma once
+// A request and an answer of the simulated services as plain values, so that a service
+// is written without touching the HTTP server library.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <utility>
+
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+namespace servicos
+{
+
+struct Requisicao {
+    QByteArray metodo;
+    QString caminho; // decoded
+    QList<std::pair<QString, QString>> consulta; // decoded, in order
+    QList<std::pair<QByteArray, QByteArray>> cabecalhos; // names in lower case, in order
+    QByteArray corpo;
+    QMap<QString, QString> parametros; // the ":name" segments of the route that matched
+
+    QString valorConsulta(const QString& nome) const; // first value, null when absent
+    bool temConsulta(const QString& nome) const;
+    QByteArray cabecalho(const QByteArray& nome) const; // first value (any case), null when absent
+};
+
+struct Resposta {
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> cabecalhos;
+    QByteArray corpo;
+
+    static Resposta texto(int status, const QString& texto);
+    static Resposta json(int status, const QByteArray& json);
+    static Resposta erroJson(int status, const QString& mensagem);
+    static Resposta vazia(int status = 204);
+};
+
+Requisicao leRequisicao(const QHttpServerRequest& pedido);
+
+// Whether the server library can write this status line.
+bool statusConhecido(int status);
+
+void responde(QHttpServerResponder& responder, const Resposta& resposta);
+
+} // namespace servicos
