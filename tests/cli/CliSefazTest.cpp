@@ -3,6 +3,8 @@
 #include "export/sefaz/CenarioSefaz.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace rot;
 using namespace rot::test;
