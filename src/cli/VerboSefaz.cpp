@@ -36,7 +36,8 @@ QString linhaResultado(const sefaz::ResultadoSefaz& r)
 {
     // Padded, never cut: a long representative's name pushes the columns instead.
     return QString::number(r.pedido).rightJustified(10) + QStringLiteral("  ") + r.cliente.leftJustified(40)
-        + QStringLiteral("  ") + r.situacao.leftJustified(30) + QStringLiteral("  ") + r.bloqueado + QLatin1Char('\n');
+        + QStringLiteral("  ") + r.situacao.leftJustified(30) + QStringLiteral("  ") + r.bloqueado
+        + (r.motivo.isEmpty() ? QString() : QStringLiteral("  (%1)").arg(r.motivo)) + QLatin1Char('\n');
 }
 
 } // namespace

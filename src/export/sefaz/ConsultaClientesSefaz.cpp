@@ -116,9 +116,10 @@ QList<ResultadoSefaz> consultarDadosSefaz(Database& db, TF_SEFAZ& sefaz, const P
 
             bloqueado = d.bloqueia;
             anota({ pedido, cliente, QString::fromUtf8(d.situacao), bloqueado ? QStringLiteral("SIM") : QStringLiteral("NÃO"),
-                    QString::fromLatin1(d.cor) });
-        } catch (const Error&) {
-            anota({ pedido, cliente, QString::fromLatin1(kErroNaConsulta), QStringLiteral("NÃO"), QStringLiteral("Red") });
+                    QString::fromLatin1(d.cor), d.semConexao ? sefaz.XMLCadastro.MotivoRetorno : QString() });
+        } catch (const Error& e) {
+            anota({ pedido, cliente, QString::fromLatin1(kErroNaConsulta), QStringLiteral("NÃO"), QStringLiteral("Red"),
+                    e.message() });
             continue;
         }
         if (bloqueado && pedidos.desmarca)

@@ -26,6 +26,9 @@ struct ResultadoSefaz {
     QString situacao;
     QString bloqueado;
     QString cor;
+    // Why the order could not be checked (a failed consultation, the error row); empty
+    // otherwise.
+    QString motivo;
 };
 
 inline constexpr const char* kErroNaConsulta = "***ERRO NA CONSULTA A SEFAZ***";

@@ -102,6 +102,7 @@ void TF_ConsultaClienteSefazMultiSelecao::adicionaResultado(const sefaz::Resulta
         linha.append(item);
     }
     linha.at(ColPedido)->setData(r.pedido, Qt::EditRole);
+    linha.at(ColSituacao)->setToolTip(r.motivo);
     linha.at(ColPedido)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     memPedidos->appendRow(linha);
     bloqueado = r.bloqueado == QLatin1String("SIM");

@@ -213,6 +213,9 @@ TEST_F(ConsultaSefaz, FailedConsultationsAreNotConsulted)
         ASSERT_EQ(r.size(), 1) << c.nome;
         EXPECT_EQ(r.first().situacao, "NAO CONSULTADO") << c.nome;
         EXPECT_EQ(r.first().cor, "clBlack") << c.nome;
+        // The reason is shown, the password never.
+        EXPECT_FALSE(r.first().motivo.isEmpty()) << c.nome;
+        EXPECT_FALSE(r.first().motivo.contains(QStringLiteral("segredo-edoc"))) << c.nome;
         EXPECT_EQ(sintegra(pedido).toString(), "N") << c.nome;
         EXPECT_TRUE(marcado(*modelo, pedido)) << c.nome;
         EXPECT_EQ(bloqueios(20), 0) << c.nome;
