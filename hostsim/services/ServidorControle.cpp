@@ -2,6 +2,8 @@
 
 #include "Simulador.h"
 
+#include "TrocaHttp.h"
+
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>

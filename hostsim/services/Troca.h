@@ -7,9 +7,6 @@
 #include <QString>
 #include <utility>
 
-class QHttpServerRequest;
-class QHttpServerResponder;
-
 namespace servicos
 {
 
@@ -36,12 +33,5 @@ struct Resposta {
     static Resposta erroJson(int status, const QString& mensagem);
     static Resposta vazia(int status = 204);
 };
-
-Requisicao leRequisicao(const QHttpServerRequest& pedido);
-
-// Whether the server library can write this status line.
-bool statusConhecido(int status);
-
-void responde(QHttpServerResponder& responder, const Resposta& resposta);
 
 } // namespace servicos
