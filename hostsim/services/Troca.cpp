@@ -15,11 +15,6 @@ QString Requisicao::valorConsulta(const QString& nome) const
     return {};
 }
 
-bool Requisicao::temConsulta(const QString& nome) const
-{
-    return !valorConsulta(nome).isNull();
-}
-
 QByteArray Requisicao::cabecalho(const QByteArray& nome) const
 {
     const QByteArray procurado = nome.toLower();

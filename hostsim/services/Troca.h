@@ -19,7 +19,6 @@ struct Requisicao {
     QMap<QString, QString> parametros; // the ":name" segments of the route that matched
 
     QString valorConsulta(const QString& nome) const; // first value, null when absent
-    bool temConsulta(const QString& nome) const;
     QByteArray cabecalho(const QByteArray& nome) const; // first value (any case), null when absent
 };
 
