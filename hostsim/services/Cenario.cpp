@@ -14,7 +14,8 @@ Cenario Cenario::carrega(const QString& pasta)
 {
     const QFileInfo info(pasta);
     if (!info.isDir())
-        throw std::runtime_error(QStringLiteral("pasta de cenário não encontrada: %1").arg(pasta).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("pasta de cenário não encontrada: %1").arg(pasta).toStdString());
     Cenario c;
     c.pasta_ = info.absoluteFilePath();
     QFile arquivo(QDir(c.pasta_).filePath(QStringLiteral("cenario.json")));

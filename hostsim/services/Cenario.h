@@ -15,7 +15,6 @@ public:
     // Throws std::runtime_error when the folder is missing or cenario.json is not a JSON object.
     static Cenario carrega(const QString& pasta);
 
-    bool vazio() const { return pasta_.isEmpty(); }
     // The service's section of cenario.json, empty when absent.
     QJsonObject secao(const QString& servico) const;
     // The service's subfolder, empty when the scenario has none.

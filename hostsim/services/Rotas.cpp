@@ -49,8 +49,9 @@ Resposta Rotas::atende(Requisicao requisicao) const
         return rota.tratador(requisicao);
     }
     if (outroMetodo)
-        return Resposta::texto(405, QStringLiteral("Método %1 não aceito em %2")
-                                        .arg(QString::fromLatin1(requisicao.metodo), requisicao.caminho));
+        return Resposta::texto(405,
+            QStringLiteral("Método %1 não aceito em %2")
+                .arg(QString::fromLatin1(requisicao.metodo), requisicao.caminho));
     return Resposta::texto(404, QStringLiteral("Recurso não encontrado: %1").arg(requisicao.caminho));
 }
 

@@ -64,7 +64,7 @@ std::vector<std::unique_ptr<Servico>> criaServicos();
 } // namespace servicos
 
 #define REGISTRA_SERVICO(Classe)                                                                             \
-    namespace                                                                                              \
-    {                                                                                                      \
-    const bool registrado##Classe = ::servicos::registraServico([] { return std::make_unique<Classe>(); }); \
+    namespace                                                                                                \
+    {                                                                                                        \
+    const bool registrado##Classe = ::servicos::registraServico([] { return std::make_unique<Classe>(); });  \
     }

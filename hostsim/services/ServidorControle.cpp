@@ -2,6 +2,8 @@
 
 #include "Simulador.h"
 
+#include "TrocaHttp.h"
+
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +28,8 @@ QJsonObject emJson(const Requisicao& r)
     for (const auto& [nome, valor] : r.cabecalhos) {
         const QString n = QString::fromLatin1(nome);
         const QString v = QString::fromUtf8(valor);
-        cabecalhos.insert(n, cabecalhos.contains(n) ? cabecalhos.value(n).toString() + QStringLiteral(", ") + v : v);
+        cabecalhos.insert(
+            n, cabecalhos.contains(n) ? cabecalhos.value(n).toString() + QStringLiteral(", ") + v : v);
     }
     return { { "metodo", QString::fromLatin1(r.metodo) }, { "caminho", r.caminho }, { "consulta", consulta },
         { "cabecalhos", cabecalhos }, { "corpo", QString::fromUtf8(r.corpo) } };

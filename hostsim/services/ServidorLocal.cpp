@@ -1,6 +1,6 @@
 #include "ServidorLocal.h"
 
-#include "Troca.h"
+#include "TrocaHttp.h"
 
 #include <QHttpServerResponder>
 #include <QTcpServer>

@@ -1,5 +1,7 @@
 #include "ServidorServico.h"
 
+#include "TrocaHttp.h"
+
 #include <memory>
 #include <QHttpServerResponder>
 #include <QTcpSocket>

@@ -2,8 +2,8 @@
 // The listener of one simulated service: answers through the service's routes, records
 // every request it receives, and misbehaves as its mode says (refuse connections, answer
 // late, answer garbage, fail with an HTTP status).
-#include "ServidorLocal.h"
 #include "Servico.h"
+#include "ServidorLocal.h"
 
 namespace servicos
 {

@@ -23,8 +23,9 @@ Simulador::Simulador(const Opcoes& opcoes)
         try {
             servidor->escuta(opcoes.portasLivres ? 0 : servico->portaPadrao());
         } catch (const std::exception& e) {
-            throw std::runtime_error(
-                QStringLiteral("serviço %1: %2").arg(servico->nome(), QString::fromUtf8(e.what())).toStdString());
+            throw std::runtime_error(QStringLiteral("serviço %1: %2")
+                                         .arg(servico->nome(), QString::fromUtf8(e.what()))
+                                         .toStdString());
         }
         servidores_.push_back(std::move(servidor));
     }
@@ -35,7 +36,8 @@ Simulador::Simulador(const Opcoes& opcoes)
     try {
         controle_->escuta(portaControle);
     } catch (const std::exception& e) {
-        throw std::runtime_error(QStringLiteral("controle: %1").arg(QString::fromUtf8(e.what())).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("controle: %1").arg(QString::fromUtf8(e.what())).toStdString());
     }
 }
 

@@ -7,9 +7,6 @@
 #include <QString>
 #include <utility>
 
-class QHttpServerRequest;
-class QHttpServerResponder;
-
 namespace servicos
 {
 
@@ -22,7 +19,6 @@ struct Requisicao {
     QMap<QString, QString> parametros; // the ":name" segments of the route that matched
 
     QString valorConsulta(const QString& nome) const; // first value, null when absent
-    bool temConsulta(const QString& nome) const;
     QByteArray cabecalho(const QByteArray& nome) const; // first value (any case), null when absent
 };
 
@@ -36,12 +32,5 @@ struct Resposta {
     static Resposta erroJson(int status, const QString& mensagem);
     static Resposta vazia(int status = 204);
 };
-
-Requisicao leRequisicao(const QHttpServerRequest& pedido);
-
-// Whether the server library can write this status line.
-bool statusConhecido(int status);
-
-void responde(QHttpServerResponder& responder, const Resposta& resposta);
 
 } // namespace servicos

@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     const QCommandLineOption portasLivres(QStringLiteral("portas-livres"),
         QStringLiteral("Cada serviço e o controle escutam numa porta livre em vez da padrão."));
     const QCommandLineOption controle(QStringLiteral("controle"),
-        QStringLiteral("Porta de controle (padrão 18089; com --portas-livres, uma livre)."), QStringLiteral("PORTA"));
+        QStringLiteral("Porta de controle (padrão 18089; com --portas-livres, uma livre)."),
+        QStringLiteral("PORTA"));
     parser.addOptions({ cenario, portasLivres, controle });
     parser.process(app);
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
         bool ok = false;
         const uint porta = parser.value(controle).toUInt(&ok);
         if (!ok || porta > 65535) {
-            std::fprintf(stderr, "norax-servicos: porta de controle inválida: %s\n", qPrintable(parser.value(controle)));
+            std::fprintf(stderr, "norax-servicos: porta de controle inválida: %s\n",
+                qPrintable(parser.value(controle)));
             return 2;
         }
         opcoes.portaControle = int(porta);

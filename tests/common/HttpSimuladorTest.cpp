@@ -21,7 +21,8 @@ const QString kSenha = QStringLiteral("Pw-edoc-9!");
 HttpRequest consulta(const SimuladorServicos& sim)
 {
     HttpRequest r;
-    r.url = QUrl(sim.base("edoc") + "/ManagerAPIWeb/nfe/conscad?grupo=G&cnpj=1&CNPJConsCad=2&UF=SP&senha=" + kSenha);
+    r.url = QUrl(
+        sim.base("edoc") + "/ManagerAPIWeb/nfe/conscad?grupo=G&cnpj=1&CNPJConsCad=2&UF=SP&senha=" + kSenha);
     r.setHeader("grupo", "G");
     r.setHeader("cnpj", "1");
     r.auth = HttpAuth::Basic;

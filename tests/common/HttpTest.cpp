@@ -5,9 +5,9 @@
 #include "common/http/UrlConsulta.h"
 #include "support/http/ServidorTeste.h"
 
+#include <gtest/gtest.h>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <gtest/gtest.h>
 
 using namespace rot;
 using namespace rot::http;

@@ -8,6 +8,7 @@
 #include "common/http/UrlConsulta.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 
 using namespace rot;
 using namespace rot::http;
@@ -85,7 +85,8 @@ Execucao executaPrograma(const QStringList& argumentos)
         p.waitForFinished();
         ADD_FAILURE() << "norax-servicos kept running with " << argumentos.join(' ').toStdString();
     }
-    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+        QString::fromUtf8(p.readAllStandardError()) };
 }
 
 } // namespace
@@ -126,7 +127,8 @@ TEST(SimuladorServicos, PortaOcupadaEPastaDeCenarioInexistenteSaoErrosClaros)
 
     SimuladorServicos semCenario(QStringLiteral("/nao/existe/cenario"));
     EXPECT_FALSE(semCenario.ok());
-    EXPECT_TRUE(semCenario.erro().contains("pasta de cenário não encontrada")) << semCenario.erro().toStdString();
+    EXPECT_TRUE(semCenario.erro().contains("pasta de cenário não encontrada"))
+        << semCenario.erro().toStdString();
     EXPECT_THROW(semCenario.reinicia(), Error);
 }
 
@@ -156,7 +158,8 @@ TEST(SimuladorServicos, ConsultaCadastroEdoc)
         int status;
         QByteArray corpo;
     } casos[] = {
-        { "registered (punctuated CNPJ, state in lower case)", "12.345.678/0001-95", "Rs", {}, 200, registrada },
+        { "registered (punctuated CNPJ, state in lower case)", "12.345.678/0001-95", "Rs", {}, 200,
+            registrada },
         { "no authentication", "12345678000195", "RS", [](HttpRequest& r) { r.auth = HttpAuth::None; }, 401,
             "Usuário ou senha inválidos" },
         { "wrong password", "12345678000195", "RS", [](HttpRequest& r) { r.password = "outra"; }, 401,
@@ -275,7 +278,7 @@ TEST(SimuladorServicos, RespostaLentaNaoPrendeOControle)
 {
     SimuladorServicos sim;
     ASSERT_TRUE(sim.ok()) << sim.erro().toStdString();
-    sim.defineModo("edoc", Modo::Lento, 4000);
+    sim.defineModo("edoc", Modo::Lento, 3000);
 
     QNetworkAccessManager rede;
     QNetworkRequest pedido(QUrl(sim.base("edoc") + kCaminho));
@@ -283,8 +286,7 @@ TEST(SimuladorServicos, RespostaLentaNaoPrendeOControle)
     // The control port answers while the slow reply is pending.
     QElapsedTimer relogio;
     relogio.start();
-    while (sim.requisicoes("edoc").isEmpty() && relogio.elapsed() < 3000) {
-    }
+    while (sim.requisicoes("edoc").isEmpty() && relogio.elapsed() < 3000) { }
     EXPECT_EQ(sim.requisicoes("edoc").size(), 1);
     EXPECT_FALSE(lenta->isFinished());
     QEventLoop laco;

@@ -51,10 +51,33 @@ QString escapaXml(QString texto)
 int codigoUf(const QString& uf)
 {
     static const QHash<QString, int> codigos {
-        { "RO", 11 }, { "AC", 12 }, { "AM", 13 }, { "RR", 14 }, { "PA", 15 }, { "AP", 16 }, { "TO", 17 },
-        { "MA", 21 }, { "PI", 22 }, { "CE", 23 }, { "RN", 24 }, { "PB", 25 }, { "PE", 26 }, { "AL", 27 },
-        { "SE", 28 }, { "BA", 29 }, { "MG", 31 }, { "ES", 32 }, { "RJ", 33 }, { "SP", 35 }, { "PR", 41 },
-        { "SC", 42 }, { "RS", 43 }, { "MS", 50 }, { "MT", 51 }, { "GO", 52 }, { "DF", 53 },
+        { "RO", 11 },
+        { "AC", 12 },
+        { "AM", 13 },
+        { "RR", 14 },
+        { "PA", 15 },
+        { "AP", 16 },
+        { "TO", 17 },
+        { "MA", 21 },
+        { "PI", 22 },
+        { "CE", 23 },
+        { "RN", 24 },
+        { "PB", 25 },
+        { "PE", 26 },
+        { "AL", 27 },
+        { "SE", 28 },
+        { "BA", 29 },
+        { "MG", 31 },
+        { "ES", 32 },
+        { "RJ", 33 },
+        { "SP", 35 },
+        { "PR", 41 },
+        { "SC", 42 },
+        { "RS", 43 },
+        { "MS", 50 },
+        { "MT", 51 },
+        { "GO", 52 },
+        { "DF", 53 },
     };
     return codigos.value(uf, 0);
 }
@@ -62,11 +85,12 @@ int codigoUf(const QString& uf)
 QByteArray naoContribuinte(const QString& cnpj, const QString& uf)
 {
     const QString agora = QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate);
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                          "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\">"
-                          "<infCons><verAplic>SIM-EDOC-1.0</verAplic><cStat>259</cStat>"
-                          "<xMotivo>Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF</xMotivo>"
-                          "<UF>%1</UF><CNPJ>%2</CNPJ><dhCons>%3</dhCons><cUF>%4</cUF></infCons></retConsCad>")
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\">"
+        "<infCons><verAplic>SIM-EDOC-1.0</verAplic><cStat>259</cStat>"
+        "<xMotivo>Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF</xMotivo>"
+        "<UF>%1</UF><CNPJ>%2</CNPJ><dhCons>%3</dhCons><cUF>%4</cUF></infCons></retConsCad>")
         .arg(escapaXml(uf), digitos(cnpj), agora)
         .arg(codigoUf(uf))
         .toUtf8();
@@ -99,7 +123,8 @@ public:
         rotaControle("PUT", "/credenciais", [this](const Requisicao& r) {
             const QJsonObject o = QJsonDocument::fromJson(r.corpo).object();
             if (!o.value("usuario").isString() || !o.value("senha").isString())
-                return Resposta::erroJson(400, QStringLiteral("corpo: {\"usuario\": \"...\", \"senha\": \"...\"}"));
+                return Resposta::erroJson(
+                    400, QStringLiteral("corpo: {\"usuario\": \"...\", \"senha\": \"...\"}"));
             atual_.usuario = o.value("usuario").toString();
             atual_.senha = o.value("senha").toString();
             return Resposta::vazia();
@@ -121,8 +146,9 @@ public:
             for (const QFileInfo& info : QDir(pasta).entryInfoList(QDir::Files, QDir::Name)) {
                 const auto m = nomeArquivo.match(info.fileName());
                 if (!m.hasMatch())
-                    throw std::runtime_error(
-                        QStringLiteral("%1: nome fora do padrão <cnpj>_<UF>.xml").arg(info.filePath()).toStdString());
+                    throw std::runtime_error(QStringLiteral("%1: nome fora do padrão <cnpj>_<UF>.xml")
+                                                 .arg(info.filePath())
+                                                 .toStdString());
                 QFile arquivo(info.filePath());
                 if (!arquivo.open(QIODevice::ReadOnly))
                     throw std::runtime_error(
@@ -159,7 +185,8 @@ private:
                     { "WWW-Authenticate", "Basic realm=\"ManagerAPIWeb\"" } },
                 QStringLiteral("Usuário ou senha inválidos").toUtf8() };
         for (const char* nome : { "grupo", "cnpj" }) {
-            if (r.cabecalho(nome).trimmed().isEmpty() || r.valorConsulta(QString::fromLatin1(nome)).trimmed().isEmpty())
+            if (r.cabecalho(nome).trimmed().isEmpty()
+                || r.valorConsulta(QString::fromLatin1(nome)).trimmed().isEmpty())
                 return excecao(QStringLiteral("Parâmetro %1 não informado").arg(QString::fromLatin1(nome)));
         }
         const QString cnpj = r.valorConsulta("CNPJConsCad");

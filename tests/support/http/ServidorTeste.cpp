@@ -200,9 +200,10 @@ CertificadoAutoassinado::CertificadoAutoassinado()
 
 AutoridadeCertificadoraTeste::AutoridadeCertificadoraTeste()
 {
-    openssl({ "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Autoridade de teste",
-        "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign",
-        "-keyout", pasta_.filePath(QStringLiteral("ca.key")), "-out", certificado() });
+    openssl({ "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+        "/CN=Autoridade de teste", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+        "keyUsage=critical,keyCertSign,cRLSign", "-keyout", pasta_.filePath(QStringLiteral("ca.key")), "-out",
+        certificado() });
 }
 
 bool AutoridadeCertificadoraTeste::openssl(const QStringList& argumentos)
@@ -240,8 +241,8 @@ AutoridadeCertificadoraTeste::Emitido AutoridadeCertificadoraTeste::emite(
     const bool feito = openssl({ "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=" + nome, "-keyout",
                            base + ".key", "-out", base + ".csr" })
         && openssl({ "x509", "-req", "-in", base + ".csr", "-CA", certificado(), "-CAkey",
-            pasta_.filePath(QStringLiteral("ca.key")), "-CAcreateserial", "-days", "2", "-extfile", base + ".ext",
-            "-out", base + ".pem" });
+            pasta_.filePath(QStringLiteral("ca.key")), "-CAcreateserial", "-days", "2", "-extfile",
+            base + ".ext", "-out", base + ".pem" });
     if (!feito)
         return {};
     return { base + ".pem", base + ".key" };

@@ -4,13 +4,13 @@
 #include "common/http/HttpExchange.h"
 #include "common/http/UrlConsulta.h"
 
+#include <csignal>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QUrl>
-#include <csignal>
 #include <sys/prctl.h>
 
 namespace rot::test
@@ -91,8 +91,8 @@ quint16 SimuladorServicos::porta(const QString& servico) const
     return quint16(QUrl(base(servico)).port(0));
 }
 
-QByteArray SimuladorServicos::controle(const QByteArray& metodo, const QString& caminho, const QByteArray& corpo,
-    const QList<std::pair<QString, QString>>& consulta) const
+QByteArray SimuladorServicos::controle(const QByteArray& metodo, const QString& caminho,
+    const QByteArray& corpo, const QList<std::pair<QString, QString>>& consulta) const
 {
     if (!ok())
         throw Error(QStringLiteral("norax-servicos is not running: %1").arg(erro_));
@@ -120,7 +120,8 @@ void SimuladorServicos::defineCadastroEdoc(const QString& cnpj, const QString& u
 void SimuladorServicos::defineCredenciaisEdoc(const QString& usuario, const QString& senha)
 {
     controle("PUT", QStringLiteral("/edoc/credenciais"),
-        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } }).toJson(QJsonDocument::Compact));
+        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } })
+            .toJson(QJsonDocument::Compact));
 }
 
 void SimuladorServicos::defineModo(const QString& servico, Modo modo, int valor)
@@ -153,7 +154,8 @@ QList<SimuladorServicos::Requisicao> SimuladorServicos::requisicoes(const QStrin
     const QByteArray json = controle("GET", QStringLiteral("/requisicoes/") + servico);
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isArray())
-        throw Error(QStringLiteral("request log of %1 is not a JSON array: %2").arg(servico, QString::fromUtf8(json)));
+        throw Error(QStringLiteral("request log of %1 is not a JSON array: %2")
+                        .arg(servico, QString::fromUtf8(json)));
     QList<Requisicao> lista;
     for (const QJsonValue& v : doc.array()) {
         const QJsonObject o = v.toObject();
