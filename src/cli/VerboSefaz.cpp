@@ -1,5 +1,6 @@
 // `sefaz`: the registration check an export runs first, for the pending orders of a
 // company's period (all of them, or the ones named), with each order's outcome printed.
+#include "cli/ComumVerbos.h"
 #include "cli/ConexaoCli.h"
 #include "cli/Opcoes.h"
 #include "cli/Verbos.h"
@@ -9,38 +10,10 @@
 #include "export/sefaz/ConsultaClientesSefaz.h"
 #include "export/sefaz/TF_SEFAZ.h"
 
-#include <QSet>
 #include <QTextStream>
 
 namespace rot::cli {
 
-namespace {
-
-// "1,2,3" as order numbers; empty with `erro` set when any is not one.
-QList<qlonglong> numerosPedidos(const QString& texto, QString& erro)
-{
-    QList<qlonglong> numeros;
-    for (const QString& parte : texto.split(QLatin1Char(','))) {
-        bool ok = false;
-        const qlonglong n = parte.trimmed().toLongLong(&ok);
-        if (!ok || n <= 0) {
-            erro = QStringLiteral("--pedidos deve listar números de pedido separados por vírgula: %1").arg(texto);
-            return {};
-        }
-        numeros.append(n);
-    }
-    return numeros;
-}
-
-QString linhaResultado(const sefaz::ResultadoSefaz& r)
-{
-    // Padded, never cut: a long representative's name pushes the columns instead.
-    return QString::number(r.pedido).rightJustified(10) + QStringLiteral("  ") + r.cliente.leftJustified(40)
-        + QStringLiteral("  ") + r.situacao.leftJustified(30) + QStringLiteral("  ") + r.bloqueado
-        + (r.motivo.isEmpty() ? QString() : QStringLiteral("  (%1)").arg(r.motivo)) + QLatin1Char('\n');
-}
-
-} // namespace
 
 int verboSefaz(const QStringList& argumentos)
 {
@@ -78,7 +51,7 @@ int verboSefaz(const QStringList& argumentos)
         return recusa(erro);
     QList<qlonglong> pedidosPedidos;
     if (opcoes.tem("pedidos")) {
-        pedidosPedidos = numerosPedidos(opcoes.valor("pedidos"), erro);
+        pedidosPedidos = numerosDaOpcao(QStringLiteral("pedidos"), opcoes.valor("pedidos"), erro);
         if (pedidosPedidos.isEmpty())
             return recusa(erro);
     }
@@ -90,23 +63,10 @@ int verboSefaz(const QStringList& argumentos)
     // The ticks: the orders named, or every pending order of the period.
     ModeloGrade modelo(colunasPendentes(), QLocale(QLocale::Portuguese, QLocale::Brazil));
     modelo.carrega(lista);
-    QSet<qlonglong> encontrados;
-    const QSet<qlonglong> pedidos(pedidosPedidos.cbegin(), pedidosPedidos.cend());
-    for (int i = 0; i < modelo.totalLinhas(); ++i) {
-        const qlonglong pedido = modelo.valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong();
-        if (pedidos.isEmpty() || pedidos.contains(pedido)) {
-            modelo.defineMarca(i, true);
-            encontrados.insert(pedido);
-        }
-    }
-    QStringList ausentes;
-    for (qlonglong pedido : pedidosPedidos)
-        if (!encontrados.contains(pedido))
-            ausentes.append(QString::number(pedido));
+    const QStringList ausentes = marcaLinhas(modelo, QStringLiteral("SEQUENCIAL_PEDIDO"), pedidosPedidos);
     if (!ausentes.isEmpty()) {
-        err << "Erro: " << (ausentes.size() == 1 ? "o pedido " : "os pedidos ") << ausentes.join(QStringLiteral(", "))
-            << (ausentes.size() == 1 ? " não está" : " não estão") << " entre os pendentes da empresa "
-            << periodo->empresa << " no período; nada foi consultado.\n";
+        err << "Erro: " << textoPedidosAusentes(ausentes, QStringLiteral("pendentes"), periodo->empresa)
+            << "; nada foi consultado.\n";
         return SaidaFalha;
     }
 
@@ -115,14 +75,11 @@ int verboSefaz(const QStringList& argumentos)
         return escreveSaida(QStringLiteral("Nenhum pedido marcado pede a consulta à Sefaz.\n"));
 
     sefaz::TF_SEFAZ consulta(*db);
+    const QList<sefaz::ResultadoSefaz> resultados = sefaz::consultarDadosSefaz(*db, consulta, linhas);
     bool falhou = false;
-    QString texto = QStringLiteral("Pedido").rightJustified(10) + QStringLiteral("  ")
-        + QStringLiteral("Cliente").leftJustified(40) + QStringLiteral("  ")
-        + QStringLiteral("Situação Sefaz").leftJustified(30) + QStringLiteral("  Bloqueado\n");
-    for (const sefaz::ResultadoSefaz& r : sefaz::consultarDadosSefaz(*db, consulta, linhas)) {
-        texto += linhaResultado(r);
+    for (const sefaz::ResultadoSefaz& r : resultados)
         falhou = falhou || r.situacao == QLatin1String(sefaz::kErroNaConsulta);
-    }
+    const QString texto = textoResultadosSefaz(resultados);
     const int saida = escreveSaida(texto);
     return falhou ? int(SaidaFalha) : saida;
 }

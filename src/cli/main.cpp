@@ -17,6 +17,8 @@ namespace {
 const Verbo kVerbos[] = {
     { "pedidos", "lista os pedidos pendentes, inconsistentes ou enviados de um período", &verboPedidos },
     { "sefaz", "consulta na Sefaz os clientes dos pedidos pendentes, como antes de gerar", &verboSefaz },
+    { "gerar", "gera os arquivos do roteirizador para os pedidos e os registra como enviados", &verboGerar },
+    { "carga", "gera a carga inicial de produtos, veículos ou clientes", &verboCarga },
 };
 
 void ajuda(QTextStream& out)

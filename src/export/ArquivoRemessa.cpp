@@ -65,4 +65,52 @@ QString publicaRemessa(Database& db, const QString& pasta, const QString& base, 
     return nome;
 }
 
+void LoteRemessa::publica(Database& db)
+{
+    QStringList publicados;
+    try {
+        for (Arquivo& a : arquivos_) {
+            criaPastaRemessa(a.pasta);
+            const QString nome = publicaRemessa(db, a.pasta, a.base, a.caminho, a.bytes);
+            if (nome != a.caminho)
+                renomeados_.append({ a.caminho, nome });
+            a.caminho = nome;
+            publicados.append(nome);
+        }
+    } catch (...) {
+        for (const QString& nome : publicados)
+            QFile::remove(nome);
+        throw;
+    }
+}
+
+QString LoteRemessa::nomeFinal(const QString& caminho) const
+{
+    for (const auto& [antes, depois] : renomeados_)
+        if (antes == caminho)
+            return depois;
+    return caminho;
+}
+
+QString DestinoRemessa::proximoNome(Database& db, const QString& base) const
+{
+    if (!lote_)
+        criaPastaRemessa(pasta_);
+    return proximoNomeRemessa(db, pasta_, base);
+}
+
+QString DestinoRemessa::publica(Database& db, const QString& base, const QString& caminho, const QByteArray& bytes) const
+{
+    if (!lote_)
+        return publicaRemessa(db, pasta_, base, caminho, bytes);
+    lote_->adiciona({ pasta_, base, caminho, bytes });
+    return caminho;
+}
+
+void DestinoRemessa::desfaz(const QString& caminho) const
+{
+    if (!lote_)
+        QFile::remove(caminho);
+}
+
 } // namespace rot

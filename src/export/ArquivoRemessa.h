@@ -5,6 +5,7 @@
 #include "common/db/Database.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace rot {
@@ -32,5 +33,55 @@ private:
 // file took it meanwhile; returns the name used.
 QString publicaRemessa(Database& db, const QString& pasta, const QString& base, const QString& caminho,
                        const QByteArray& bytes);
+
+// The files of one run, held until every writer of the run has succeeded and then
+// published together: the planner never sees half a run. A preview holds them only.
+class LoteRemessa {
+public:
+    struct Arquivo {
+        QString pasta;
+        QString base;
+        QString caminho; // the name it will have; after publica(), the name it has
+        QByteArray bytes;
+    };
+    void adiciona(Arquivo arquivo) { arquivos_.append(std::move(arquivo)); }
+    // Publishes every file in the order added (creating the folder), each under the next
+    // free name of its base when its name was taken meanwhile. When one fails, the files
+    // published before it are removed again and the error reaches the caller.
+    void publica(Database& db);
+    const QList<Arquivo>& arquivos() const { return arquivos_; }
+    // The name a file of that path has now (itself when not in the run).
+    QString nomeFinal(const QString& caminho) const;
+
+private:
+    QList<Arquivo> arquivos_;
+    QList<std::pair<QString, QString>> renomeados_;
+};
+
+// Where a writer's file goes: into the folder at once, or into a run's batch.
+class DestinoRemessa {
+public:
+    // At once (the initial loads, a writer on its own).
+    DestinoRemessa(const QString& pasta) // NOLINT(google-explicit-constructor): a folder is a destination
+        : pasta_(pasta)
+    {
+    }
+    DestinoRemessa(const QString& pasta, LoteRemessa& lote)
+        : pasta_(pasta)
+        , lote_(&lote)
+    {
+    }
+    const QString& pasta() const { return pasta_; }
+    // The next free name of the base (creating the folder first when publishing at once).
+    QString proximoNome(Database& db, const QString& base) const;
+    // Publishes the bytes (or adds them to the run); returns the file's name.
+    QString publica(Database& db, const QString& base, const QString& caminho, const QByteArray& bytes) const;
+    // Removes a file published at once (a file of a run is only dropped with the run).
+    void desfaz(const QString& caminho) const;
+
+private:
+    QString pasta_;
+    LoteRemessa* lote_ = nullptr;
+};
 
 } // namespace rot

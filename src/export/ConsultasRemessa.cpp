@@ -1,5 +1,6 @@
 #include "export/ConsultasRemessa.h"
 
+#include "console/ListasCargaInicial.h"
 #include "console/RegrasSql.h"
 
 namespace rot {
@@ -10,6 +11,10 @@ namespace {
 const QString pedidosSelecionados = QStringLiteral(
     " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
     "   AND P.SEQUENCIAL_PEDIDO IN (SELECT CAST(NUMERO AS bigint) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1)\n");
+
+// A labelled item is handled outside the integration: it counts in no line and no total,
+// as in the console's lists.
+const QString itensSemRotulo = QStringLiteral("   AND IT.ROTULO IS NULL\n");
 
 // TO_CHAR(x, 'FM9999999999999D00') with "," turned into ".": no leading blanks
 // or zeros, so 0.5 reads .50.
@@ -92,9 +97,40 @@ Consulta qryRemessaProduto()
                            comDecimais(QStringLiteral("PR.PESO_BRUTO"), 2),
                            comDecimais(QStringLiteral("PR.PESO_LIQUIDO"), 2));
     sql += pedidosSelecionados;
+    sql += itensSemRotulo;
     sql += QStringLiteral("       ) X\n"
                           " ORDER BY NUMERO_LINHA");
     return { sql, {} };
+}
+
+Consulta qryCargaInicialProduto()
+{
+    // The two key lists are independent: family F1 with group G1 and F2 with G2 also
+    // loads the products of F1 with G2.
+    return { QStringLiteral("SELECT PR.CODIGO_PRODUTO,\n"
+                            "       PR.SEQUENCIAL_LINHA,\n"
+                            "       SUBSTR(PR.DESCRICAO, 1, 30) AS DESCRICAO,\n"
+                            "       %1 AS QUANTIDADE_CAIXA,\n"
+                            "       %2 AS PESO_BRUTO,\n"
+                            "       %3 AS PESO_LIQUIDO,\n"
+                            "       'A' AS SITUACAO\n"
+                            "  FROM NORAX_VEN.PRODUTO PR\n"
+                            "  JOIN NORAX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL\n"
+                            " WHERE PR.SITUACAO = 0\n"
+                            "   AND M.CODIGO_FAMILIA IN (SELECT CAST(NUMERO AS bigint) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 3)\n"
+                            "   AND M.CODIGO_GRUPO IN (SELECT CAST(NUMERO AS bigint) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 4)\n"
+                            " ORDER BY PR.DESCRICAO, PR.CODIGO_PRODUTO")
+                 .arg(comDecimais(QStringLiteral("PR.QUANTIDADE_CAIXA"), 2),
+                      comDecimais(QStringLiteral("PR.PESO_BRUTO"), 2),
+                      comDecimais(QStringLiteral("PR.PESO_LIQUIDO"), 2)),
+             {} };
+}
+
+Consulta qryCargaClientes(const QDate& dataInicial, const QDate& dataFinal)
+{
+    return { sqlCargaClientes(),
+             { { QStringLiteral("DATA_FATURAMENTO_INICIAL"), dataInicial },
+               { QStringLiteral("DATA_FATURAMENTO_FINAL"), dataFinal } } };
 }
 
 Consulta qryRemessaPedido()
@@ -123,6 +159,7 @@ Consulta qryRemessaPedido()
                            comDecimais(QStringLiteral("SUM(%1)").arg(sqlQuantidadeItem()), 2),
                            comDecimais(QStringLiteral("SUM(%1)").arg(sqlPesoItem()), 3), pesoCco(sqlPesoItem()));
     sql += pedidosSelecionados;
+    sql += itensSemRotulo;
     sql += QStringLiteral(
         " GROUP BY P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE, P.DATA_ENTREGA, P.DATA_EMISSAO,\n"
         "          P.NUMERO_PEDIDO, P.CODIGO_REPRESENTANTE, R.RAZAO_SOCIAL\n"
@@ -149,6 +186,7 @@ Consulta qryRemessaItensPedido()
                            comDecimais(sqlPesoItem(), 3),
                            comDecimais(QStringLiteral("ROUND(%1, 2)").arg(sqlValorItem()), 2), pesoCco(sqlPesoItem()));
     sql += pedidosSelecionados;
+    sql += itensSemRotulo;
     sql += QStringLiteral(" ORDER BY P.SEQUENCIAL_PEDIDO, NUMERO_LINHA");
     return { sql, {} };
 }

@@ -5,6 +5,8 @@
 // database as text with "." as decimal separator and no leading zeros (12.50, .50).
 #include "common/db/Params.h"
 
+#include <QDate>
+
 #include <QString>
 
 namespace rot {
@@ -24,6 +26,12 @@ Consulta qryRemessaPedido();
 // The items of all the orders at once, by order and then product; the writers take
 // each order's rows from it.
 Consulta qryRemessaItensPedido();
+// The initial load of products: the active products of the families of key list 3 and
+// the groups of key list 4, by description; no company.
+Consulta qryCargaInicialProduto();
+// The initial load of customers: the customers of the company's orders of the period
+// (the company is bound by the writer).
+Consulta qryCargaClientes(const QDate& dataInicial, const QDate& dataFinal);
 // The active vehicles of key list 2, by plate.
 Consulta qryRemessaVeiculo();
 

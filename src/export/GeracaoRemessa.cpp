@@ -32,11 +32,10 @@ void iniciaProgressoRemessa(Interacao& ui, int maximo, const QString& caminho)
     ui.progressoAvanca(0, QStringLiteral("Gerando arquivo ") + caminho + QStringLiteral("..."));
 }
 
-QString geraArquivoRemessa(Database& db, Interacao& ui, const QString& pasta, const QString& base, const Result& linhas,
+QString geraArquivoRemessa(Database& db, Interacao& ui, const DestinoRemessa& destino, const QString& base, const Result& linhas,
                            const std::function<QString(int linha)>& linha)
 {
-    criaPastaRemessa(pasta);
-    const QString caminho = proximoNomeRemessa(db, pasta, base);
+    const QString caminho = destino.proximoNome(db, base);
     iniciaProgressoRemessa(ui, linhas.rowCount(), caminho);
     TextoRemessa texto;
     for (int i = 0; i < linhas.rowCount(); ++i) {
@@ -44,7 +43,7 @@ QString geraArquivoRemessa(Database& db, Interacao& ui, const QString& pasta, co
         texto.linha(linha(i));
         ui.processaEventos();
     }
-    return publicaRemessa(db, pasta, base, caminho, texto.bytes());
+    return destino.publica(db, base, caminho, texto.bytes());
 }
 
 QHash<qlonglong, QList<int>> itensPorPedido(const Result& itens)

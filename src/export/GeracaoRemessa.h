@@ -24,7 +24,7 @@ Result abreConsultaRemessa(Database& db, const Consulta& consulta, const QVarian
 void iniciaProgressoRemessa(Interacao& ui, int maximo, const QString& caminho);
 
 // One line per row into a new file of the base name in the folder; returns its path.
-QString geraArquivoRemessa(Database& db, Interacao& ui, const QString& pasta, const QString& base, const Result& linhas,
+QString geraArquivoRemessa(Database& db, Interacao& ui, const DestinoRemessa& destino, const QString& base, const Result& linhas,
                            const std::function<QString(int linha)>& linha);
 
 // The item rows of each order, in the item query's order.

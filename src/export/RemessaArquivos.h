@@ -7,6 +7,7 @@
 // fails, the failure message with the error's text. A failed writer leaves no file.
 #include "common/Interacao.h"
 #include "common/db/Database.h"
+#include "export/ArquivoRemessa.h"
 #include "export/ConsultasRemessa.h"
 
 #include <QString>
@@ -19,24 +20,24 @@ struct ResultadoRemessa {
     QString arquivo; // full path of the file written (of the order file for the order writers); empty on failure
 };
 
-ResultadoRemessa GeraRemessaCliente(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaCliente(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                     const Consulta& consulta = qryRemessaCliente());
 // The initial load binds no company and ends with "Arquivo gerado com sucesso!".
-ResultadoRemessa GeraRemessaProduto(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaProduto(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                     bool cargaInicial, const Consulta& consulta = qryRemessaProduto());
-ResultadoRemessa GeraRemessaPedido(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaPedido(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                    const Consulta& pedidos = qryRemessaPedido(),
                                    const Consulta& itens = qryRemessaItensPedido());
-ResultadoRemessa GeraRemessaVeiculo(Database& db, Interacao& ui, const QString& pasta,
+ResultadoRemessa GeraRemessaVeiculo(Database& db, Interacao& ui, const DestinoRemessa& destino,
                                     const Consulta& consulta = qryRemessaVeiculo());
 
-ResultadoRemessa GeraRemessaClienteRoadnet(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaClienteRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                            const Consulta& consulta = qryRemessaCliente());
-ResultadoRemessa GeraRemessaProdutoRoadnet(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaProdutoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                            bool cargaInicial, const Consulta& consulta);
 // Writes "Pedido" and "Produto" (each name chosen on its own); both appear or neither.
 // The result names the Pedido file.
-ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                           const Consulta& pedidos = qryRemessaPedido(),
                                           const Consulta& itens = qryRemessaItensPedido());
 

@@ -10,23 +10,23 @@ namespace {
 const QString sucessoArquivo = QStringLiteral("Arquivo gerado com sucesso!");
 }
 
-ResultadoRemessa GeraRemessaCliente(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaCliente(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                     const Consulta& consulta)
 {
     return executaRemessa(ui, QStringLiteral("clientes"), [&] {
         const Result r = abreConsultaRemessa(db, consulta, empresa);
-        return geraArquivoRemessa(db, ui, pasta, QStringLiteral("REMESSA_CLIENTE"), r,
+        return geraArquivoRemessa(db, ui, destino, QStringLiteral("REMESSA_CLIENTE"), r,
                                   [&](int i) { return linhaRemessaCliente(r, i, false); });
     });
 }
 
-ResultadoRemessa GeraRemessaProduto(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaProduto(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                     bool cargaInicial, const Consulta& consulta)
 {
     return executaRemessa(ui, QStringLiteral("produtos"), [&] {
         // The initial-load query has no company.
         const Result r = abreConsultaRemessa(db, consulta, cargaInicial ? QVariant() : empresa);
-        const QString arquivo = geraArquivoRemessa(db, ui, pasta, QStringLiteral("REMESSA_PRODUTO"), r,
+        const QString arquivo = geraArquivoRemessa(db, ui, destino, QStringLiteral("REMESSA_PRODUTO"), r,
                                                    [&](int i) { return linhaRemessaProduto(r, i); });
         ui.progressoTermina();
         if (cargaInicial)
@@ -35,7 +35,7 @@ ResultadoRemessa GeraRemessaProduto(Database& db, Interacao& ui, const QString& 
     });
 }
 
-ResultadoRemessa GeraRemessaPedido(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaPedido(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                    const Consulta& pedidos, const Consulta& itens)
 {
     return executaRemessa(ui, QStringLiteral("pedidos"), [&] {
@@ -43,8 +43,7 @@ ResultadoRemessa GeraRemessaPedido(Database& db, Interacao& ui, const QString& p
         const Result p = abreConsultaRemessa(db, pedidos, empresa);
         const Result it = abreConsultaRemessa(db, itens, empresa);
         const QHash<qlonglong, QList<int>> itensDoPedido = itensPorPedido(it);
-        criaPastaRemessa(pasta);
-        const QString caminho = proximoNomeRemessa(db, pasta, base);
+        const QString caminho = destino.proximoNome(db, base);
         iniciaProgressoRemessa(ui, p.rowCount(), caminho);
         TextoRemessa texto;
         for (int i = 0; i < p.rowCount(); ++i) {
@@ -57,18 +56,18 @@ ResultadoRemessa GeraRemessaPedido(Database& db, Interacao& ui, const QString& p
             texto.linha(linha);
             ui.processaEventos();
         }
-        const QString arquivo = publicaRemessa(db, pasta, base, caminho, texto.bytes());
+        const QString arquivo = destino.publica(db, base, caminho, texto.bytes());
         ui.progressoTermina();
         ui.informa(QStringLiteral("Arquivos gerados com sucesso!"));
         return arquivo;
     });
 }
 
-ResultadoRemessa GeraRemessaVeiculo(Database& db, Interacao& ui, const QString& pasta, const Consulta& consulta)
+ResultadoRemessa GeraRemessaVeiculo(Database& db, Interacao& ui, const DestinoRemessa& destino, const Consulta& consulta)
 {
     return executaRemessa(ui, QStringLiteral("veículos"), [&] {
         const Result r = abreConsultaRemessa(db, consulta, QVariant());
-        const QString arquivo = geraArquivoRemessa(db, ui, pasta, QStringLiteral("REMESSA_VEICULO"), r,
+        const QString arquivo = geraArquivoRemessa(db, ui, destino, QStringLiteral("REMESSA_VEICULO"), r,
                                                    [&](int i) { return linhaRemessaVeiculo(r, i); });
         ui.progressoTermina();
         ui.informa(sucessoArquivo);

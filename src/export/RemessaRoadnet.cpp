@@ -13,24 +13,24 @@ namespace {
 const QString sucessoArquivo = QStringLiteral("Arquivo gerado com sucesso!");
 }
 
-ResultadoRemessa GeraRemessaClienteRoadnet(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaClienteRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                            const Consulta& consulta)
 {
     return executaRemessa(ui, QStringLiteral("clientes"), [&] {
         const Result r = abreConsultaRemessa(db, consulta, empresa);
-        const QString arquivo = geraArquivoRemessa(db, ui, pasta, QStringLiteral("REMESSA_CLIENTE"), r,
+        const QString arquivo = geraArquivoRemessa(db, ui, destino, QStringLiteral("REMESSA_CLIENTE"), r,
                                                    [&](int i) { return linhaRemessaCliente(r, i, true); });
         ui.informa(sucessoArquivo);
         return arquivo;
     });
 }
 
-ResultadoRemessa GeraRemessaProdutoRoadnet(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaProdutoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                            bool cargaInicial, const Consulta& consulta)
 {
     return executaRemessa(ui, QStringLiteral("produtos"), [&] {
         const Result r = abreConsultaRemessa(db, consulta, cargaInicial ? QVariant() : empresa);
-        const QString arquivo = geraArquivoRemessa(db, ui, pasta, QStringLiteral("REMESSA_PRODUTO"), r,
+        const QString arquivo = geraArquivoRemessa(db, ui, destino, QStringLiteral("REMESSA_PRODUTO"), r,
                                                    [&](int i) { return linhaProdutoRoadnet(r, i); });
         ui.progressoTermina();
         ui.informa(sucessoArquivo);
@@ -38,7 +38,7 @@ ResultadoRemessa GeraRemessaProdutoRoadnet(Database& db, Interacao& ui, const QS
     });
 }
 
-ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const QString& pasta, const QVariant& empresa,
+ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
                                           const Consulta& pedidos, const Consulta& itens)
 {
     return executaRemessa(ui, QStringLiteral("pedidos"), [&] {
@@ -48,9 +48,8 @@ ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const QSt
         const Result p = abreConsultaRemessa(db, pedidos, empresa);
         const Result it = abreConsultaRemessa(db, itens, empresa);
         const QHash<qlonglong, QList<int>> itensDoPedido = itensPorPedido(it);
-        criaPastaRemessa(pasta);
-        const QString caminhoPedido = proximoNomeRemessa(db, pasta, basePedido);
-        const QString caminhoProduto = proximoNomeRemessa(db, pasta, baseProduto);
+        const QString caminhoPedido = destino.proximoNome(db, basePedido);
+        const QString caminhoProduto = destino.proximoNome(db, baseProduto);
         iniciaProgressoRemessa(ui, p.rowCount(), caminhoPedido);
 
         TextoRemessa textoPedido;
@@ -64,11 +63,11 @@ ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const QSt
             ui.processaEventos();
         }
 
-        const QString pedido = publicaRemessa(db, pasta, basePedido, caminhoPedido, textoPedido.bytes());
+        const QString pedido = destino.publica(db, basePedido, caminhoPedido, textoPedido.bytes());
         try {
-            publicaRemessa(db, pasta, baseProduto, caminhoProduto, textoProduto.bytes());
+            destino.publica(db, baseProduto, caminhoProduto, textoProduto.bytes());
         } catch (...) {
-            QFile::remove(pedido); // the orders without their items would mislead the planner
+            destino.desfaz(pedido); // the orders without their items would mislead the planner
             throw;
         }
         ui.progressoTermina();

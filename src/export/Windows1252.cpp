@@ -33,4 +33,18 @@ QByteArray ParaWindows1252(QStringView texto)
     return out;
 }
 
+QString DeWindows1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        char16_t c = u;
+        if (u >= 0x80 && u < 0xA0)
+            c = faixa80[u - 0x80] != 0 ? faixa80[u - 0x80] : char16_t(0xFFFD);
+        out.append(QChar(c));
+    }
+    return out;
+}
+
 } // namespace rot

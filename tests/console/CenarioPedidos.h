@@ -4,6 +4,7 @@
 // with plain defaults).
 #include "common/db/Database.h"
 #include "console/ListasPedidos.h"
+#include "support/ImpressaoQt.h"
 
 #include <QDate>
 #include <QList>
@@ -110,13 +111,3 @@ QList<qlonglong> pedidosDe(const Result& r);
 int linhaDoPedido(const Result& r, qlonglong pedido);
 
 } // namespace rot::test
-
-// Readable failure messages for Qt values.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QVariant& v, std::ostream* os)
-{
-    if (v.isNull())
-        *os << "NULL";
-    else
-        *os << v.typeName() << ' ' << '"' << v.toString().toStdString() << '"';
-}

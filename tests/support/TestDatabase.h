@@ -2,6 +2,7 @@
 // A fresh database per test, cloned from the template that scripts/test loads with
 // the stand-in host schema. Dropped again when the test ends.
 #include "common/db/Database.h"
+#include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
 #include <memory>

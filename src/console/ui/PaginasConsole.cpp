@@ -83,6 +83,9 @@ void TF_IntegracaoPedidosRoteirizacao::montaBarra()
                                 QStringLiteral("Localizar Pedidos"), icone("edit-find", QStyle::SP_FileDialogContentsView));
     B_Gerar = adicionaBotao(QStringLiteral("B_Gerar"), legendaGerar(), QStringLiteral("Gerar Arquivo Exportação"),
                             icone("document-export", QStyle::SP_DialogSaveButton));
+    B_Previa = adicionaBotao(QStringLiteral("B_Previa"), QStringLiteral("P&révia"),
+                             QStringLiteral("Ver os arquivos que \"Gerar\" gravaria, sem gravar nada"),
+                             icone("document-preview", QStyle::SP_FileDialogInfoView));
     B_ProcessarRetorno = adicionaBotao(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
                                        QStringLiteral("Processar Arquivo de Retorno"),
                                        icone("document-import", QStyle::SP_BrowserReload));

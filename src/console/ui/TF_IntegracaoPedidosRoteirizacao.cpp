@@ -81,6 +81,7 @@ void TF_IntegracaoPedidosRoteirizacao::conecta()
     };
     liga(B_Localizar, &TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick);
     liga(B_Gerar, &TF_IntegracaoPedidosRoteirizacao::B_GerarClick);
+    liga(B_Previa, &TF_IntegracaoPedidosRoteirizacao::B_PreviaClick);
     liga(B_ProcessarRetorno, &TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick);
     liga(b_SelecionarTodos, &TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosClick);
     liga(b_DesmarcarTodos, &TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosClick);
@@ -267,6 +268,7 @@ void TF_IntegracaoPedidosRoteirizacao::aplicaAjustesExibicao(const AjustesExibic
     if (ajustes.legendaEnviar) {
         B_Gerar->setText(legendaEnviar());
         btnCargaVeiculos->setText(legendaEnviar());
+        exibeBotao(B_Previa, false); // a send to the monitoring engine writes no file to preview
     }
     if (ajustes.exibeCargaInicial)
         trocaPorCodigo([this] { pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), true); });
@@ -332,34 +334,39 @@ void TF_IntegracaoPedidosRoteirizacao::executa(const std::function<void()>& oper
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
 {
-    executa([this] {
-        if (pgPrincipal->currentWidget() == tbCargaInicial) {
-            AbreCargaClientes();
-            return;
+    executa([this] { Localiza(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::Localiza()
+{
+    if (pgPrincipal->currentWidget() == tbCargaInicial) {
+        AbreCargaClientes();
+        return;
+    }
+    if (const auto lista = listaDaAba(abaPedidosAtiva())) {
+        GradeConsole* grade = *lista == ListaPedidos::Pendentes     ? cxGridPendentes
+                            : *lista == ListaPedidos::Enviados      ? cxGridEnviados
+                                                                    : cxGridInconsistentes;
+        const FiltroPedidos filtro { .empresa = empresaSelecionada(),
+                                     .dataInicial = edtDataInicial->date(),
+                                     .dataFinal = edtDataFinal->date() };
+        try {
+            grade->carrega(abreListaPedidos(db_, *lista, filtro));
+        } catch (...) {
+            grade->fecha(); // a list whose statement failed stays closed
+            throw;
         }
-        if (const auto lista = listaDaAba(abaPedidosAtiva())) {
-            GradeConsole* grade = *lista == ListaPedidos::Pendentes     ? cxGridPendentes
-                                : *lista == ListaPedidos::Enviados      ? cxGridEnviados
-                                                                        : cxGridInconsistentes;
-            const FiltroPedidos filtro { .empresa = empresaSelecionada(),
-                                         .dataInicial = edtDataInicial->date(),
-                                         .dataFinal = edtDataFinal->date() };
-            try {
-                grade->carrega(abreListaPedidos(db_, *lista, filtro));
-            } catch (...) {
-                grade->fecha(); // a list whose statement failed stays closed
-                throw;
-            }
-        }
-        interacao().processaEventos();
-    });
+    }
+    interacao().processaEventos();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()
 {
     try {
-        cxGridDBTableView3->carrega(abreCargaClientes(db_, empresaSelecionada(), cxDtInicialCargaDados->date(),
-                                                      cxDtFinalCargaDados->date()));
+        inicioCargaClientes_ = cxDtInicialCargaDados->date();
+        fimCargaClientes_ = cxDtFinalCargaDados->date();
+        cxGridDBTableView3->carrega(
+            abreCargaClientes(db_, empresaSelecionada(), inicioCargaClientes_, fimCargaClientes_));
     } catch (...) {
         cxGridDBTableView3->fecha();
         throw;
@@ -439,9 +446,32 @@ void TF_IntegracaoPedidosRoteirizacao::operacaoIndisponivel()
 void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 {
     executa([this] {
-        if (decisaoGerar() != AcaoGerar::Nenhuma)
+        if (decisaoGerar() == AcaoGerar::Nenhuma)
+            return;
+        if (operacoes_.gerar && decisaoGerar() != AcaoGerar::EnviaPedidoMonitoramento)
+            operacoes_.gerar();
+        else
             operacaoIndisponivel();
     });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_PreviaClick()
+{
+    executa([this] {
+        const AcaoGerar acao = decisaoGerar();
+        if (acao == AcaoGerar::Nenhuma)
+            return;
+        if (operacoes_.previa && acao != AcaoGerar::EnviaPedidoMonitoramento)
+            operacoes_.previa();
+        else
+            operacaoIndisponivel();
+    });
+}
+
+QString TF_IntegracaoPedidosRoteirizacao::pastaExportacao() const
+{
+    return Q_Parametros_.rowCount() > 0 ? Q_Parametros_.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
+                                        : QString();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
@@ -454,17 +484,32 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 
 void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
 {
-    executa([this] { operacaoIndisponivel(); });
+    executa([this] {
+        if (operacoes_.cargaProdutos)
+            operacoes_.cargaProdutos();
+        else
+            operacaoIndisponivel();
+    });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
 {
-    executa([this] { operacaoIndisponivel(); });
+    executa([this] {
+        if (operacoes_.cargaVeiculos)
+            operacoes_.cargaVeiculos();
+        else
+            operacaoIndisponivel();
+    });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click()
 {
-    executa([this] { operacaoIndisponivel(); });
+    executa([this] {
+        if (operacoes_.cargaClientes)
+            operacoes_.cargaClientes();
+        else
+            operacaoIndisponivel();
+    });
 }
 
 } // namespace rot::ui

@@ -11,6 +11,7 @@
 #include "console/MarcacaoGrade.h"
 #include "common/ui/TF_Single_Form5.h"
 
+#include <QDate>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,7 @@ public:
     // Toolbar, after B_Sair.
     QToolButton* B_Localizar = nullptr;
     QToolButton* B_Gerar = nullptr;
+    QToolButton* B_Previa = nullptr; // what "Gerar" would write, with nothing written
     QToolButton* B_ProcessarRetorno = nullptr;
 
     // Main pages.
@@ -128,8 +130,29 @@ public:
     Interacao& interacao() const;
     void usaInteracao(Interacao* interacao);
 
+    // The operations of the wings above the console, put in by whoever composes the
+    // window (the plug-in frame); one left out says it is not available. Each runs
+    // through the window's operation runner.
+    struct Operacoes {
+        std::function<void()> gerar;
+        std::function<void()> previa;
+        std::function<void()> cargaProdutos;
+        std::function<void()> cargaVeiculos;
+        std::function<void()> cargaClientes;
+    };
+    void defineOperacoes(Operacoes operacoes) { operacoes_ = std::move(operacoes); }
+    // The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP); empty when not set.
+    QString pastaExportacao() const;
+    // The period the initial-load customer list was last opened with (the customers load
+    // writes that list's customers, as the user last saw them).
+    QDate inicioCargaClientes() const { return inicioCargaClientes_; }
+    QDate fimCargaClientes() const { return fimCargaClientes_; }
+
     // The rows an operation works on: the ticked rows a grid shows, in its order.
     LinhasGrade linhasSelecionadas(const GradeConsole& grade) const;
+    // The search behind "Localizar" (the active tab's list, or the initial-load customers),
+    // for operations that end with it; it runs inside the caller's operation.
+    void Localiza();
     // Reopens the initial-load customer list for the company and the load period.
     void AbreCargaClientes();
     // The initial-load walks with their progress (grid: products or vehicles).
@@ -164,6 +187,7 @@ public slots:
 
     // Operations whose routines arrive with the export, return and load subsystems.
     void B_GerarClick();
+    void B_PreviaClick();
     void B_ProcessarRetornoClick();
     void btnCargaProdutosClick();
     void btnCargaVeiculosClick();
@@ -205,6 +229,9 @@ private:
     std::unique_ptr<TraducaoQt> traducaoQt_; // Qt's own dialogs in Portuguese while the window lives
     Interacao* interacao_ = nullptr;
     bool trocandoPorCodigo_ = false;
+    Operacoes operacoes_;
+    QDate inicioCargaClientes_;
+    QDate fimCargaClientes_;
 };
 
 } // namespace rot::ui

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/Funcoes.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "export/ui/OperacoesExportacao.h"
 #include "host/DataModule_Library.h"
 #include "common/Sessao.h"
 #include "common/ui/Excecoes.h"
@@ -121,6 +122,8 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
     // DBSync closes every open list of the connection.
     QObject::connect(DataModule_Library, &TDataModule_Library::datasetsFechados, janela.get(),
                      &TF_IntegracaoPedidosRoteirizacao::fechaListas);
+    // The export's operations behind the console's buttons.
+    ligaExportacao(*janela);
     const QDateTime servidor = DataHoraServidor(DataModule_Library->Database1());
     const QDateTime local = relogioLocal();
     if (modal) {

@@ -1,0 +1,14 @@
+#pragma once
+// Readable failure messages for Qt values in every test program.
+#include <QString>
+#include <QVariant>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    if (v.isNull())
+        *os << "NULL";
+    else
+        *os << v.typeName() << ' ' << '"' << v.toString().toStdString() << '"';
+}
