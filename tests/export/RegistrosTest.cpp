@@ -114,10 +114,10 @@ TEST(Registros, RastreadorDaLinhaDaGrade)
     EXPECT_EQ(p.Nome, QString(50, 'N'));
     EXPECT_FALSE(p.DTRegistro.isValid());
     EXPECT_EQ(p.DTPrevistaOperacao, QDate(2026, 12, 13));
-    EXPECT_DOUBLE_EQ(p.Peso, 1234.5);
-    EXPECT_DOUBLE_EQ(p.Volume, 0);
-    EXPECT_DOUBLE_EQ(p.Valor, 15500.6422);
-    EXPECT_DOUBLE_EQ(p.TempoServico, 20);
+    EXPECT_EQ(p.Peso, Decimal::deTexto("1234.5"));
+    EXPECT_EQ(p.Volume, Decimal(0));
+    EXPECT_EQ(p.Valor, Decimal::deTexto("15500.6422"));
+    EXPECT_EQ(p.TempoServico, Decimal(20));
     EXPECT_EQ(p.Numero, "123");
     EXPECT_EQ(p.Bairro, "Jardim América");
     EXPECT_EQ(p.EstadoUF, "SP");
