@@ -41,9 +41,16 @@ ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportaca
     for (int i = 0; i < linhas.quantidade; ++i) {
         if (!linhaMarcada(linhas, i))
             continue;
-        pedidos.push_back(std::make_unique<TPedidoRastreador>(montaPedidoRastreador(linhas, i, destino.locale)));
+        auto pedido = std::make_unique<TPedidoRastreador>(montaPedidoRastreador(linhas, i, destino.locale));
         auto cliente = std::make_unique<TClienteRastreador>(
             montaClienteRastreador(linhas, i, QStringLiteral("A"), destino.locale));
+        if (origem == Origem::Enviados) {
+            // The sent list's grid has no street number column: a resend carries none
+            // (the number is still part of Endereco).
+            pedido->Numero.clear();
+            cliente->Numero.clear();
+        }
+        pedidos.push_back(std::move(pedido));
         if (!vistos.contains(cliente->CNPJ)) {
             vistos.insert(cliente->CNPJ);
             candidatos.push_back(std::move(cliente));

@@ -38,7 +38,8 @@ QHash<qlonglong, QVariant> VerificaClientesIntegrados(Database& db, const QList<
 // `aoRegistrarPedidos` (the console's search) runs once after the orders are recorded.
 ResultadoVisilog GeraVisilogPendentes(Database& db, Interacao& ui, const DestinoExportacao& destino,
                                       const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos = {});
-// From the sent list: every customer of the ticked orders goes out once as a change ("A").
+// From the sent list: every customer of the ticked orders goes out once as a change ("A");
+// the sent list shows no street number, so Numero is empty in both workbooks.
 ResultadoVisilog GeraVisilogEnviados(Database& db, Interacao& ui, const DestinoExportacao& destino,
                                      const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos = {});
 

@@ -169,3 +169,17 @@ TEST_F(RegistrosDaConsulta, LinhasDeUmResultado)
     EXPECT_EQ(registros.pedidos[1]->pedidoInativo, " "); // no such column: empty
     EXPECT_EQ(registros.clientes.size(), 1);
 }
+
+// The Visilog records keep every digit the database gave, beyond what a double holds.
+TEST_F(RegistrosDaConsulta, RastreadorGuardaOsDigitosDoBanco)
+{
+    const Result r = db().exec("SELECT 1 AS SELECIONADO, 7 AS SEQUENCIAL_PEDIDO,"
+                               " CAST('1234567890.1234567891' AS numeric) AS TOTAL_PESO,"
+                               " CAST('0.1' AS numeric) AS TOTAL_QTDE, CAST(NULL AS numeric) AS VALOR_TOTAL,"
+                               " CAST(20 AS numeric) AS TEMPO_SERVICO");
+    const TPedidoRastreador p = montaPedidoRastreador(linhasDe(r), 0, QLocale(QStringLiteral("pt_BR")));
+    EXPECT_EQ(p.Peso.toString(), "1234567890.1234567891");
+    EXPECT_EQ(p.Volume.toString(), "0.1");
+    EXPECT_EQ(p.Valor, Decimal(0));
+    EXPECT_EQ(p.TempoServico, Decimal(20));
+}
