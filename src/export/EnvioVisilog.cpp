@@ -42,19 +42,21 @@ ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportaca
         if (!linhaMarcada(linhas, i))
             continue;
         auto pedido = std::make_unique<TPedidoRastreador>(montaPedidoRastreador(linhas, i, destino.locale));
-        auto cliente = std::make_unique<TClienteRastreador>(
-            montaClienteRastreador(linhas, i, QStringLiteral("A"), destino.locale));
-        if (origem == Origem::Enviados) {
-            // The sent list's grid has no street number column: a resend carries none
-            // (the number is still part of Endereco).
+        // The sent list's grid has no street number column: a resend carries none (the
+        // number is still part of Endereco).
+        if (origem == Origem::Enviados)
             pedido->Numero.clear();
-            cliente->Numero.clear();
-        }
-        pedidos.push_back(std::move(pedido));
-        if (!vistos.contains(cliente->CNPJ)) {
-            vistos.insert(cliente->CNPJ);
+        // A customer's record is built from its first row only (its code is the
+        // order's CNPJCliente).
+        if (!vistos.contains(pedido->CNPJCliente)) {
+            vistos.insert(pedido->CNPJCliente);
+            auto cliente = std::make_unique<TClienteRastreador>(
+                montaClienteRastreador(linhas, i, QStringLiteral("A"), destino.locale));
+            if (origem == Origem::Enviados)
+                cliente->Numero.clear();
             candidatos.push_back(std::move(cliente));
         }
+        pedidos.push_back(std::move(pedido));
     }
     resultado.pedidos = int(pedidos.size());
     if (pedidos.empty())
