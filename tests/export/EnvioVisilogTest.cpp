@@ -39,11 +39,14 @@ protected:
     {
         DatabaseTest::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        destino.pasta = dir_.path() + QStringLiteral("/visilog");
-        destino.locale = QLocale(QStringLiteral("pt_BR"));
-        ASSERT_TRUE(QDir().mkpath(destino.pasta));
+        ASSERT_TRUE(QDir().mkpath(dir_.path() + QStringLiteral("/visilog")));
         cadastroBase(db());
-        db().exec("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2 WHERE CODIGO_EMPRESA = 1");
+        db().exec("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2, CAMINHO_GRAVACAO_ARQUIVO_EXP = :pasta"
+                  " WHERE CODIGO_EMPRESA = 1",
+                  { { "pasta", dir_.path() + QStringLiteral("/visilog") } });
+        // the export's destination as the company's parameters give it
+        destino = destinoDosParametros(abreParametros(db(), 1), QLocale(QStringLiteral("pt_BR")));
+        ASSERT_EQ(destino.pasta, dir_.path() + QStringLiteral("/visilog"));
         insereCliente(db(), { .codigo = 300, .razaoSocial = "Empório Três Irmãos", .nomeFantasia = "Três Irmãos",
                               .endereco = "Rua Augusta", .numero = "900", .bairro = "Consolação",
                               .cidade = "São Paulo", .cep = "01305-000" });
