@@ -1,8 +1,8 @@
 // The Visilog branch of an export from the pending list (customer register lookup, the
 // customers and orders workbooks, recording what went out) against writing the same
 // cells into the same two workbooks with no database work at all. Each run is undone
-// afterwards (its transaction rolled back, its files removed), so every iteration sends
-// the same orders and customers.
+// afterwards (its rows deleted, the customer register restored, its files removed), so
+// every iteration sends the same orders and customers.
 #include "BancoBench.h"
 
 #include "common/InteracaoRoteirizada.h"
@@ -48,6 +48,20 @@ void removeArquivos(const QString& pasta)
         dir.remove(nome);
 }
 
+// Puts the register back as it was before a run: the rows the run wrote go, the rows
+// it changed come back from the copy taken before the first run.
+void desfazRegistro(Database& db, const ResultadoVisilog& r)
+{
+    db.exec(QStringLiteral("DELETE FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = :nome"),
+            { { QStringLiteral("nome"), r.planilhaPedidos.nome } });
+    db.exec(QStringLiteral("DELETE FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = :nome"),
+            { { QStringLiteral("nome"), r.planilhaClientes.nome } });
+    db.exec(QStringLiteral("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO SELECT * FROM CLIENTE_INTEGRACAO_ANTES A"
+                           " WHERE NOT EXISTS (SELECT 1 FROM NORAX_VEN.CLIENTE_INTEGRACAO C"
+                           "                    WHERE C.CODIGO_CLIENTE = A.CODIGO_CLIENTE)"));
+}
+
+// Recording as the window does it, committed batch by batch (no surrounding transaction).
 void VisilogPendentes(benchmark::State& state)
 {
     protegido(state, [&] {
@@ -55,15 +69,14 @@ void VisilogPendentes(benchmark::State& state)
         QTemporaryDir pasta;
         const DestinoExportacao destino { pasta.path(), LocaleRegional() };
         Database& db = banco();
+        db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CLIENTE_INTEGRACAO_ANTES AS"
+                               " SELECT * FROM NORAX_VEN.CLIENTE_INTEGRACAO"));
         ResultadoVisilog r;
         for (auto _ : state) {
-            state.PauseTiming();
-            db.begin();
-            state.ResumeTiming();
             InteracaoRoteirizada ui;
             r = GeraVisilogPendentes(db, ui, destino, linhas);
             state.PauseTiming();
-            db.rollback();
+            desfazRegistro(db, r);
             removeArquivos(destino.pasta);
             if (!r.planilhaPedidos.gerado) {
                 state.SkipWithError(ui.textos().join(u' ').toStdString().c_str());
