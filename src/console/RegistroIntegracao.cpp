@@ -72,6 +72,25 @@ const QString kAtualizaClienteIntegracao = QStringLiteral(
     "       CAST(:nome_arquivo AS varchar)\n"
     " WHERE NOT EXISTS (SELECT 1 FROM upd)");
 
+// The same for a whole batch of distinct customers in one statement.
+const QString kAtualizaClientesIntegracao = QStringLiteral(
+    "WITH V AS (\n"
+    "  SELECT * FROM unnest(CAST(:ids AS bigint[]), CAST(:clientes AS bigint[]),\n"
+    "                       CAST(:situacoes_integracao AS varchar[]))\n"
+    "         AS V(ID, CLIENTE, SITUACAO_INTEGRACAO)),\n"
+    "upd AS (\n"
+    "  UPDATE NORAX_VEN.CLIENTE_INTEGRACAO C\n"
+    "     SET SITUACAO_INTEGRACAO = V.SITUACAO_INTEGRACAO,\n"
+    "         NOME_ARQUIVO = :nome_arquivo\n"
+    "    FROM V\n"
+    "   WHERE C.CODIGO_CLIENTE = V.CLIENTE\n"
+    "  RETURNING C.CODIGO_CLIENTE)\n"
+    "INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO\n"
+    "       (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO)\n"
+    "SELECT V.ID, V.CLIENTE, V.SITUACAO_INTEGRACAO, CAST(:nome_arquivo AS varchar)\n"
+    "  FROM V\n"
+    " WHERE NOT EXISTS (SELECT 1 FROM upd WHERE upd.CODIGO_CLIENTE = V.CLIENTE)");
+
 qlonglong numeroPedido(const QString& texto)
 {
     bool ok = false;
@@ -179,6 +198,38 @@ bool gravaPedidosDeUmaVez(Database& db, const std::vector<Params>& registros, co
     }
 }
 
+// The customers' counterpart: one statement for a batch in which no customer repeats
+// and every code reads as a number (otherwise the statements one by one stop at the
+// record the server refuses).
+bool gravaClientesDeUmaVez(Database& db, const std::vector<Params>& registros, const QString& nomeArquivo)
+{
+    QSet<qlonglong> vistos;
+    QList<qlonglong> ids, clientes;
+    QStringList situacoes;
+    for (const Params& p : registros) {
+        bool numero = false;
+        const qlonglong cliente = p.value(QStringLiteral("codigo_cliente")).toString().toLongLong(&numero);
+        if (!numero || vistos.contains(cliente))
+            return false;
+        vistos.insert(cliente);
+        ids << p.value(QStringLiteral("id")).toLongLong();
+        clientes << cliente;
+        situacoes << p.value(QStringLiteral("situacao_integracao")).toString();
+    }
+    try {
+        Savepoint passo(db);
+        db.exec(kAtualizaClientesIntegracao,
+                { { QStringLiteral("ids"), arrayLiteral(ids) },
+                  { QStringLiteral("clientes"), arrayLiteral(clientes) },
+                  { QStringLiteral("situacoes_integracao"), arrayLiteral(situacoes) },
+                  { QStringLiteral("nome_arquivo"), nomeArquivo } });
+        passo.release();
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 // Records `total` records in batches: `parametros(i)` gives the values of record i
 // (throwing for one it cannot read), a key drawn from `sequencia` is bound as :id.
 // `deUmaVez`, when given, may write a whole batch with one statement (true when it
@@ -268,7 +319,10 @@ void RegistraClientesIntegrados(Database& db, const QList<ClienteIntegrado>& cli
                                         { QStringLiteral("situacao_integracao"), cliente.situacaoIntegracao },
                                         { QStringLiteral("nome_arquivo"), nomeArquivo } };
                     },
-                    progresso);
+                    progresso,
+                    [&](const std::vector<Params>& registros) {
+                        return gravaClientesDeUmaVez(db, registros, nomeArquivo);
+                    });
 }
 
 } // namespace rot

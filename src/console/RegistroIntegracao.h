@@ -1,9 +1,9 @@
 #pragma once
 // Records which orders and customers were handed to the route planner, so that the
 // orders move from the pending list to the sent list and the planner's customer
-// register is kept. The records go in batches of a few hundred: a batch of orders in
-// which no order repeats is written by one statement, any other batch by one statement
-// per record sent together in one round trip. The recorders open no transaction of
+// register is kept. The records go in batches of a few hundred: a batch of orders (or
+// of customers) in which none repeats is written by one statement, any other batch by
+// one statement per record sent together in one round trip. The recorders open no transaction of
 // their own, and a failure stops at its record with the rows written before it kept
 // (committed, when the caller has no transaction open) and nothing written for it or
 // the records after it.

@@ -2,6 +2,7 @@
 
 #include "common/Decimal.h"
 #include "common/Texto.h"
+#include "common/TextoValor.h"
 
 #include <QSet>
 
@@ -28,14 +29,18 @@ public:
     {
         return FormataDecimal(valor(campo), inteiros, casas, false, locale_);
     }
-    // The workbook stores its number cells as doubles: NUMERIC values become one only
-    // here, from their exact digits; a null value is 0.
-    double numero(const QString& campo) const
+    // Exact: NUMERIC values keep their digits (the workbook turns them into its cells'
+    // doubles itself); FLOAT columns by their shortest text; numeric text as it reads;
+    // null or anything else is 0.
+    Decimal numero(const QString& campo) const
     {
         const QVariant v = valor(campo);
-        if (const auto d = Decimal::deVariant(v))
-            return d->paraDoubleAproximado();
-        return v.toDouble(); // FLOAT columns, already doubles
+        if (const auto d = decimalDoValor(v))
+            return *d;
+        if (v.typeId() == QMetaType::QString)
+            if (const auto d = Decimal::parse(QStringView(v.toString()).trimmed()))
+                return *d;
+        return Decimal();
     }
     QDate data(const QString& campo) const
     {

@@ -1,6 +1,7 @@
 #pragma once
 // The records an export carries and later records as sent, built from the ticked rows
 // of the console's order grids. A run keeps them in owned lists (ListaRegistros).
+#include "common/Decimal.h"
 #include "console/ListaRegistros.h"
 
 #include <QDate>
@@ -45,19 +46,20 @@ struct TPedidoRoadnet {
     QString situacaoIntegracao;
 };
 
-// Order of the Visilog workbook (key Documento). Dates never filled stay null.
+// Order of the Visilog workbook (key Documento). Dates never filled stay null; numbers
+// keep the digits the database gave (they become the cell's double only in the workbook).
 struct TPedidoRastreador {
     QString Documento;
     QString CNPJCliente; // the customer code, not its CNPJ
     QString Nome;
     QDate DTRegistro;
     QDate DTPrevistaOperacao;
-    double Peso = 0;
-    double Volume = 0;
-    double Valor = 0;
-    double TempoServico = 0;
-    double InicioJanela = 0;
-    double FimJanela = 0;
+    Decimal Peso;
+    Decimal Volume;
+    Decimal Valor;
+    Decimal TempoServico;
+    Decimal InicioJanela;
+    Decimal FimJanela;
     QString Endereco;
     QString Numero;
     QString Bairro;
@@ -66,8 +68,8 @@ struct TPedidoRastreador {
     QString CEP;
     QString Complemento;
     QString Referencia;
-    double Longitude = 0;
-    double Latitude = 0;
+    Decimal Longitude;
+    Decimal Latitude;
     QString Obs;
     QString TipoTrans;
     QString TipoOperacao;
@@ -89,13 +91,13 @@ struct TClienteRastreador {
     QString CEP;
     QString Interface;
     QString Complemento;
-    double Latitude = 0;
-    double Longitude = 0;
+    Decimal Latitude;
+    Decimal Longitude;
     QString TipoTransp;
     QString DTRegistro;
-    double InicioJanela = 0;
-    double FimJanela = 0;
-    double TempoServico = 0;
+    Decimal InicioJanela;
+    Decimal FimJanela;
+    Decimal TempoServico;
     QString CodSetor;
     QString DescSetor;
     QString CodSubSetor;
@@ -111,8 +113,8 @@ struct TClienteRastreador {
     QString EstadoUFTransp;
     QString ComplemTransp;
     QString NomeTransp;
-    double LatitudeTransp = 0;
-    double LongitudeTransp = 0;
+    Decimal LatitudeTransp;
+    Decimal LongitudeTransp;
     QString situacaoIntegracao;
 };
 

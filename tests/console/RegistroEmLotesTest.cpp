@@ -136,6 +136,34 @@ TEST_F(RegistroEmLotesTest, CustomersInBatches)
               2);
 }
 
+// Distinct customers go one statement per batch; a refused one stops exactly there.
+TEST_F(RegistroEmLotesTest, DistinctCustomersKeepTheirKeysAndStopAtTheRefusedOne)
+{
+    // copies of customer 100 under the codes 1001..1700
+    db().exec("INSERT INTO NORAX_FIN.CLIENTE"
+              " SELECT (jsonb_populate_record(C, jsonb_build_object('codigo_cliente', G))).*"
+              "   FROM NORAX_FIN.CLIENTE C, generate_series(1001, 1700) G WHERE C.CODIGO_CLIENTE = 100");
+    db().exec("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO,"
+              " NOME_ARQUIVO) VALUES (0, 1650, 'P', 'antigo.xls')");
+    QList<ClienteIntegrado> clientes;
+    for (int i = 1700; i > 1000; --i) // not in code order
+        clientes.append({ QString::number(i), "E" });
+    clientes[640].codigoCliente = "999"; // no such customer, in the second batch
+    EXPECT_THROW(RegistraClientesIntegrados(db(), clientes, "CLI.xls"), Error);
+    const Result r = db().exec("SELECT CODIGO_CLIENTE, ID_CLIENTE_INTEGRACAO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
+                               "  FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = 'CLI.xls' ORDER BY 2");
+    ASSERT_EQ(r.rowCount(), 640); // the records before the refused one
+    EXPECT_EQ(r.value(0, 0).toLongLong(), 1650); // updated, keeping its own key
+    EXPECT_EQ(r.value(0, 1).toLongLong(), 0);
+    EXPECT_EQ(r.value(1, 0).toLongLong(), 1700); // first drawn, first written
+    EXPECT_EQ(r.value(1, 1).toLongLong(), 1);
+    EXPECT_EQ(r.value(r.rowCount() - 1, 0).toLongLong(), 1061);
+    EXPECT_EQ(r.value(r.rowCount() - 1, 1).toLongLong(), 640);
+    EXPECT_EQ(db().scalar("SELECT SITUACAO_INTEGRACAO || NOME_ARQUIVO || ID_CLIENTE_INTEGRACAO"
+                          "  FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 1650").toString(),
+              "ECLI.xls0");
+}
+
 TEST_F(RegistroEmLotesTest, OrderRepeatedInTheListIsWrittenThenRefreshed)
 {
     RegistraPedidosIntegrados(db(), { { "1", "L", "E" }, { "2", "L", "E" }, { "1", "F", "E" } }, "REMESSA.TXT");

@@ -114,10 +114,10 @@ TEST(Registros, RastreadorDaLinhaDaGrade)
     EXPECT_EQ(p.Nome, QString(50, 'N'));
     EXPECT_FALSE(p.DTRegistro.isValid());
     EXPECT_EQ(p.DTPrevistaOperacao, QDate(2026, 12, 13));
-    EXPECT_DOUBLE_EQ(p.Peso, 1234.5);
-    EXPECT_DOUBLE_EQ(p.Volume, 0);
-    EXPECT_DOUBLE_EQ(p.Valor, 15500.6422);
-    EXPECT_DOUBLE_EQ(p.TempoServico, 20);
+    EXPECT_EQ(p.Peso, Decimal::deTexto("1234.5"));
+    EXPECT_EQ(p.Volume, Decimal(0));
+    EXPECT_EQ(p.Valor, Decimal::deTexto("15500.6422"));
+    EXPECT_EQ(p.TempoServico, Decimal(20));
     EXPECT_EQ(p.Numero, "123");
     EXPECT_EQ(p.Bairro, "Jardim América");
     EXPECT_EQ(p.EstadoUF, "SP");
@@ -168,4 +168,18 @@ TEST_F(RegistrosDaConsulta, LinhasDeUmResultado)
     EXPECT_EQ(registros.pedidos[1]->numeroPedido, "           1003");
     EXPECT_EQ(registros.pedidos[1]->pedidoInativo, " "); // no such column: empty
     EXPECT_EQ(registros.clientes.size(), 1);
+}
+
+// The Visilog records keep every digit the database gave, beyond what a double holds.
+TEST_F(RegistrosDaConsulta, RastreadorGuardaOsDigitosDoBanco)
+{
+    const Result r = db().exec("SELECT 1 AS SELECIONADO, 7 AS SEQUENCIAL_PEDIDO,"
+                               " CAST('1234567890.1234567891' AS numeric) AS TOTAL_PESO,"
+                               " CAST('0.1' AS numeric) AS TOTAL_QTDE, CAST(NULL AS numeric) AS VALOR_TOTAL,"
+                               " CAST(20 AS numeric) AS TEMPO_SERVICO");
+    const TPedidoRastreador p = montaPedidoRastreador(linhasDe(r), 0, QLocale(QStringLiteral("pt_BR")));
+    EXPECT_EQ(p.Peso.toString(), "1234567890.1234567891");
+    EXPECT_EQ(p.Volume.toString(), "0.1");
+    EXPECT_EQ(p.Valor, Decimal(0));
+    EXPECT_EQ(p.TempoServico, Decimal(20));
 }
