@@ -82,13 +82,14 @@ ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportaca
     }
     resultado.clientes = int(clientes.size());
 
-    if (!clientes.empty()) {
+    if (!clientes.empty())
         resultado.planilhaClientes = GeraArquivoRoteirizador(db, ui, destino, clientes);
+    resultado.planilhaPedidos = GeraArquivoRoteirizador(db, ui, destino, pedidos);
+    // Nothing of the run is recorded before both workbooks are out: a run whose orders
+    // workbook failed sends its customers again next time, with the orders.
+    if (resultado.planilhaPedidos.gerado) {
         if (resultado.planilhaClientes.gerado)
             RegistraClientesIntegrados(db, clientesIntegrados(clientes), resultado.planilhaClientes.nome, &ui);
-    }
-    resultado.planilhaPedidos = GeraArquivoRoteirizador(db, ui, destino, pedidos);
-    if (resultado.planilhaPedidos.gerado) {
         RegistraPedidosIntegrados(db, pedidosIntegrados(pedidos), resultado.planilhaPedidos.nome, aoRegistrarPedidos,
                                   &ui);
         ui.informa(kSucesso);

@@ -6,8 +6,9 @@
 //
 // A workbook that was not written (the user declined to replace a file of the same
 // name, or it could not be saved) records nothing: its customers or orders stay as they
-// were, to be sent again. The customers are recorded even when the orders workbook then
-// fails. With no ticked row nothing happens and nothing is said.
+// were, to be sent again. Nothing is recorded before the orders workbook is out: when it
+// fails, the customers go out again with the next run. With no ticked row nothing
+// happens and nothing is said.
 #include "common/Interacao.h"
 #include "common/LinhasGrade.h"
 #include "common/db/Database.h"

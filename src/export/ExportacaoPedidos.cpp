@@ -5,7 +5,9 @@
 #include "console/ListasChaves.h"
 #include "console/RegistroIntegracao.h"
 #include "export/ArquivoRemessa.h"
+#include "export/ArquivoRoteirizador.h"
 #include "export/ColetaRegistros.h"
+#include "export/EnvioVisilog.h"
 #include "export/InteracaoAdiada.h"
 #include "export/RemessaArquivos.h"
 
@@ -79,6 +81,57 @@ ResultadoExportacao exportaRemessa(Database& db, Interacao& ui, const Parametros
     return { DesfechoExportacao::Gerada, arquivosDo(lote), arquivoPedidos, int(registros.size()), {} };
 }
 
+// The generic planner's per-run text files: customers (the new ones of the ticked rows),
+// then orders; with nothing ticked, nothing is written and nothing said.
+ResultadoExportacao exportaRoteirizador(Database& db, Interacao& ui, const ParametrosExportacao& p,
+                                        const LinhasGrade& marcadas)
+{
+    const RegistrosRoteirizador registros = coletaRoteirizador(marcadas);
+    if (registros.pedidos.empty())
+        return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
+    const DestinoExportacao destino { p.pasta };
+    ResultadoExportacao r { DesfechoExportacao::Gerada, {}, {}, 0, {} };
+    if (!registros.clientes.empty()) {
+        const ArquivoRoteirizador clientes = GeraArquivoRoteirizador(db, ui, destino, registros.clientes);
+        r.arquivos.append({ clientes.caminho, {} });
+    }
+    const ArquivoRoteirizador pedidos = GeraArquivoRoteirizador(db, ui, destino, registros.pedidos);
+    if (!pedidos.gerado) {
+        ui.avisa(QString::fromUtf8(kNadaRegistrado));
+        return { DesfechoExportacao::Falhou, r.arquivos, {}, 0, {} };
+    }
+    r.arquivos.append({ pedidos.caminho, {} });
+    r.arquivoPedidos = pedidos.nome;
+    r.pedidos = int(registros.pedidos.size());
+    RegistraPedidosIntegrados(db, pedidosIntegrados(registros.pedidos), pedidos.nome, p.aoRegistrar, &ui);
+    ui.informa(QStringLiteral("Arquivo gerado com sucesso!"));
+    return r;
+}
+
+// Visilog's workbooks, customers first; the customers it must learn of are recorded too.
+ResultadoExportacao exportaVisilog(Database& db, Interacao& ui, const ParametrosExportacao& p,
+                                   const LinhasGrade& marcadas)
+{
+    const DestinoExportacao destino { p.pasta };
+    const ResultadoVisilog v = p.origem == OrigemExportacao::Pendentes
+        ? GeraVisilogPendentes(db, ui, destino, marcadas, p.aoRegistrar)
+        : GeraVisilogEnviados(db, ui, destino, marcadas, p.aoRegistrar);
+    if (v.pedidos == 0)
+        return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
+    ResultadoExportacao r { DesfechoExportacao::Gerada, {}, {}, 0, {} };
+    if (v.planilhaClientes.gerado)
+        r.arquivos.append({ v.planilhaClientes.caminho, {} });
+    if (!v.planilhaPedidos.gerado) {
+        ui.avisa(QString::fromUtf8(kNadaRegistrado));
+        r.desfecho = DesfechoExportacao::Falhou;
+        return r;
+    }
+    r.arquivos.append({ v.planilhaPedidos.caminho, {} });
+    r.arquivoPedidos = v.planilhaPedidos.nome;
+    r.pedidos = v.pedidos;
+    return r;
+}
+
 } // namespace
 
 ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
@@ -96,8 +149,17 @@ ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const Parametros
     case ExportacaoPedidos::PlanilhasVisilog:
         break;
     }
-    ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
-    return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
+    if (p.previa) {
+        // Per-run files are named by the moment they are written: there is nothing
+        // to show before.
+        ui.informa(QStringLiteral("A prévia mostra os arquivos de remessa; os arquivos por execução deste "
+                                  "roteirizador só existem quando são gerados."));
+        return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
+    }
+    if (pendentes ? p.layout.exportacaoPendentes() == ExportacaoPedidos::ArquivosRoteirizador
+                  : p.layout.exportacaoEnviados() == ExportacaoPedidos::ArquivosRoteirizador)
+        return exportaRoteirizador(db, ui, p, marcadas);
+    return exportaVisilog(db, ui, p, marcadas);
 }
 
 } // namespace rot

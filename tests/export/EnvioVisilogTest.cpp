@@ -169,7 +169,8 @@ TEST_F(EnvioVisilog, PendentesEnviamClientesConformeORegistro)
     EXPECT_EQ(ui.mensagens()[0].texto, sucesso);
     EXPECT_EQ(ui.mensagens()[0].tipo, TipoMensagem::Informacao);
     EXPECT_LT(linhaDoProgresso("Gerando Arquivo CLI"), linhaDoProgresso("Gerando Arquivo PED"));
-    EXPECT_LT(linhaDoProgresso("Registrando os clientes"), linhaDoProgresso("Gerando Arquivo PED"));
+    // Nothing is recorded before both workbooks are out.
+    EXPECT_LT(linhaDoProgresso("Gerando Arquivo PED"), linhaDoProgresso("Registrando os clientes"));
 
     EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Pendentes)), QList<qlonglong> { 6 });
     EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Enviados)), QList<qlonglong>({ 1, 2, 3, 4, 5 }));
@@ -280,7 +281,7 @@ TEST_F(EnvioVisilog, PlanilhaRecusadaNaoRegistraNada)
         } else {
             EXPECT_TRUE(r.planilhaClientes.gerado);
             EXPECT_FALSE(r.planilhaPedidos.gerado);
-            EXPECT_EQ(clientes, 1); // its workbook was written
+            EXPECT_EQ(clientes, 0); // its workbook was written, but the run's orders were not
             EXPECT_EQ(pedidos, 0);
             EXPECT_EQ(seam.textos(), QStringList { pergunta });
         }

@@ -1,0 +1,130 @@
+// "Gerar" for the planners with per-run files (1: text files, 2: Visilog workbooks), and
+// the initial loads, over the console's small scenario.
+#include "common/Error.h"
+#include "common/InteracaoRoteirizada.h"
+#include "console/CenarioPedidos.h"
+#include "export/CargaInicial.h"
+#include "export/ExportacaoPedidos.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace rot;
+using namespace rot::test;
+
+namespace {
+
+// Every row of the list, ticked.
+LinhasGrade marcadas(const Result& r)
+{
+    return { r.rowCount(), [r](int l, const QString& campo) -> QVariant {
+                if (campo == u"SELECIONADO")
+                    return 1;
+                const int c = r.columnIndex(campo);
+                return c < 0 ? QVariant() : r.value(l, c);
+            } };
+}
+
+class ExportacaoPorExecucao : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        cadastroBase(db());
+        inserePedido(db(), { .sequencial = 1 });
+        inserePedido(db(), { .sequencial = 2, .cliente = 200 });
+        ui.setRespostaPadrao(Resposta::Sim);
+    }
+    ParametrosExportacao parametros(int layout)
+    {
+        ParametrosExportacao p;
+        p.empresa = 1;
+        p.layout = Layout(layout);
+        p.pasta = dir_.path();
+        return p;
+    }
+    QStringList arquivos() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
+    QStringList registrados(const char* tabela, const char* chave)
+    {
+        const Result r = db().exec(QStringLiteral("SELECT %2 || ' ' || nome_arquivo FROM norax_ven.%1 ORDER BY 1")
+                                       .arg(QLatin1String(tabela), QLatin1String(chave)));
+        QStringList out;
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.value(i, 0).toString();
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    InteracaoRoteirizada ui;
+};
+
+} // namespace
+
+TEST_F(ExportacaoPorExecucao, GenericPlannerWritesCustomersThenOrdersAndRecordsTheOrders)
+{
+    const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(1), marcadas(lista(db(), ListaPedidos::Pendentes)));
+    ASSERT_EQ(r.desfecho, DesfechoExportacao::Gerada) << ui.textos().join('\n').toStdString();
+    ASSERT_EQ(r.arquivos.size(), 2);
+    EXPECT_TRUE(QFileInfo(r.arquivos[0].caminho).fileName().startsWith("CLI"));
+    EXPECT_TRUE(QFileInfo(r.arquivos[1].caminho).fileName().startsWith("PED"));
+    EXPECT_EQ(arquivos().size(), 2);
+    EXPECT_EQ(registrados("pedido_integracao", "sequencial_pedido"),
+              QStringList({ "1 " + r.arquivoPedidos, "2 " + r.arquivoPedidos }));
+    EXPECT_FALSE(r.arquivoPedidos.contains('/')); // the bare name for this planner
+    EXPECT_EQ(ui.textos().last(), QStringLiteral("Arquivo gerado com sucesso!"));
+
+    // Nothing ticked: nothing written, nothing said.
+    const int ditas = int(ui.mensagens().size());
+    EXPECT_EQ(exportaPedidos(db(), ui, parametros(1), marcadas(Result())).desfecho, DesfechoExportacao::NadaMarcado);
+    EXPECT_EQ(ui.mensagens().size(), ditas + 1); // the confirmation only
+}
+
+TEST_F(ExportacaoPorExecucao, VisilogWritesBothWorkbooksAndRecordsCustomersAndOrders)
+{
+    const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(2), marcadas(lista(db(), ListaPedidos::Pendentes)));
+    ASSERT_EQ(r.desfecho, DesfechoExportacao::Gerada) << ui.textos().join('\n').toStdString();
+    ASSERT_EQ(r.arquivos.size(), 2);
+    EXPECT_TRUE(r.arquivos[0].caminho.endsWith(".xls"));
+    EXPECT_EQ(registrados("pedido_integracao", "sequencial_pedido").size(), 2);
+    EXPECT_EQ(registrados("cliente_integracao", "codigo_cliente").size(), 2);
+
+    // The preview of a per-run planner says why there is nothing to show, and writes nothing.
+    QDir(dir_.path()).removeRecursively();
+    ParametrosExportacao p = parametros(2);
+    p.previa = true;
+    EXPECT_EQ(exportaPedidos(db(), ui, p, marcadas(lista(db(), ListaPedidos::Enviados))).desfecho,
+              DesfechoExportacao::NadaMarcado);
+    EXPECT_FALSE(QDir(dir_.path()).exists());
+}
+
+TEST_F(ExportacaoPorExecucao, InitialLoads)
+{
+    const ParametrosCarga p { 1, Layout(3), dir_.path() };
+    // Products: only the ticked family/group rows; a question first.
+    const Result grupos = db().exec(QStringLiteral(
+        "SELECT 1 AS SELECIONADO, codigo_familia, codigo_grupo FROM norax_mat.grupo ORDER BY codigo_grupo LIMIT 1"));
+    const ResultadoRemessa produtos = cargaProdutos(db(), ui, p, marcadas(grupos));
+    ASSERT_TRUE(produtos.sucesso) << ui.textos().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(produtos.arquivo).fileName().startsWith("REMESSA_PRODUTO-"));
+    EXPECT_EQ(ui.textos().first(), QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?"));
+    EXPECT_EQ(ui.textos().last(), QStringLiteral("Arquivo gerado com sucesso!"));
+
+    // No ticked vehicle: refused before anything is written.
+    EXPECT_THROW(cargaVeiculos(db(), ui, p, marcadas(Result())), Abort);
+    EXPECT_EQ(ui.textos().last(),
+              QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique."));
+
+    // Customers of the period: one line per customer here (no delivery places).
+    const ResultadoRemessa clientes = cargaClientes(db(), ui, p, kDia, kDia);
+    ASSERT_TRUE(clientes.sucesso) << ui.textos().join('\n').toStdString();
+    QFile f(clientes.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 2);
+    // "No" to the products question writes nothing.
+    ui.setRespostaPadrao(Resposta::Nao);
+    const int antes = int(arquivos().size());
+    EXPECT_FALSE(cargaProdutos(db(), ui, p, marcadas(grupos)).sucesso);
+    EXPECT_EQ(arquivos().size(), antes);
+}
