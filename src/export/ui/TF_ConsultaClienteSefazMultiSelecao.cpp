@@ -124,6 +124,7 @@ void TF_ConsultaClienteSefazMultiSelecao::consultarDadosSefaz()
     acompanhamento.resultado = [this](const sefaz::ResultadoSefaz& r) { adicionaResultado(r); };
 
     sefaz::consultarDadosSefaz(db_, *sefaz_, pedidos_, acompanhamento);
+    concluida_ = true;
 }
 
 bool gerenciaConsultaClienteSefaz(Database& db, const sefaz::PedidosSefaz& pedidos, QWidget* owner)

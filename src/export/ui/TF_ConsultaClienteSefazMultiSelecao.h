@@ -39,6 +39,8 @@ public:
     void LimpaResultados();
     // The check proper (run once, when the dialog is first shown).
     void consultarDadosSefaz();
+    // The check has run to its last row.
+    bool consultaConcluida() const { return concluida_; }
     // Lets a caller (or a test) reach the registration query, e.g. for its time-out.
     sefaz::TF_SEFAZ& consultaCadastro() { return *sefaz_; }
 
@@ -52,6 +54,7 @@ private:
     sefaz::PedidosSefaz pedidos_;
     std::unique_ptr<sefaz::TF_SEFAZ> sefaz_;
     bool consultou_ = false;
+    bool concluida_ = false;
 };
 
 // Before an export: shows the dialog (which runs the check) when a ticked order asks for

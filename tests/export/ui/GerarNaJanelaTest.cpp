@@ -1,0 +1,122 @@
+// "Gerar" in the console window, offscreen, over the demo data of a PathFind company
+// (layout 3): the registration check's dialog against the simulated document manager,
+// then the remessa files in the company's export folder and the orders sent.
+#include "common/InteracaoRoteirizada.h"
+#include "common/ModeloGrade.h"
+#include "console/ui/GradeConsole.h"
+#include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "export/ui/OperacoesExportacao.h"
+#include "export/ui/TF_ConsultaClienteSefazMultiSelecao.h"
+#include "support/TestDatabase.h"
+#include "support/servicos/SimuladorServicos.h"
+
+#include <QApplication>
+#include <libpq-fe.h>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace rot;
+using namespace rot::test;
+using rot::ui::TF_IntegracaoPedidosRoteirizacao;
+
+namespace {
+
+// The stand-in ERP's demo data, as the demo loads it.
+void carregaDemo(Database& db)
+{
+    const QDir pasta(QStringLiteral(ROT_SOURCE_DIR "/hostsim/db/demo"));
+    for (const QString& nome : pasta.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        // As psql sends a script: the text as it is, several statements at once.
+        PGresult* r = PQexec(db.handle(), f.readAll().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        const std::string erro = PQresultErrorMessage(r);
+        PQclear(r);
+        ASSERT_TRUE(ok) << nome.toStdString() << ": " << erro;
+    }
+}
+
+} // namespace
+
+class GerarNaJanela : public DatabaseTest {};
+
+TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
+{
+    SimuladorServicos simulador(QStringLiteral(ROT_SOURCE_DIR "/hostsim/services/cenarios/demo"));
+    ASSERT_TRUE(simulador.ok()) << simulador.erro().toStdString();
+    carregaDemo(db());
+    if (HasFatalFailure())
+        return;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    db().exec(QStringLiteral("UPDATE norax_ven.parametros SET caminho_gravacao_arquivo_exp = :pasta WHERE codigo_empresa = 3"),
+              { { "pasta", pasta.path() } });
+    db().exec(QStringLiteral("UPDATE norax_nfe.parametros SET edoc_porta = :porta"),
+              { { "porta", simulador.porta(QStringLiteral("edoc")) } });
+    db().exec(QStringLiteral("SELECT norax.pkg_norax_set_empresa(3)"));
+
+    TF_IntegracaoPedidosRoteirizacao janela(db());
+    InteracaoRoteirizada interacao;
+    interacao.setRespostaPadrao(Resposta::Sim);
+    janela.usaInteracao(&interacao);
+    ui::ligaExportacao(janela);
+    janela.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(janela.cmbEmpresa->currentData().toLongLong(), 3);
+    janela.edtDataInicial->setDate(QDate::currentDate().addDays(-60));
+    janela.edtDataFinal->setDate(QDate::currentDate());
+    janela.pgPedidos->setCurrentWidget(janela.tabPedidoPendente);
+    janela.B_Localizar->click();
+    const int pendentes = janela.Q_Pedidos().totalLinhas();
+    ASSERT_GT(pendentes, 0);
+    janela.b_SelecionarTodosClick();
+    const auto enviados = [this] {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM norax_ven.pedido_integracao PI JOIN norax_ven.pedido P "
+                                          "ON P.sequencial_pedido = PI.sequencial_pedido WHERE P.codigo_empresa = 3"))
+            .toLongLong();
+    };
+    const auto bloqueados = [this] {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM norax_ven.pedido "
+                                          "WHERE codigo_empresa = 3 AND situacao_sintegra = 'B'"))
+            .toLongLong();
+    };
+    const qlonglong enviadosAntes = enviados();
+    const qlonglong bloqueadosAntes = bloqueados();
+
+    // The check's dialog shows its rows; the user closes it once the last one is in.
+    int linhasConsulta = -1;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<ui::TF_ConsultaClienteSefazMultiSelecao*>(QApplication::activeModalWidget());
+        if (d && d->consultaConcluida()) {
+            linhasConsulta = d->memPedidos->rowCount();
+            d->close();
+        }
+    });
+    fecha.start(50);
+    janela.B_Gerar->click();
+    fecha.stop();
+
+    EXPECT_GT(linhasConsulta, 0) << "the registration check's dialog was not shown";
+    const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(arquivos.size(), 3) << interacao.textos().join('\n').toStdString();
+    EXPECT_TRUE(arquivos[0].startsWith("REMESSA_CLIENTE-"));
+    EXPECT_TRUE(arquivos[1].startsWith("REMESSA_PEDIDO-"));
+    EXPECT_TRUE(arquivos[2].startsWith("REMESSA_PRODUTO-"));
+    // Every order still ticked after the check went out and left the pending list; a
+    // customer the registry blocks keeps its order back.
+    EXPECT_GT(enviados() - enviadosAntes, 0);
+    EXPECT_EQ(janela.Q_Pedidos().totalLinhas(), 0);
+    EXPECT_EQ(enviados() - enviadosAntes + bloqueados() - bloqueadosAntes, pendentes);
+    EXPECT_TRUE(interacao.textos().contains(QStringLiteral("Arquivos gerados com sucesso!")))
+        << interacao.textos().join('\n').toStdString();
+}
