@@ -202,6 +202,7 @@ TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
     } casos[] = {
         { j.B_Localizar, "B_Localizar", "&Localizar", "Localizar Pedidos" },
         { j.B_Gerar, "B_Gerar", "&Gerar", "Gerar Arquivo Exportação" },
+        { j.B_Previa, "B_Previa", "P&révia", "Ver os arquivos que \"Gerar\" gravaria, sem gravar nada" },
         { j.B_ProcessarRetorno, "B_ProcessarRetorno", "&Processar Retorno", "Processar Arquivo de Retorno" },
         { j.b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "" },
         { j.b_InverterSelecaoEnviados, "b_InverterSelecaoEnviados", "Inverter Seleção", "" },
@@ -221,7 +222,7 @@ TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
     for (QAction* a : j.ToolBar1->actions())
         if (auto* w = j.ToolBar1->widgetForAction(a))
             ordem << w->objectName();
-    EXPECT_EQ(ordem, (QStringList { "B_Sair", "B_Localizar", "B_Gerar", "B_ProcessarRetorno" }));
+    EXPECT_EQ(ordem, (QStringList { "B_Sair", "B_Localizar", "B_Gerar", "B_Previa", "B_ProcessarRetorno" }));
 
     QStringList titulos;
     for (int c = 0; c < j.cxGridPendentes->model()->columnCount(); ++c)
