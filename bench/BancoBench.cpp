@@ -41,12 +41,31 @@ Periodo ultimosDias(int dias)
     return { hoje.addDays(1 - dias), hoje };
 }
 
+const Result& listaPendentes()
+{
+    static const Result lista = [] {
+        const Periodo p = ultimosDias(60);
+        return abreListaPedidos(banco(), ListaPedidos::Pendentes, { empresa(), p.inicio, p.fim });
+    }();
+    return lista;
+}
+
+LinhasGrade primeirasMarcadas(int quantidade)
+{
+    const Result& r = listaPendentes();
+    return { qMin(quantidade, r.rowCount()), [&r](int linha, const QString& campo) -> QVariant {
+                if (campo == u"SELECIONADO")
+                    return 1;
+                const int c = r.columnIndex(campo);
+                return c < 0 ? QVariant() : r.value(linha, c);
+            } };
+}
+
 QList<qlonglong> pedidosPendentes(int quantidade)
 {
-    // The whole list once per process; the benchmarks take prefixes of it.
+    // The benchmarks take prefixes of the whole list.
     static const QList<qlonglong> todos = [] {
-        const Periodo p = ultimosDias(60);
-        const Result r = abreListaPedidos(banco(), ListaPedidos::Pendentes, { empresa(), p.inicio, p.fim });
+        const Result& r = listaPendentes();
         QList<qlonglong> out;
         const int coluna = r.columnIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
         for (int i = 0; i < r.rowCount(); ++i)

@@ -3,6 +3,7 @@
 // ROT_BENCH_DB, the rest from libpq's environment), the company that holds the volume
 // and the periods and orders the benchmarks work on.
 #include "common/Error.h"
+#include "common/LinhasGrade.h"
 #include "common/db/Database.h"
 
 #include <QDate>
@@ -25,6 +26,26 @@ struct Periodo {
 };
 Periodo ultimosDias(int dias);
 
+// The company's pending list over the last 60 days, read once per process.
+const Result& listaPendentes();
+// That list's first `quantidade` rows, all ticked, as a grid hands them over.
+LinhasGrade primeirasMarcadas(int quantidade);
+// Times `corpo` in a transaction rolled back untimed afterwards, so every iteration
+// finds the database as the first did.
+template <typename Corpo>
+void emTransacaoDesfeita(benchmark::State& state, Corpo corpo)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Transaction t(banco());
+            state.ResumeTiming();
+            corpo();
+            state.PauseTiming();
+        } // rolled back here
+        state.ResumeTiming();
+    }
+}
 // The first `quantidade` orders of the company's pending list over the last 60 days, by
 // number (fewer when the list is shorter).
 QList<qlonglong> pedidosPendentes(int quantidade);

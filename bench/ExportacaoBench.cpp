@@ -21,47 +21,10 @@ namespace rot::bench {
 
 namespace {
 
-// The 60-day pending list, read once per process.
-const Result& pendentes()
-{
-    static const Result lista = [] {
-        const Periodo p = ultimosDias(60);
-        return abreListaPedidos(banco(), ListaPedidos::Pendentes, { empresa(), p.inicio, p.fim });
-    }();
-    return lista;
-}
-
-// The list's first `quantidade` rows, ticked, as the grid hands them over.
-LinhasGrade marcadas(int quantidade)
-{
-    const Result& r = pendentes();
-    return { qMin(quantidade, r.rowCount()), [&r](int linha, const QString& campo) -> QVariant {
-                if (campo == u"SELECIONADO")
-                    return 1;
-                const int c = r.columnIndex(campo);
-                return c < 0 ? QVariant() : r.value(linha, c);
-            } };
-}
-
-template <typename Corpo>
-void emTransacaoDesfeita(benchmark::State& state, Corpo corpo)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Transaction t(banco());
-            state.ResumeTiming();
-            corpo();
-            state.PauseTiming();
-        } // rolled back here
-        state.ResumeTiming();
-    }
-}
-
 void Exportacao(benchmark::State& state)
 {
     protegido(state, [&] {
-        const LinhasGrade linhas = marcadas(int(state.range(0)));
+        const LinhasGrade linhas = primeirasMarcadas(int(state.range(0)));
         QTemporaryDir raiz;
         ParametrosExportacao p;
         p.empresa = empresa();
@@ -89,7 +52,7 @@ void Exportacao(benchmark::State& state)
 void ExportacaoPiso(benchmark::State& state)
 {
     protegido(state, [&] {
-        const LinhasGrade linhas = marcadas(int(state.range(0)));
+        const LinhasGrade linhas = primeirasMarcadas(int(state.range(0)));
         const QList<qlonglong> numeros = chavesDe(linhas, QStringLiteral("SEQUENCIAL_PEDIDO"));
         QTemporaryDir raiz;
         const QString arquivo = raiz.filePath(QStringLiteral("piso.txt"));

@@ -19,22 +19,6 @@ QString situacaoElegivel()
         .toString();
 }
 
-// Times `corpo` inside a transaction rolled back untimed afterwards.
-template <typename Corpo>
-void emTransacaoDesfeita(benchmark::State& state, Corpo corpo)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Transaction t(banco());
-            state.ResumeTiming();
-            corpo();
-            state.PauseTiming();
-        } // rolled back here
-        state.ResumeTiming();
-    }
-}
-
 void RegistraPedidos(benchmark::State& state)
 {
     protegido(state, [&] {

@@ -19,28 +19,6 @@ namespace rot::bench {
 
 namespace {
 
-// The pending list of the last 60 days, read once per process.
-const Result& pendentes()
-{
-    static const Result r = [] {
-        const Periodo p = ultimosDias(60);
-        return abreListaPedidos(banco(), ListaPedidos::Pendentes, { empresa(), p.inicio, p.fim });
-    }();
-    return r;
-}
-
-// The list's first `quantidade` rows, all ticked.
-LinhasGrade primeirasMarcadas(int quantidade)
-{
-    const Result& r = pendentes();
-    return { qMin(quantidade, r.rowCount()), [&r](int linha, const QString& campo) -> QVariant {
-                if (campo == u"SELECIONADO")
-                    return 1;
-                const int c = r.columnIndex(campo);
-                return c < 0 ? QVariant() : r.value(linha, c);
-            } };
-}
-
 void removeArquivos(const QString& pasta)
 {
     QDir dir(pasta);

@@ -1,4 +1,7 @@
 #include "cli/Opcoes.h"
+#include "cli/Verbos.h"
+
+#include <QTextStream>
 
 #include <QRegularExpression>
 
@@ -136,6 +139,23 @@ std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& er
     p.inicio = *inicio;
     p.fim = *fim;
     return p;
+}
+
+int recusaArgumentos(const QString& comando, const QString& motivo)
+{
+    QTextStream(stderr) << comando << ": " << motivo << "\nUse --help para ver as opções.\n";
+    return SaidaArgumentos;
+}
+
+std::optional<int> leArgumentos(Opcoes& opcoes, const QStringList& argumentos)
+{
+    if (!opcoes.le(argumentos.mid(1)))
+        return recusaArgumentos(argumentos.value(0), opcoes.erro());
+    if (opcoes.ajudaPedida()) {
+        QTextStream(stdout) << opcoes.textoAjuda();
+        return SaidaOk;
+    }
+    return std::nullopt;
 }
 
 } // namespace rot::cli

@@ -44,6 +44,13 @@ private:
     bool ajuda_ = false;
 };
 
+// Reads a verb's arguments (the first being the name it was called by): nothing when the
+// verb goes on; the exit code when the help was printed (SaidaOk) or the arguments were
+// refused (SaidaArgumentos, with the reason on standard error).
+std::optional<int> leArgumentos(Opcoes& opcoes, const QStringList& argumentos);
+// Refuses the arguments for `motivo`; returns SaidaArgumentos.
+int recusaArgumentos(const QString& comando, const QString& motivo);
+
 // A date written exactly AAAA-MM-DD (and a real day of the calendar).
 std::optional<QDate> dataEstrita(const QString& texto);
 

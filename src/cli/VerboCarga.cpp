@@ -50,7 +50,6 @@ QList<std::pair<qlonglong, qlonglong>> pares(const QString& texto, QString& erro
 
 int verboCarga(const QStringList& argumentos)
 {
-    QTextStream out(stdout);
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0),
@@ -65,16 +64,9 @@ int verboCarga(const QStringList& argumentos)
                     { .nome = "sim", .descricao = "Responde Sim à confirmação de produtos e veículos." },
                     { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
 
-    const auto recusa = [&](const QString& motivo) {
-        err << argumentos.value(0) << ": " << motivo << "\nUse --help para ver as opções.\n";
-        return int(SaidaArgumentos);
-    };
-    if (!opcoes.le(argumentos.mid(1)))
-        return recusa(opcoes.erro());
-    if (opcoes.ajudaPedida()) {
-        out << opcoes.textoAjuda();
-        return SaidaOk;
-    }
+    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
+        return *saida;
+    const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
     const int tipos = int(opcoes.tem("produtos")) + int(opcoes.tem("veiculos")) + int(opcoes.tem("clientes"));
     if (tipos != 1)
         return recusa(QStringLiteral("escolha uma carga: --produtos, --veiculos ou --clientes"));

@@ -45,7 +45,6 @@ QList<ColunaLista> colunasDaLista(ListaPedidos lista)
 
 int verboPedidos(const QStringList& argumentos)
 {
-    QTextStream out(stdout);
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0), QStringLiteral("Lista os pedidos de uma empresa e período, como a console."),
@@ -71,16 +70,9 @@ int verboPedidos(const QStringList& argumentos)
                       .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." },
                     { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
 
-    const auto recusa = [&](const QString& motivo) {
-        err << argumentos.value(0) << ": " << motivo << "\nUse --help para ver as opções.\n";
-        return int(SaidaArgumentos);
-    };
-    if (!opcoes.le(argumentos.mid(1)))
-        return recusa(opcoes.erro());
-    if (opcoes.ajudaPedida()) {
-        out << opcoes.textoAjuda();
-        return SaidaOk;
-    }
+    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
+        return *saida;
+    const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
 
     QString erro;
     const std::optional<EmpresaPeriodo> periodo = leEmpresaPeriodo(opcoes, erro);

@@ -17,7 +17,6 @@ namespace rot::cli {
 
 int verboSefaz(const QStringList& argumentos)
 {
-    QTextStream out(stdout);
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0),
@@ -35,16 +34,9 @@ int verboSefaz(const QStringList& argumentos)
                       .descricao = "Os pedidos pendentes do período a consultar (sem a opção, todos são marcados)." },
                     { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
 
-    const auto recusa = [&](const QString& motivo) {
-        err << argumentos.value(0) << ": " << motivo << "\nUse --help para ver as opções.\n";
-        return int(SaidaArgumentos);
-    };
-    if (!opcoes.le(argumentos.mid(1)))
-        return recusa(opcoes.erro());
-    if (opcoes.ajudaPedida()) {
-        out << opcoes.textoAjuda();
-        return SaidaOk;
-    }
+    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
+        return *saida;
+    const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
     QString erro;
     const std::optional<EmpresaPeriodo> periodo = leEmpresaPeriodo(opcoes, erro);
     if (!periodo)
