@@ -158,4 +158,21 @@ std::optional<int> leArgumentos(Opcoes& opcoes, const QStringList& argumentos)
     return std::nullopt;
 }
 
+Opcao opcaoEmpresa() { return { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true }; }
+
+Opcao opcaoDe()
+{
+    return { .nome = "de", .valor = "DATA", .descricao = "Início do período (AAAA-MM-DD).", .obrigatoria = true };
+}
+
+Opcao opcaoAte()
+{
+    return { .nome = "ate", .valor = "DATA", .descricao = "Fim do período, incluído (AAAA-MM-DD).", .obrigatoria = true };
+}
+
+Opcao opcaoDsn()
+{
+    return { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." };
+}
+
 } // namespace rot::cli

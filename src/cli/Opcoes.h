@@ -44,6 +44,12 @@ private:
     bool ajuda_ = false;
 };
 
+// The options most verbs share: --empresa, the period --de/--ate (both required) and --dsn.
+Opcao opcaoEmpresa();
+Opcao opcaoDe();
+Opcao opcaoAte();
+Opcao opcaoDsn();
+
 // Reads a verb's arguments (the first being the name it was called by): nothing when the
 // verb goes on; the exit code when the help was printed (SaidaOk) or the arguments were
 // refused (SaidaArgumentos, with the reason on standard error).

@@ -55,14 +55,14 @@ int verboCarga(const QStringList& argumentos)
     Opcoes opcoes(argumentos.value(0),
                   QStringLiteral("Gera a carga inicial do roteirizador da empresa: produtos de pares família:grupo, "
                                  "veículos pelos códigos ou os clientes com pedidos num período."),
-                  { { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true },
+                  { opcaoEmpresa(),
                     { .nome = "produtos", .valor = "F:G,...", .descricao = "Pares família:grupo de produtos ativos." },
                     { .nome = "veiculos", .valor = "N,N,...", .descricao = "Códigos de veículos ativos." },
                     { .nome = "clientes", .descricao = "Os clientes com pedidos no período de --de a --ate." },
                     { .nome = "de", .valor = "DATA", .descricao = "Início do período dos clientes (AAAA-MM-DD)." },
                     { .nome = "ate", .valor = "DATA", .descricao = "Fim do período dos clientes, incluído (AAAA-MM-DD)." },
                     { .nome = "sim", .descricao = "Responde Sim à confirmação de produtos e veículos." },
-                    { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
+                    opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;

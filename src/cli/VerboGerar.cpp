@@ -54,20 +54,17 @@ int verboGerar(const QStringList& argumentos)
     Opcoes opcoes(argumentos.value(0),
                   QStringLiteral("Gera os arquivos do roteirizador da empresa para os pedidos pendentes ou enviados "
                                  "de um período e registra os pedidos como enviados, como \"Gerar\" na janela."),
-                  { { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true },
+                  { opcaoEmpresa(),
                     { .nome = "lista", .valor = "LISTA", .descricao = "pendentes ou enviados.", .padrao = "pendentes" },
-                    { .nome = "de", .valor = "DATA", .descricao = "Início do período (AAAA-MM-DD).", .obrigatoria = true },
-                    { .nome = "ate",
-                      .valor = "DATA",
-                      .descricao = "Fim do período, incluído (AAAA-MM-DD).",
-                      .obrigatoria = true },
+                    opcaoDe(),
+                    opcaoAte(),
                     { .nome = "pedidos",
                       .valor = "N,N,...",
                       .descricao = "Os pedidos da lista a gerar (sem a opção, todos os do período)." },
                     { .nome = "sim", .descricao = "Responde Sim à confirmação (sem ela, nada é gerado)." },
                     { .nome = "previa",
                       .descricao = "Mostra os avisos e os arquivos que seriam gravados, sem gravar nem registrar nada." },
-                    { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
+                    opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;

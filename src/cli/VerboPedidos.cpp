@@ -48,16 +48,13 @@ int verboPedidos(const QStringList& argumentos)
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0), QStringLiteral("Lista os pedidos de uma empresa e período, como a console."),
-                  { { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true },
+                  { opcaoEmpresa(),
                     { .nome = "lista",
                       .valor = "LISTA",
                       .descricao = "pendentes, inconsistentes ou enviados.",
                       .obrigatoria = true },
-                    { .nome = "de", .valor = "DATA", .descricao = "Início do período (AAAA-MM-DD).", .obrigatoria = true },
-                    { .nome = "ate",
-                      .valor = "DATA",
-                      .descricao = "Fim do período, incluído (AAAA-MM-DD).",
-                      .obrigatoria = true },
+                    opcaoDe(),
+                    opcaoAte(),
                     { .nome = "formato",
                       .valor = "FORMATO",
                       .descricao = "csv (para outros programas: RFC 4180, UTF-8, todas as colunas da lista, datas "
@@ -68,7 +65,7 @@ int verboPedidos(const QStringList& argumentos)
                     { .nome = "saida",
                       .valor = "ARQUIVO",
                       .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." },
-                    { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
+                    opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;

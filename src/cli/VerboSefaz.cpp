@@ -23,16 +23,13 @@ int verboSefaz(const QStringList& argumentos)
                   QStringLiteral("Consulta na Sefaz os clientes dos pedidos pendentes marcados, como antes de gerar "
                                  "os arquivos: bloqueia os pedidos de clientes não habilitados e mostra o resultado "
                                  "de cada pedido."),
-                  { { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true },
-                    { .nome = "de", .valor = "DATA", .descricao = "Início do período (AAAA-MM-DD).", .obrigatoria = true },
-                    { .nome = "ate",
-                      .valor = "DATA",
-                      .descricao = "Fim do período, incluído (AAAA-MM-DD).",
-                      .obrigatoria = true },
+                  { opcaoEmpresa(),
+                    opcaoDe(),
+                    opcaoAte(),
                     { .nome = "pedidos",
                       .valor = "N,N,...",
                       .descricao = "Os pedidos pendentes do período a consultar (sem a opção, todos são marcados)." },
-                    { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
+                    opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
