@@ -124,6 +124,22 @@ void SimuladorServicos::defineCredenciaisEdoc(const QString& usuario, const QStr
             .toJson(QJsonDocument::Compact));
 }
 
+void SimuladorServicos::defineRotasVisilog(const QByteArray& resultado)
+{
+    controle("PUT", QStringLiteral("/visilog/rotas"), resultado);
+}
+
+void SimuladorServicos::defineCredenciaisVisilog(const QString& usuario, const QString& senha)
+{
+    controle("PUT", QStringLiteral("/visilog/credenciais"),
+        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } }).toJson(QJsonDocument::Compact));
+}
+
+void SimuladorServicos::defineFalhaVisilog(const QString& falha)
+{
+    controle("PUT", QStringLiteral("/visilog/falha"), falha.toUtf8());
+}
+
 void SimuladorServicos::defineModo(const QString& servico, Modo modo, int valor)
 {
     QJsonObject corpo;

@@ -35,6 +35,13 @@ public:
     void defineCadastroEdoc(const QString& cnpj, const QString& uf, const QByteArray& resposta);
     void defineCredenciaisEdoc(const QString& usuario, const QString& senha);
 
+    // Visilog's route service: the result text of its calls exactly as it is to be sent
+    // ("T" and the routes' JSON array, "[]", anything), its credentials, and a SOAP fault
+    // every call gets (empty: none).
+    void defineRotasVisilog(const QByteArray& resultado);
+    void defineCredenciaisVisilog(const QString& usuario, const QString& senha);
+    void defineFalhaVisilog(const QString& falha);
+
     enum class Modo { Normal, Recusar, Lento, Lixo, Status };
     // valor: the delay in ms for Lento, the HTTP status for Status.
     void defineModo(const QString& servico, Modo modo, int valor = 0);
