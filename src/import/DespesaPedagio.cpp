@@ -30,9 +30,10 @@ Params parametrosRotas(const CadastroPedagio& c, const QList<DespesaPedagio>& de
              { QStringLiteral("kms_iniciais"), arrayLiteral(kmsIniciais) },
              { QStringLiteral("kms_finais"), arrayLiteral(kmsFinais) },
              { QStringLiteral("valores"), arrayLiteral(valores) },
-             // A missing category or supplier stays 0, as the register reads it.
-             { QStringLiteral("categoria"), c.categoriaViagem.isNull() ? QVariant(0) : c.categoriaViagem },
-             { QStringLiteral("fornecedor"), c.fornecedor.isNull() ? QVariant(0) : c.fornecedor },
+             // A missing category or supplier is written as none (not as a code 0 that
+             // names nothing): its own message is the route's one inconsistency about it.
+             { QStringLiteral("categoria"), c.categoriaViagem },
+             { QStringLiteral("fornecedor"), c.fornecedor },
              { QStringLiteral("tipo"), c.tipoDespesa },
              { QStringLiteral("grupo"), c.grupoDespesa },
              { QStringLiteral("situacao"), c.necessitaAprovacao ? QStringLiteral("P") : QStringLiteral("A") },

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 
 namespace rot::test {
 
@@ -69,3 +70,6 @@ private:
 QString estadoDoBanco(Database& db);
 
 } // namespace rot::test
+
+// Readable failure messages for Qt values.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

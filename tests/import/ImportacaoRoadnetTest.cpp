@@ -76,7 +76,7 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
                                    " p.usuario_inclusao_romaneio = current_user AS usuario,"
                                    " p.data_inclusao_romaneio IS NOT NULL AS data"
                                    " FROM norax_ven.retorno_roteirizador_pedido l"
-                                   " JOIN norax_ven.pedido p USING (sequencial_pedido) ORDER BY 1");
+                                   " JOIN norax_ven.pedido p USING (sequencial_pedido) ORDER BY l.sequencial_pedido");
     ASSERT_EQ(links.rowCount(), 3);
     const QList<QStringList> esperado {
         { "501", "ABC-1234", "2", QString::number(r1), "2" },
