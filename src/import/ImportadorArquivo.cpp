@@ -1,0 +1,150 @@
+#include "import/ImportadorArquivo.h"
+
+#include "common/Error.h"
+#include "console/Layout.h"
+#include "console/ListasPedidos.h"
+#include "import/LeitorPathFind.h"
+#include "import/LeitorRoadnet.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace rot::retorno {
+
+QString mensagemSucesso() { return QStringLiteral("Arquivo importado com sucesso!"); }
+
+QString mensagemInconsistencias()
+{
+    return QStringLiteral("Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.");
+}
+
+QString mensagemFalha(const QString& erro)
+{
+    return QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte erro: ") + erro;
+}
+
+QString mensagemIdRoute() { return QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute."); }
+
+ImportadorArquivoRetorno::ImportadorArquivoRetorno(Database& db, Interacao& ui)
+    : db_(db)
+    , ui_(ui)
+{
+}
+
+namespace {
+
+QByteArray leArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("não foi possível abrir o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
+    const QByteArray bytes = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("não foi possível ler o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+qlonglong ImportadorArquivoRetorno::processa(TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa)
+{
+    resultado_ = ResultadoImportacao {};
+    resultado_.ensaio = ensaio;
+    try {
+        const QByteArray bytes = leArquivo(caminho);
+        const RetornoLido lido = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
+        resultado_ = importaRetorno(db_, lido,
+                                    { .empresa = codigo_empresa,
+                                      .idTipoDespesaPedagio = idTipoDespesaPedagio,
+                                      .nomeArquivo = QFileInfo(caminho).fileName(),
+                                      .arquivo = bytes,
+                                      .ensaio = ensaio });
+    } catch (const ArquivoRecusado& e) {
+        // Not a return file at all: its own message only.
+        ui_.informa(e.message());
+        resultado_.resultado = -1;
+        return -1;
+    } catch (const Error& e) {
+        ui_.erro(mensagemFalha(e.message()));
+        resultado_.resultado = -1;
+        return -1;
+    }
+    mensagemFinal();
+    return resultado_.resultado;
+}
+
+void ImportadorArquivoRetorno::mensagemFinal()
+{
+    const ResultadoImportacao& r = resultado_;
+    const QString nadaGravado = QStringLiteral(" Simulação: nada foi gravado.");
+    if (r.resultado == -1 && r.idRouteDivergente) {
+        ui_.erro(mensagemIdRoute() + (r.ensaio ? nadaGravado : QString()));
+    } else if (r.resultado == 0) {
+        ui_.erro(mensagemInconsistencias() + (r.ensaio ? nadaGravado : QString()));
+    } else if (r.ensaio) {
+        ui_.informa(QStringLiteral("Simulação concluída: o arquivo pode ser importado sem inconsistências "
+                                   "(%1 romaneio(s), %2 pedido(s)). Nada foi gravado.")
+                        .arg(r.romaneios)
+                        .arg(r.pedidosVinculados));
+    } else {
+        ui_.informa(mensagemSucesso());
+        if (!r.falhaPosterior.isEmpty())
+            ui_.avisa(QStringLiteral("As rotas foram importadas (retorno %1), mas não foi possível guardar o arquivo "
+                                     "ou ajustar a ordem de carregamento: %2")
+                          .arg(r.idRetorno)
+                          .arg(r.falhaPosterior));
+    }
+}
+
+qlonglong ImportadorRoadnet::processaRetorno(const QString& caminho, qlonglong codigo_empresa)
+{
+    return processa(TipoRetorno::Roadnet, caminho, codigo_empresa);
+}
+
+qlonglong ImportadorRoadnet::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
+{
+    return processaRetorno(caminho, codigo_empresa);
+}
+
+qlonglong ImportadorPathFind::processaRetorno(const QString& caminho, qlonglong codigo_empresa)
+{
+    return processa(TipoRetorno::PathFind, caminho, codigo_empresa);
+}
+
+qlonglong ImportadorPathFind::processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa)
+{
+    return processa(TipoRetorno::PathFindMonitoramento, caminho, codigo_empresa);
+}
+
+qlonglong ImportadorPathFind::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
+{
+    return monitoramento ? processaRetorno14_6(caminho, codigo_empresa) : processaRetorno(caminho, codigo_empresa);
+}
+
+std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(Database& db, Interacao& ui, const Result& parametros)
+{
+    const auto campo = [&](const char* nome) {
+        return parametros.empty() || parametros.columnIndex(QString::fromLatin1(nome)) < 0
+            ? QVariant()
+            : parametros.value(0, QString::fromLatin1(nome));
+    };
+    std::unique_ptr<ImportadorArquivoRetorno> importador;
+    switch (Layout(layoutExportacao(parametros)).importacaoRetorno()) {
+    case ImportacaoRetorno::ArquivoRoadnet:
+        importador = std::make_unique<ImportadorRoadnet>(db, ui);
+        break;
+    case ImportacaoRetorno::ArquivoPathFind: {
+        auto pathFind = std::make_unique<ImportadorPathFind>(db, ui);
+        pathFind->monitoramento = campo("UTILIZA_MONITORAMENTO_VIAGEM").toLongLong() == 1
+            && campo("LAYOUT_INTEGRACAO").toString() == QLatin1String("P");
+        importador = std::move(pathFind);
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    importador->idTipoDespesaPedagio = campo("ID_TIPO_DESPESA_PEDAGIO").toLongLong(); // null counts as 0
+    return importador;
+}
+
+} // namespace rot::retorno

@@ -1,0 +1,79 @@
+#pragma once
+// The file importers, Roadnet and PathFind: one run of a chosen return file for a
+// company, with the closing message the user reads. Their windows show what a run left
+// (the inconsistencies); the batch tool prints it.
+//
+// Result of every processaRetorno variant: the new run's id when the file was imported
+// without inconsistencies, 0 when inconsistencies were found (the caller shows them),
+// -1 when the run failed (the message was already given).
+#include "common/Interacao.h"
+#include "common/db/Database.h"
+#include "import/ProcessamentoRetorno.h"
+
+#include <memory>
+
+namespace rot::retorno {
+
+class ImportadorArquivoRetorno {
+public:
+    ImportadorArquivoRetorno(Database& db, Interacao& ui);
+    virtual ~ImportadorArquivoRetorno() = default;
+    ImportadorArquivoRetorno(const ImportadorArquivoRetorno&) = delete;
+    ImportadorArquivoRetorno& operator=(const ImportadorArquivoRetorno&) = delete;
+
+    // The company's toll expense type (PathFind posts tolls with it; 0: none).
+    qlonglong idTipoDespesaPedagio = 0;
+    // A dry run: every check and write, then nothing stays.
+    bool ensaio = false;
+
+    // The run with the processing the company's parameters choose.
+    virtual qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) = 0;
+
+    // What the last run left: its inconsistencies (in memory only: a run with any is
+    // rolled back), its counts and its result.
+    const ResultadoImportacao& resultado() const { return resultado_; }
+    const QList<Inconsistencia>& inconsistencias() const { return resultado_.inconsistencias; }
+
+protected:
+    qlonglong processa(TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa);
+
+private:
+    void mensagemFinal();
+
+    Database& db_;
+    Interacao& ui_;
+    ResultadoImportacao resultado_;
+};
+
+class ImportadorRoadnet : public ImportadorArquivoRetorno {
+public:
+    using ImportadorArquivoRetorno::ImportadorArquivoRetorno;
+    qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
+    qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) override;
+};
+
+class ImportadorPathFind : public ImportadorArquivoRetorno {
+public:
+    using ImportadorArquivoRetorno::ImportadorArquivoRetorno;
+    // The standard stop layout.
+    qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
+    // The stop layout used with trip monitoring: route code, idRoute, point of interest.
+    qlonglong processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa);
+    qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) override;
+
+    // Chosen by the company: trip monitoring on (1) with the PathFind API family ("P").
+    bool monitoramento = false;
+};
+
+// What the company's parameter row says about its return file: the importer of its
+// layout (Roadnet, PathFind with the right stop layout) with the toll expense type set;
+// null for layouts without a return file.
+std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(Database& db, Interacao& ui, const Result& parametros);
+
+// The messages a run ends with.
+QString mensagemSucesso();
+QString mensagemInconsistencias();
+QString mensagemFalha(const QString& erro);
+QString mensagemIdRoute();
+
+} // namespace rot::retorno

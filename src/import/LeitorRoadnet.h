@@ -1,0 +1,15 @@
+#pragma once
+// The Roadnet return file: one stop per ";"-separated line (plate; route distance;
+// loading order; date YYYY-MM-DD; order; route number), a route being the run of
+// consecutive lines with the same route number. Fields after the sixth are ignored.
+#include "import/RetornoLido.h"
+
+#include <QByteArray>
+
+namespace rot::retorno {
+
+// Throws rot::Error naming the line for a line with fewer than six fields, a field that
+// is not a number, a date that is not a real day, and for an empty file.
+RetornoLido leRetornoRoadnet(const QByteArray& bytes);
+
+} // namespace rot::retorno

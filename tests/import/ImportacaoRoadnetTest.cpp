@@ -1,0 +1,229 @@
+// A Roadnet return over the stand-in database: the run, its romaneios and links, the
+// checks with their messages, and runs that leave nothing behind.
+#include "common/Funcoes.h"
+#include "console/DadosConsole.h"
+#include "import/CenarioRetorno.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace rot::test {
+namespace {
+
+using retorno::mensagemFalha;
+using retorno::mensagemInconsistencias;
+using retorno::mensagemSucesso;
+
+class ImportacaoRoadnet : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        cenarioRetorno(db());
+    }
+    QStringList inconsistencias(const Execucao& e)
+    {
+        QStringList out;
+        for (const auto& i : e.detalhes.inconsistencias)
+            out << QStringLiteral("%1|%2|%3").arg(i.pedido).arg(i.placa, i.descricao);
+        return out;
+    }
+};
+
+TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
+{
+    const QByteArray arquivo = arquivoFixo("roadnet_limpo.txt");
+    Importacao importacao(db());
+    const Execucao e = importacao.roadnet(arquivo);
+    ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
+    EXPECT_EQ(e.mensagens, QStringList({ mensagemSucesso() }));
+
+    const Result run = db().exec("SELECT codigo_empresa, nome_arquivo, situacao, arquivo, inconsistencias"
+                                 " FROM norax_ven.retorno_roteirizador WHERE id_retorno_roteirizador = :id",
+                                 { { "id", e.resultado } });
+    ASSERT_EQ(run.rowCount(), 1);
+    EXPECT_EQ(run.value(0, "codigo_empresa").toInt(), kEmpresaRoadnet);
+    EXPECT_EQ(run.value(0, "nome_arquivo").toString(), "RETORNO.TXT");
+    EXPECT_EQ(run.value(0, "situacao").toString(), "F");
+    EXPECT_EQ(run.value(0, "arquivo").toByteArray(), arquivo); // byte for byte
+    EXPECT_TRUE(run.value(0, "inconsistencias").isNull());
+
+    // Two routes, two romaneios with their vehicle and distance (decimal comma and point).
+    const Result romaneios = db().exec(
+        "SELECT r.sequencial_romaneio, r.codigo_veiculo, r.km_final, r.valor_pedagio, r.tipo_transporte, r.frete,"
+        " r.codigo_modalidade_frete, r.liberado, r.usuario_visto = current_user AS usuario, r.polyline_roteirizador"
+        " FROM norax_ven.romaneio r ORDER BY r.sequencial_romaneio");
+    ASSERT_EQ(romaneios.rowCount(), 2);
+    EXPECT_EQ(romaneios.value(0, "codigo_veiculo").toInt(), 1);
+    EXPECT_EQ(romaneios.value(0, "km_final").toString(), "12.5");
+    EXPECT_EQ(romaneios.value(1, "codigo_veiculo").toInt(), 2); // " XYZ9876 " finds "XYZ 9876"
+    EXPECT_EQ(romaneios.value(1, "km_final").toString(), "30.25");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(romaneios.value(i, "valor_pedagio").toString(), "0");
+        EXPECT_EQ(romaneios.value(i, "tipo_transporte").toString(), "PR");
+        EXPECT_EQ(romaneios.value(i, "frete").toString(), "E");
+        EXPECT_EQ(romaneios.value(i, "codigo_modalidade_frete").toString(), "0"); // FRETE_PADRAO empty
+        EXPECT_EQ(romaneios.value(i, "liberado").toInt(), 1);
+        EXPECT_TRUE(romaneios.value(i, "usuario").toBool());
+        EXPECT_TRUE(romaneios.value(i, "polyline_roteirizador").isNull());
+    }
+    const qlonglong r1 = romaneios.value(0, 0).toLongLong();
+    const qlonglong r2 = romaneios.value(1, 0).toLongLong();
+
+    // The links keep the planner's loading order; the orders are renumbered by it.
+    const Result links = db().exec("SELECT l.sequencial_pedido, l.placa, l.ordem_carregamento AS ordem_link,"
+                                   " p.sequencial_romaneio, p.ordem_carregamento, l.id_retorno_roteirizador,"
+                                   " p.usuario_inclusao_romaneio = current_user AS usuario,"
+                                   " p.data_inclusao_romaneio IS NOT NULL AS data"
+                                   " FROM norax_ven.retorno_roteirizador_pedido l"
+                                   " JOIN norax_ven.pedido p USING (sequencial_pedido) ORDER BY l.sequencial_pedido");
+    ASSERT_EQ(links.rowCount(), 3);
+    const QList<QStringList> esperado {
+        { "501", "ABC-1234", "2", QString::number(r1), "2" },
+        { "502", "ABC-1234", "1", QString::number(r1), "1" },
+        { "503", "XYZ9876", "1.5", QString::number(r2), "1" },
+    };
+    for (int i = 0; i < 3; ++i) {
+        QStringList linha;
+        for (int c = 0; c < 5; ++c)
+            linha << links.value(i, c).toString();
+        EXPECT_EQ(linha, esperado[i]);
+        EXPECT_EQ(links.value(i, "id_retorno_roteirizador").toLongLong(), e.resultado);
+        EXPECT_TRUE(links.value(i, "usuario").toBool());
+        EXPECT_TRUE(links.value(i, "data").toBool());
+    }
+    // Key list 2: the run's romaneios; key list 3: the orders of the last one.
+    EXPECT_EQ(db().scalar("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM norax.clausula_in WHERE chave = 2")
+                  .toString(),
+              QStringLiteral("%1,%2").arg(r1).arg(r2));
+    EXPECT_EQ(db().scalar("SELECT string_agg(numero::text, ',') FROM norax.clausula_in WHERE chave = 3").toString(), "503");
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(ImportacaoRoadnet, CadaChecagemComSuaMensagem)
+{
+    db().exec("INSERT INTO norax_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (77, 5)");
+    db().exec("UPDATE norax_ven.pedido SET sequencial_romaneio = 77 WHERE sequencial_pedido = 502");
+    db().exec("UPDATE norax_ven.pedido SET situacao = 'C' WHERE sequencial_pedido = 503");
+    pedido(db(), { .numero = 504, .empresa = kEmpresaRoadnet, .situacao = "R" });
+    // An order's stored inconsistencies are replaced (here: rolled back with the run).
+    db().exec("INSERT INTO norax_ven.retorno_roteirizador_inconsis (id_inconsistencia, sequencial_pedido,"
+              " descricao_inconsistencia) VALUES (1, 301, 'antiga')");
+    const QString antes = estadoDoBanco(db());
+
+    Importacao importacao(db());
+    const Execucao e = importacao.roadnet("ABC-1234;10;1;2026-03-10;301;1\r\n"  // another company's order
+                                          "ABC-1234;10;2;2026-03-10;999;1\r\n"  // no such order
+                                          "ABC-1234;10;3;2026-03-10;502;1\r\n"  // already in romaneio 77
+                                          "ABC-1234;10;4;2026-03-10;503;1\r\n"  // cancelled
+                                          "ABC-1234;10;5;2026-03-10;504;1\r\n"  // rejected
+                                          "ABC-1234;10;6;2026-03-10;501;1\r\n"  // accepted...
+                                          "ABC-1234;10;7;2026-03-10;501;1\r\n"); // ...and then already linked
+    EXPECT_EQ(e.resultado, 0);
+    EXPECT_EQ(e.mensagens, QStringList({ mensagemInconsistencias() }));
+    const qlonglong romaneio = e.detalhes.inconsistencias.value(0).romaneio;
+    EXPECT_EQ(inconsistencias(e),
+              QStringList({ "301|ABC-1234|O pedido não é da empresa selecionada.",
+                            "999|ABC-1234|O pedido não é da empresa selecionada.",
+                            "502|ABC-1234|O pedido já está vinculado ao romaneio 77.",
+                            "503|ABC-1234|O pedido está cancelado ou reprovado.",
+                            "504|ABC-1234|O pedido está cancelado ou reprovado.",
+                            QStringLiteral("501|ABC-1234|O pedido já está vinculado ao romaneio %1.").arg(romaneio) }));
+    // Each has its key from the sequence, in order, under key list... rolled back with the run.
+    EXPECT_LT(e.detalhes.inconsistencias.first().id, e.detalhes.inconsistencias.last().id);
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+}
+
+TEST_F(ImportacaoRoadnet, PlacaDesconhecidaNaoDeixaNada)
+{
+    const QString antes = estadoDoBanco(db());
+    Importacao importacao(db());
+    const Execucao e = importacao.roadnet("ZZZ-0000;10;1;2026-03-10;501;1\r\n"
+                                          "ZZZ-0000;10;2;2026-03-10;502;1\r\n"
+                                          "ABC-1234;10;1;2026-03-10;503;2\r\n");
+    EXPECT_EQ(e.resultado, 0);
+    // One inconsistency for the route (order 0); each of its orders is an error without one.
+    EXPECT_EQ(inconsistencias(e), QStringList({ QString::fromUtf8("0|ZZZ-0000|Veículo não cadastrado.") }));
+    EXPECT_EQ(e.detalhes.erros, 2);
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax.clausula_in WHERE chave IN (1, 2)").toInt(), 0);
+}
+
+TEST_F(ImportacaoRoadnet, FalhaDeLeituraNaoDeixaNada)
+{
+    const QString antes = estadoDoBanco(db());
+    Importacao importacao(db());
+    const Execucao e = importacao.roadnet("ABC-1234;10;1;2026-03-10;501;1\r\n"
+                                          "ABC-1234;10;1;2026-03-10;502\r\n");
+    EXPECT_EQ(e.resultado, -1);
+    EXPECT_EQ(e.mensagens,
+              QStringList({ mensagemFalha("Linha 2: a linha tem 5 campo(s) separados por \";\"; são necessários 6.") }));
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_F(ImportacaoRoadnet, CommitDesfeitoPeloServidorEhFalha)
+{
+    // A deferred check the server runs at COMMIT: the commit comes back as a rollback.
+    db().exec("CREATE FUNCTION pg_temp.recusa() RETURNS trigger LANGUAGE plpgsql AS"
+              " $$BEGIN RAISE EXCEPTION 'conferência recusou o retorno'; END$$");
+    db().exec("CREATE CONSTRAINT TRIGGER recusa AFTER INSERT ON norax_ven.retorno_roteirizador"
+              " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION pg_temp.recusa()");
+    const QString antes = estadoDoBanco(db());
+    Importacao importacao(db());
+    const Execucao e = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+    EXPECT_EQ(e.resultado, -1);
+    ASSERT_EQ(e.mensagens.size(), 1);
+    EXPECT_TRUE(e.mensagens[0].startsWith(mensagemFalha("A transação foi desfeita pelo servidor")))
+        << e.mensagens[0].toStdString();
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+}
+
+TEST_F(ImportacaoRoadnet, NumerosComTodosOsDigitos)
+{
+    Importacao importacao(db());
+    const Execucao e = importacao.roadnet("ABC-1234;12345678901234.123456789;0.000000001;2026-03-10;501;1\r\n");
+    ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
+    EXPECT_EQ(db().scalar("SELECT km_final::text FROM norax_ven.romaneio").toString(), "12345678901234.123456789");
+    EXPECT_EQ(db().scalar("SELECT ordem_carregamento::text FROM norax_ven.retorno_roteirizador_pedido").toString(),
+              "0.000000001");
+}
+
+TEST_F(ImportacaoRoadnet, EnsaioDeixaOBancoComoEstava)
+{
+    db().exec("INSERT INTO norax.clausula_in (chave, numero) VALUES (3, 42)");
+    const QString antes = estadoDoBanco(db());
+    Importacao importacao(db());
+    const Execucao limpo = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"), kEmpresaRoadnet, true);
+    EXPECT_GT(limpo.resultado, 0);
+    EXPECT_EQ(limpo.detalhes.romaneios, 2);
+    EXPECT_EQ(limpo.detalhes.pedidosVinculados, 3);
+    ASSERT_EQ(limpo.mensagens.size(), 1);
+    EXPECT_TRUE(limpo.mensagens[0].contains("Nada foi gravado")) << limpo.mensagens[0].toStdString();
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), 0);
+
+    const Execucao comErro = importacao.roadnet("ZZZ;1;1;2026-03-10;501;1\r\n", kEmpresaRoadnet, true);
+    EXPECT_EQ(comErro.resultado, 0);
+    EXPECT_EQ(comErro.detalhes.inconsistencias.size(), 1);
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+    // The run then imports for real, as if the dry runs had never happened.
+    EXPECT_GT(importacao.roadnet(arquivoFixo("roadnet_limpo.txt")).resultado, 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador_pedido").toInt(), 3);
+}
+
+TEST_F(ImportacaoRoadnet, TransacaoAbertaPeloChamadorEhConfirmada)
+{
+    // The run commits whatever the connection holds, as the host's connection is shared.
+    db().begin();
+    db().exec("UPDATE norax_fin.cliente SET contato = 'antes do retorno' WHERE codigo_cliente = 10");
+    Importacao importacao(db());
+    EXPECT_GT(importacao.roadnet(arquivoFixo("roadnet_limpo.txt")).resultado, 0);
+    EXPECT_FALSE(db().inTransaction());
+    auto outra = testDatabase().connect();
+    EXPECT_EQ(outra->scalar("SELECT contato FROM norax_fin.cliente WHERE codigo_cliente = 10").toString(),
+              "antes do retorno");
+}
+
+} // namespace
+} // namespace rot::test

@@ -1,0 +1,155 @@
+// The return files read without a database: what each reader takes from a line, and
+// every way a line can fail the run, each naming its line.
+#include "common/Error.h"
+#include "import/CenarioRetorno.h"
+#include "import/LeitorPathFind.h"
+#include "import/LeitorRoadnet.h"
+#include "import/TextoRetorno.h"
+
+#include <gtest/gtest.h>
+
+namespace rot::test {
+namespace {
+
+using namespace retorno;
+
+TEST(LeitorRoadnet, RotasSaoAsLinhasConsecutivasDeMesmoNumero)
+{
+    const RetornoLido lido = leRetornoRoadnet("P1;1;1;2026-01-01;10;7\r\n"
+                                              "P1;1;2;2026-01-01;11;7\n" // a bare LF is a line end too
+                                              "P2;2,5;1;2026-1-5;12;8\r\n"
+                                              "P1;3.75;1;2026-01-01;13;7;x;y\r\n");
+    ASSERT_EQ(lido.rotas.size(), 3); // route 7 again after route 8 is a new route
+    EXPECT_EQ(lido.rotas[0].paradas.size(), 2);
+    EXPECT_EQ(lido.rotas[1].km, Decimal::deTexto("2.5")); // decimal comma
+    EXPECT_EQ(lido.rotas[2].km, Decimal::deTexto("3.75"));
+    EXPECT_EQ(lido.rotas[2].paradas[0].pedido, 13);
+    EXPECT_EQ(lido.rotas[2].paradas[0].linha, 4);
+}
+
+TEST(LeitorRoadnet, CadaFalhaNomeiaALinha)
+{
+    struct Caso {
+        const char* linha;
+        const char* trecho;
+    };
+    for (const Caso c : {
+             Caso { "P1;1;1;2026-01-01;10", "Linha 2: a linha tem 5 campo(s)" }, // no longer reads field 5 as the route
+             Caso { "", "Linha 2: a linha tem 1 campo(s)" },
+             Caso { "P1;x;1;2026-01-01;10;7", "Linha 2: o campo distância (\"x\")" },
+             Caso { "P1;;1;2026-01-01;10;7", "Linha 2: o campo distância (\"\")" },
+             Caso { "P1;1;1,5;2026-01-01;10;7", "Linha 2: o campo ordem de carregamento" },
+             Caso { "P1;1;1;2026-02-30;10;7", "Linha 2: a data \"2026-02-30\"" },
+             Caso { "P1;1;1;10/01/2026;10;7", "Linha 2: a data" },
+             Caso { "P1;1;1;2026-01-01-1;10;7", "Linha 2: a data" },
+             Caso { "P1;1;1;2026-01-01;10.5;7", "Linha 2: o campo pedido" },
+             Caso { "P1;1;1;2026-01-01;;7", "Linha 2: o campo pedido" },
+             Caso { "P1;1;1;2026-01-01;10;sete", "Linha 2: o campo rota" },
+             Caso { "P1;1e3;1;2026-01-01;10;7", "Linha 2: o campo distância" },
+         }) {
+        const QByteArray arquivo = QByteArray("P1;1;1;2026-01-01;9;7\r\n") + c.linha + "\r\n";
+        try {
+            leRetornoRoadnet(arquivo);
+            ADD_FAILURE() << "aceitou: " << c.linha;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.trecho))) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(leRetornoRoadnet(""), Error);
+}
+
+TEST(LeitorPathFind, CabecalhoDaPrimeiraLinha)
+{
+    const QString cabecalho = linhaCabecalho("ABC-1234", 2, "10", "5");
+    ASSERT_EQ(cabecalho.size(), 90);
+    struct Caso {
+        QString primeira;
+        QString mensagem;
+    };
+    for (const Caso& c : {
+             Caso { cabecalho.left(89), mensagemCabecalhoTamanho() },
+             Caso { cabecalho + u' ', mensagemCabecalhoTamanho() },
+             Caso { QString(), mensagemCabecalhoTamanho() },
+             Caso { QStringLiteral("HEADEX") + cabecalho.mid(6), mensagemCabecalhoSemHeader() },
+         }) {
+        try {
+            leRetornoPathFind(arquivoDe({ c.primeira, linhaParada("ABC-1234", 1, 10, 301) }), TipoRetorno::PathFind);
+            ADD_FAILURE() << "aceitou: " << c.primeira.toStdString();
+        } catch (const ArquivoRecusado& e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+    }
+    EXPECT_THROW(leRetornoPathFind("", TipoRetorno::PathFind), ArquivoRecusado);
+}
+
+TEST(LeitorPathFind, CamposDasDuasDisposicoes)
+{
+    const RetornoLido padrao = leRetornoPathFind(arquivoFixo("pathfind_limpo.txt"), TipoRetorno::PathFind);
+    ASSERT_EQ(padrao.rotas.size(), 1);
+    const RotaRetorno& rota = padrao.rotas[0];
+    EXPECT_EQ(rota.placa, "DEF-5678");
+    EXPECT_EQ(rota.entregas, 2);
+    EXPECT_EQ(rota.km, Decimal::deTexto("123.45"));
+    EXPECT_EQ(rota.pedagio, Decimal::deTexto("45.67"));
+    EXPECT_EQ(rota.polyline.value_or(""), "_p~iF~ps|U_ulLnnqC_mqNvxq`@");
+    ASSERT_EQ(rota.paradas.size(), 2);
+    EXPECT_EQ(rota.paradas[1].pedido, 302);
+    EXPECT_EQ(rota.paradas[1].cliente, 11);
+    EXPECT_EQ(rota.paradas[1].ordemCarregamento, Decimal(1));
+    EXPECT_EQ(rota.paradas[1].latitude, "-23.960833");
+    EXPECT_EQ(rota.paradas[1].longitude, "-46.333056");
+
+    const RetornoLido monitorado
+        = leRetornoPathFind(arquivoFixo("pathfind_monitoramento.txt"), TipoRetorno::PathFindMonitoramento);
+    const ParadaRetorno& p = monitorado.rotas[0].paradas[1];
+    EXPECT_EQ(p.rotaCodigo, "R0001");
+    EXPECT_EQ(p.idRoute, "ROTA-2026-0001");
+    EXPECT_EQ(p.placa, "DEF-5678");
+    EXPECT_EQ(p.pedido, 302);
+    EXPECT_EQ(p.cliente, 11);
+    EXPECT_EQ(p.poi, QString::fromUtf8("Padaria Pão")); // read as Windows-1252
+    EXPECT_EQ(p.latitude, "-23.960833");
+}
+
+TEST(LeitorPathFind, PolylineEmQualquerLinhaQueATraga)
+{
+    const QString cabecalho = linhaCabecalho("ABC-1234", 1, "10", "0");
+    // "POLY" in a stop's own field makes it a polyline record too; a header may carry one.
+    const RetornoLido lido = leRetornoPathFind(arquivoDe({ cabecalho, linhaParada("POLY", 1, 10, 301),
+                                                           linhaCabecalho("POLY-001", 1, "5", "0") }),
+                                               TipoRetorno::PathFind);
+    ASSERT_EQ(lido.rotas.size(), 2);
+    EXPECT_TRUE(lido.rotas[0].paradas.isEmpty());
+    EXPECT_EQ(lido.rotas[0].polyline.value_or("-"), linhaParada("POLY", 1, 10, 301).mid(16).trimmed());
+    EXPECT_TRUE(lido.rotas[1].polyline.has_value());
+}
+
+TEST(LeitorPathFind, NumeroQueNaoLeFalhaComALinha)
+{
+    const QString cabecalho = linhaCabecalho("ABC-1234", 1, "10", "0");
+    for (const auto& [linha, trecho] : QList<std::pair<QString, QString>> {
+             { QString(), "Linha 2: o campo ordem de carregamento" }, // a blank line
+             { linhaParada("ABC-1234", 1, 10, 301).replace(45, 3, "x01"), "Linha 2: o campo pedido" },
+             { linhaCabecalho("ABC-1234", 1, "1O", "0"), "Linha 2: o campo distância" },
+             { linhaCabecalho("ABC-1234", 1, "10", "5,50"), "Linha 2: o campo valor do pedágio" },
+         }) {
+        try {
+            leRetornoPathFind(arquivoDe({ cabecalho, linha }), TipoRetorno::PathFind);
+            ADD_FAILURE() << "aceitou: " << linha.toStdString();
+        } catch (const ArquivoRecusado&) {
+            ADD_FAILURE() << "recusou como cabeçalho: " << linha.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(trecho)) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(TextoRetorno, LinhasEWindows1252)
+{
+    EXPECT_EQ(linhasDoArquivo("a\r\nb\nc"), QStringList({ "a", "b", "c" }));
+    EXPECT_EQ(linhasDoArquivo("a\r\n\r\n"), QStringList({ "a", "" }));
+    EXPECT_EQ(linhasDoArquivo("\x80\xe3"), QStringList({ QString::fromUtf8("€ã") }));
+}
+
+} // namespace
+} // namespace rot::test
