@@ -6,6 +6,7 @@
 #include "common/InteracaoRoteirizada.h"
 #include "common/db/Database.h"
 #include "import/ImportadorArquivo.h"
+#include "support/ImpressaoQt.h"
 
 #include <QByteArray>
 #include <QString>
@@ -71,5 +72,3 @@ QString estadoDoBanco(Database& db);
 
 } // namespace rot::test
 
-// Readable failure messages for Qt values.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
