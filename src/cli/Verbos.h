@@ -20,6 +20,7 @@ struct Verbo {
 
 int verboPedidos(const QStringList& argumentos);
 int verboSefaz(const QStringList& argumentos);
+int verboRetorno(const QStringList& argumentos);
 
 // Writes a verb's result to standard output; a write that fails (a full disk, a closed
 // pipe) is reported on standard error and gives SaidaFalha.

@@ -17,6 +17,7 @@ namespace {
 const Verbo kVerbos[] = {
     { "pedidos", "lista os pedidos pendentes, inconsistentes ou enviados de um período", &verboPedidos },
     { "sefaz", "consulta na Sefaz os clientes dos pedidos pendentes, como antes de gerar", &verboSefaz },
+    { "retorno", "processa o arquivo de retorno do roteirizador (Roadnet, PathFind)", &verboRetorno },
 };
 
 void ajuda(QTextStream& out)

@@ -447,7 +447,9 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 {
     executa([this] {
-        if (layoutRoteirizador().importacaoRetorno() != ImportacaoRetorno::Nenhuma)
+        if (processadorRetorno_)
+            processadorRetorno_(*this);
+        else if (layoutRoteirizador().importacaoRetorno() != ImportacaoRetorno::Nenhuma)
             operacaoIndisponivel();
     });
 }
