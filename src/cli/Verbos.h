@@ -22,6 +22,7 @@ int verboPedidos(const QStringList& argumentos);
 int verboSefaz(const QStringList& argumentos);
 int verboGerar(const QStringList& argumentos);
 int verboCarga(const QStringList& argumentos);
+int verboRetorno(const QStringList& argumentos);
 
 // Writes a verb's result to standard output; a write that fails (a full disk, a closed
 // pipe) is reported on standard error and gives SaidaFalha.

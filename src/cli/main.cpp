@@ -19,6 +19,7 @@ const Verbo kVerbos[] = {
     { "sefaz", "consulta na Sefaz os clientes dos pedidos pendentes, como antes de gerar", &verboSefaz },
     { "gerar", "gera os arquivos do roteirizador para os pedidos e os registra como enviados", &verboGerar },
     { "carga", "gera a carga inicial de produtos, veículos ou clientes", &verboCarga },
+    { "retorno", "processa o arquivo de retorno do roteirizador (Roadnet, PathFind)", &verboRetorno },
 };
 
 void ajuda(QTextStream& out)

@@ -87,7 +87,7 @@ QByteArray arquivoDe(const QStringList& linhas)
     return bytes;
 }
 
-Execucao Importacao::executa(retorno::ImportadorArquivoRetorno& importador, const QByteArray& arquivo,
+ExecucaoRetorno Importacao::executa(retorno::ImportadorArquivoRetorno& importador, const QByteArray& arquivo,
                              qlonglong empresa)
 {
     const QString nome = caminho(QStringLiteral("RETORNO.TXT"));
@@ -96,21 +96,21 @@ Execucao Importacao::executa(retorno::ImportadorArquivoRetorno& importador, cons
         throw std::runtime_error("não foi possível escrever o arquivo de teste");
     f.close();
     const qsizetype antes = ui_.mensagens().size();
-    Execucao e;
+    ExecucaoRetorno e;
     e.resultado = importador.processaArquivo(nome, empresa);
     e.detalhes = importador.resultado();
     e.mensagens = ui_.textos().mid(antes);
     return e;
 }
 
-Execucao Importacao::roadnet(const QByteArray& arquivo, qlonglong empresa, bool ensaio)
+ExecucaoRetorno Importacao::roadnet(const QByteArray& arquivo, qlonglong empresa, bool ensaio)
 {
     retorno::ImportadorRoadnet importador(db_, ui_);
     importador.ensaio = ensaio;
     return executa(importador, arquivo, empresa);
 }
 
-Execucao Importacao::pathFind(const QByteArray& arquivo, qlonglong empresa, qlonglong tipoPedagio, bool monitoramento,
+ExecucaoRetorno Importacao::pathFind(const QByteArray& arquivo, qlonglong empresa, qlonglong tipoPedagio, bool monitoramento,
                               bool ensaio)
 {
     retorno::ImportadorPathFind importador(db_, ui_);

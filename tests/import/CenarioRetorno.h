@@ -41,7 +41,7 @@ QString linhaPoly(const QString& polyline);
 QByteArray arquivoDe(const QStringList& linhas);
 
 // An importer run over a file written to a temporary folder.
-struct Execucao {
+struct ExecucaoRetorno {
     qlonglong resultado = -1;
     retorno::ResultadoImportacao detalhes;
     QStringList mensagens;
@@ -52,14 +52,14 @@ public:
         : db_(db)
     {
     }
-    Execucao roadnet(const QByteArray& arquivo, qlonglong empresa = kEmpresaRoadnet, bool ensaio = false);
-    Execucao pathFind(const QByteArray& arquivo, qlonglong empresa = kEmpresaPathFind, qlonglong tipoPedagio = 0,
+    ExecucaoRetorno roadnet(const QByteArray& arquivo, qlonglong empresa = kEmpresaRoadnet, bool ensaio = false);
+    ExecucaoRetorno pathFind(const QByteArray& arquivo, qlonglong empresa = kEmpresaPathFind, qlonglong tipoPedagio = 0,
                       bool monitoramento = false, bool ensaio = false);
     InteracaoRoteirizada& ui() { return ui_; }
     QString caminho(const QString& nome) const { return dir_.filePath(nome); }
 
 private:
-    Execucao executa(retorno::ImportadorArquivoRetorno& importador, const QByteArray& arquivo, qlonglong empresa);
+    ExecucaoRetorno executa(retorno::ImportadorArquivoRetorno& importador, const QByteArray& arquivo, qlonglong empresa);
     Database& db_;
     InteracaoRoteirizada ui_;
     QTemporaryDir dir_;

@@ -20,7 +20,7 @@ protected:
         cenarioRetorno(db());
     }
     QString texto(const QString& sql) { return db().scalar(sql).toString(); }
-    QStringList descricoes(const Execucao& e)
+    QStringList descricoes(const ExecucaoRetorno& e)
     {
         QStringList out;
         for (const auto& i : e.detalhes.inconsistencias)
@@ -50,7 +50,7 @@ TEST_F(DespesaPedagioTest, ViagemEItemDaRota)
         cadastroPedagio(banco.db(), kEmpresaPathFind);
         banco.db().exec("UPDATE norax_fro.tipo_despesa SET necessita_aprovacao = :a", { { "a", aprovacao } });
         Importacao importacao(banco.db());
-        const Execucao e = importacao.pathFind(arquivoFixo("pathfind_limpo.txt"), kEmpresaPathFind, 50);
+        const ExecucaoRetorno e = importacao.pathFind(arquivoFixo("pathfind_limpo.txt"), kEmpresaPathFind, 50);
         ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
         EXPECT_EQ(banco.db().scalar(viagem()).toString(), "3|7|t|t|2|0|123.45|t|4");
         EXPECT_EQ(banco.db().scalar(item()).toString(), QStringLiteral("50|t|45.67|5|A|803|%1|t").arg(situacao));
@@ -127,7 +127,7 @@ TEST_F(DespesaPedagioTest, CadastroIncompletoViraInconsistenciaDaRota)
         banco.db().exec(QString::fromUtf8(c.ajuste));
         const QString antes = estadoDoBanco(banco.db());
         Importacao importacao(banco.db());
-        const Execucao e = importacao.pathFind(duasRotas, kEmpresaPathFind, 50);
+        const ExecucaoRetorno e = importacao.pathFind(duasRotas, kEmpresaPathFind, 50);
         EXPECT_EQ(e.resultado, 0);
         EXPECT_EQ(descricoes(e), c.esperado) << c.ajuste; // one per route with a toll
         EXPECT_EQ(e.mensagens, QStringList({ mensagemInconsistencias() }));
@@ -140,7 +140,7 @@ TEST_F(DespesaPedagioTest, VeiculoDesconhecidoComPedagio)
     cadastroPedagio(db(), kEmpresaPathFind);
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
-    const Execucao e = importacao.pathFind(arquivoDe({ linhaCabecalho("ZZZ-9999", 1, "10", "5"),
+    const ExecucaoRetorno e = importacao.pathFind(arquivoDe({ linhaCabecalho("ZZZ-9999", 1, "10", "5"),
                                                        linhaParada("ZZZ-9999", 1, 10, 301) }),
                                            kEmpresaPathFind, 50);
     EXPECT_EQ(e.resultado, 0);

@@ -25,7 +25,7 @@ protected:
 TEST_F(ImportacaoPathFind, ImportacaoLimpa)
 {
     Importacao importacao(db());
-    const Execucao e = importacao.pathFind(arquivoFixo("pathfind_limpo.txt"));
+    const ExecucaoRetorno e = importacao.pathFind(arquivoFixo("pathfind_limpo.txt"));
     ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
     EXPECT_EQ(e.mensagens, QStringList({ mensagemSucesso() }));
     EXPECT_EQ(texto("SELECT concat_ws('|', codigo_veiculo, km_final, valor_pedagio, polyline_roteirizador, tipo_transporte)"
@@ -52,7 +52,7 @@ TEST_F(ImportacaoPathFind, CabecalhoRecusadoSoComSuaMensagem)
              { QStringLiteral("HEADEX") + cabecalho.mid(6), mensagemCabecalhoSemHeader() },
          }) {
         Importacao importacao(db());
-        const Execucao e = importacao.pathFind(arquivoDe({ primeira, linhaParada("DEF-5678", 1, 10, 301) }));
+        const ExecucaoRetorno e = importacao.pathFind(arquivoDe({ primeira, linhaParada("DEF-5678", 1, 10, 301) }));
         EXPECT_EQ(e.resultado, -1);
         EXPECT_EQ(e.mensagens, QStringList({ mensagem }));
         EXPECT_EQ(importacao.ui().mensagens().value(0).tipo, TipoMensagem::Informacao);
@@ -64,7 +64,7 @@ TEST_F(ImportacaoPathFind, DoisCabecalhosDoisRomaneios)
 {
     veiculo(db(), 4, "GHI-0001");
     Importacao importacao(db());
-    const Execucao e = importacao.pathFind(arquivoDe({
+    const ExecucaoRetorno e = importacao.pathFind(arquivoDe({
         linhaCabecalho("DEF-5678", 1, "10", "0"),
         linhaParada("DEF-5678", 1, 10, 301),
         linhaPoly("primeira"),
@@ -89,7 +89,7 @@ TEST_F(ImportacaoPathFind, CoordenadasVaoAoLocalOuAoCliente)
     db().exec("UPDATE norax_ven.parametros SET atualizar_coordenadas_cliente = 1 WHERE codigo_empresa = 3");
     pedido(db(), { .numero = 304, .empresa = kEmpresaPathFind });
     Importacao importacao(db());
-    const Execucao e = importacao.pathFind(arquivoDe({
+    const ExecucaoRetorno e = importacao.pathFind(arquivoDe({
         linhaCabecalho("DEF-5678", 3, "10", "0"),
         linhaParada("DEF-5678", 1, 10, 301, "-1.1", "-2.2"),    // no place: customer 10
         linhaParada("DEF-5678", 2, 11, 302, "-3.3", "-4.4"),    // place 1 only, not customer 11
@@ -107,7 +107,7 @@ TEST_F(ImportacaoPathFind, CoordenadasVaoAoLocalOuAoCliente)
 TEST_F(ImportacaoPathFind, IdRouteDoMonitoramento)
 {
     Importacao importacao(db());
-    const Execucao limpo = importacao.pathFind(arquivoFixo("pathfind_monitoramento.txt"), kEmpresaPathFind, 0, true);
+    const ExecucaoRetorno limpo = importacao.pathFind(arquivoFixo("pathfind_monitoramento.txt"), kEmpresaPathFind, 0, true);
     ASSERT_GT(limpo.resultado, 0) << limpo.mensagens.join('\n').toStdString();
     EXPECT_EQ(texto("SELECT string_agg(concat_ws(',', sequencial_pedido, rota_monitoramento_id,"
                     " rota_monitoramento_codigo, rota_monitoramento_poi), ';' ORDER BY sequencial_pedido) FROM norax_ven.pedido"
@@ -128,7 +128,7 @@ TEST_F(ImportacaoPathFind, IdRouteDoMonitoramento)
              Caso { { "A", "B", "A" }, 0, mensagemInconsistencias() },
          }) {
         Importacao outra(db());
-        const Execucao e = outra.pathFind(arquivoDe({ cabecalho, linhaParada146(c.ids[0], "DEF-5678", 1, 10, 303),
+        const ExecucaoRetorno e = outra.pathFind(arquivoDe({ cabecalho, linhaParada146(c.ids[0], "DEF-5678", 1, 10, 303),
                                                       linhaParada146(c.ids[1], "DEF-5678", 2, 10, 501),
                                                       linhaParada146(c.ids[2], "DEF-5678", 3, 10, 503) }),
                                           kEmpresaPathFind, 0, true);
@@ -147,7 +147,7 @@ TEST_F(ImportacaoPathFind, PlacaNormalizadaDoPathFind)
                                               linhaParada("DEF 5678", 1, 10, 301) }))
                   .resultado,
               0);
-    const Execucao e = importacao.pathFind(arquivoDe({ linhaCabecalho("DEF5678", 1, "1", "0"),
+    const ExecucaoRetorno e = importacao.pathFind(arquivoDe({ linhaCabecalho("DEF5678", 1, "1", "0"),
                                                        linhaParada("DEF5678", 1, 10, 303) }));
     EXPECT_EQ(e.resultado, 0);
     ASSERT_EQ(e.detalhes.inconsistencias.size(), 1);

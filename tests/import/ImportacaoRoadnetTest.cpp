@@ -21,7 +21,7 @@ protected:
         DatabaseTest::SetUp();
         cenarioRetorno(db());
     }
-    QStringList inconsistencias(const Execucao& e)
+    QStringList inconsistencias(const ExecucaoRetorno& e)
     {
         QStringList out;
         for (const auto& i : e.detalhes.inconsistencias)
@@ -34,7 +34,7 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
 {
     const QByteArray arquivo = arquivoFixo("roadnet_limpo.txt");
     Importacao importacao(db());
-    const Execucao e = importacao.roadnet(arquivo);
+    const ExecucaoRetorno e = importacao.roadnet(arquivo);
     ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
     EXPECT_EQ(e.mensagens, QStringList({ mensagemSucesso() }));
 
@@ -112,7 +112,7 @@ TEST_F(ImportacaoRoadnet, CadaChecagemComSuaMensagem)
     const QString antes = estadoDoBanco(db());
 
     Importacao importacao(db());
-    const Execucao e = importacao.roadnet("ABC-1234;10;1;2026-03-10;301;1\r\n"  // another company's order
+    const ExecucaoRetorno e = importacao.roadnet("ABC-1234;10;1;2026-03-10;301;1\r\n"  // another company's order
                                           "ABC-1234;10;2;2026-03-10;999;1\r\n"  // no such order
                                           "ABC-1234;10;3;2026-03-10;502;1\r\n"  // already in romaneio 77
                                           "ABC-1234;10;4;2026-03-10;503;1\r\n"  // cancelled
@@ -138,7 +138,7 @@ TEST_F(ImportacaoRoadnet, PlacaDesconhecidaNaoDeixaNada)
 {
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
-    const Execucao e = importacao.roadnet("ZZZ-0000;10;1;2026-03-10;501;1\r\n"
+    const ExecucaoRetorno e = importacao.roadnet("ZZZ-0000;10;1;2026-03-10;501;1\r\n"
                                           "ZZZ-0000;10;2;2026-03-10;502;1\r\n"
                                           "ABC-1234;10;1;2026-03-10;503;2\r\n");
     EXPECT_EQ(e.resultado, 0);
@@ -153,7 +153,7 @@ TEST_F(ImportacaoRoadnet, FalhaDeLeituraNaoDeixaNada)
 {
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
-    const Execucao e = importacao.roadnet("ABC-1234;10;1;2026-03-10;501;1\r\n"
+    const ExecucaoRetorno e = importacao.roadnet("ABC-1234;10;1;2026-03-10;501;1\r\n"
                                           "ABC-1234;10;1;2026-03-10;502\r\n");
     EXPECT_EQ(e.resultado, -1);
     EXPECT_EQ(e.mensagens,
@@ -171,7 +171,7 @@ TEST_F(ImportacaoRoadnet, CommitDesfeitoPeloServidorEhFalha)
               " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION pg_temp.recusa()");
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
-    const Execucao e = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+    const ExecucaoRetorno e = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
     EXPECT_EQ(e.resultado, -1);
     ASSERT_EQ(e.mensagens.size(), 1);
     EXPECT_TRUE(e.mensagens[0].startsWith(mensagemFalha("A transação foi desfeita pelo servidor")))
@@ -182,7 +182,7 @@ TEST_F(ImportacaoRoadnet, CommitDesfeitoPeloServidorEhFalha)
 TEST_F(ImportacaoRoadnet, NumerosComTodosOsDigitos)
 {
     Importacao importacao(db());
-    const Execucao e = importacao.roadnet("ABC-1234;12345678901234.123456789;0.000000001;2026-03-10;501;1\r\n");
+    const ExecucaoRetorno e = importacao.roadnet("ABC-1234;12345678901234.123456789;0.000000001;2026-03-10;501;1\r\n");
     ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
     EXPECT_EQ(db().scalar("SELECT km_final::text FROM norax_ven.romaneio").toString(), "12345678901234.123456789");
     EXPECT_EQ(db().scalar("SELECT ordem_carregamento::text FROM norax_ven.retorno_roteirizador_pedido").toString(),
@@ -194,7 +194,7 @@ TEST_F(ImportacaoRoadnet, EnsaioDeixaOBancoComoEstava)
     db().exec("INSERT INTO norax.clausula_in (chave, numero) VALUES (3, 42)");
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
-    const Execucao limpo = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"), kEmpresaRoadnet, true);
+    const ExecucaoRetorno limpo = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"), kEmpresaRoadnet, true);
     EXPECT_GT(limpo.resultado, 0);
     EXPECT_EQ(limpo.detalhes.romaneios, 2);
     EXPECT_EQ(limpo.detalhes.pedidosVinculados, 3);
@@ -203,7 +203,7 @@ TEST_F(ImportacaoRoadnet, EnsaioDeixaOBancoComoEstava)
     EXPECT_EQ(estadoDoBanco(db()), antes);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), 0);
 
-    const Execucao comErro = importacao.roadnet("ZZZ;1;1;2026-03-10;501;1\r\n", kEmpresaRoadnet, true);
+    const ExecucaoRetorno comErro = importacao.roadnet("ZZZ;1;1;2026-03-10;501;1\r\n", kEmpresaRoadnet, true);
     EXPECT_EQ(comErro.resultado, 0);
     EXPECT_EQ(comErro.detalhes.inconsistencias.size(), 1);
     EXPECT_EQ(estadoDoBanco(db()), antes);

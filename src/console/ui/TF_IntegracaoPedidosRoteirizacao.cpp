@@ -477,7 +477,9 @@ QString TF_IntegracaoPedidosRoteirizacao::pastaExportacao() const
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 {
     executa([this] {
-        if (layoutRoteirizador().importacaoRetorno() != ImportacaoRetorno::Nenhuma)
+        if (processadorRetorno_)
+            processadorRetorno_(*this);
+        else if (layoutRoteirizador().importacaoRetorno() != ImportacaoRetorno::Nenhuma)
             operacaoIndisponivel();
     });
 }

@@ -158,6 +158,11 @@ public:
     // The initial-load walks with their progress (grid: products or vehicles).
     void MarcaRegistros(GradeConsole& grade, ModoMarcacao modo);
 
+    // What "Processar Retorno" runs (through the window's runner), set by whoever
+    // assembles the window with the import wing.
+    using ProcessadorRetorno = std::function<void(TF_IntegracaoPedidosRoteirizacao&)>;
+    void defineProcessadorRetorno(ProcessadorRetorno processador) { processadorRetorno_ = std::move(processador); }
+
 public slots:
     // Every list drops its rows (the connection under them is being replaced).
     void fechaListas();
@@ -188,6 +193,9 @@ public slots:
     // Operations whose routines arrive with the export, return and load subsystems.
     void B_GerarClick();
     void B_PreviaClick();
+    // "Processar Retorno": the return import of the company's planner, supplied by the
+    // import wing (the console knows no importer); without one, the layouts that have a
+    // return say it is not available.
     void B_ProcessarRetornoClick();
     void btnCargaProdutosClick();
     void btnCargaVeiculosClick();
@@ -232,6 +240,7 @@ private:
     Operacoes operacoes_;
     QDate inicioCargaClientes_;
     QDate fimCargaClientes_;
+    ProcessadorRetorno processadorRetorno_;
 };
 
 } // namespace rot::ui

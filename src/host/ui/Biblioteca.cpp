@@ -10,6 +10,7 @@
 #include "common/ui/InteracaoQt.h"
 #include "host/ui/TF_Erro.h"
 #include "host/ui/TF_PesquisaGlobal.h"
+#include "import/ui/ProcessarRetorno.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -116,6 +117,8 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
     // failure on the way (the server clock cannot be read) frees it.
     auto janela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(DataModule_Library->Database1());
     F_IntegracaoPedidosRoteirizacao = janela.get();
+    // "Processar Retorno" runs the return import of the company's planner.
+    ligaProcessarRetorno(*janela);
     // The console's widgets speak Brazilian Portuguese; the host's process locale
     // (QLocale's default) is the host's business and stays as it is.
     janela->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -1,0 +1,24 @@
+#pragma once
+// "Processar Retorno" of the console: the confirmation, the company check and, by the
+// company's planner, the return file handed to its importer, whose window shows the
+// inconsistencies when the run found any. The importer window belongs to the console
+// for one click and is released on every path. Visilog and Ravex returns are not in
+// this version and say so.
+#include "import/ui/SeletorArquivoRetorno.h"
+
+#include <functional>
+
+namespace rot::ui {
+
+class TF_IntegracaoPedidosRoteirizacao;
+
+// How the file is asked for (the dialog by default; tests give their answer).
+using SeletorRetorno = std::function<std::optional<ArquivoRetornoEscolhido>(TF_IntegracaoPedidosRoteirizacao&)>;
+
+// B_ProcessarRetornoClick's work, run by the console's operation runner.
+void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const SeletorRetorno& seletor);
+
+// Makes the console's "Processar Retorno" run processaRetornoConsole.
+void ligaProcessarRetorno(TF_IntegracaoPedidosRoteirizacao& console, SeletorRetorno seletor = {});
+
+} // namespace rot::ui

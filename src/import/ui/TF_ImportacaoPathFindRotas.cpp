@@ -1,0 +1,32 @@
+#include "import/ui/TF_ImportacaoPathFindRotas.h"
+
+namespace rot::ui {
+
+namespace {
+std::unique_ptr<retorno::ImportadorPathFind> importadorPathFind(Database& db, Interacao& interacao, bool monitoramento)
+{
+    auto i = std::make_unique<retorno::ImportadorPathFind>(db, interacao);
+    i->monitoramento = monitoramento;
+    return i;
+}
+} // namespace
+
+TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(Database& db, Interacao& interacao, bool monitoramento,
+                                                       QWidget* parent)
+    : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoPathFindRotas"),
+                            QStringLiteral("Importação Pathfind Inconsistências"),
+                            importadorPathFind(db, interacao, monitoramento), interacao, parent)
+{
+}
+
+qlonglong TF_ImportacaoPathFindRotas::processaRetorno(const QString& caminho, qlonglong codigo_empresa)
+{
+    return executa([&] { return pathFind().processaRetorno(caminho, codigo_empresa); });
+}
+
+qlonglong TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa)
+{
+    return executa([&] { return pathFind().processaRetorno14_6(caminho, codigo_empresa); });
+}
+
+} // namespace rot::ui

@@ -1,0 +1,21 @@
+#pragma once
+// The PathFind importer's window ("Importação Pathfind Inconsistências"), with its two
+// stop layouts.
+#include "common/db/Database.h"
+#include "import/ui/JanelaImportacaoRotas.h"
+
+namespace rot::ui {
+
+class TF_ImportacaoPathFindRotas : public JanelaImportacaoRotas {
+    Q_OBJECT
+public:
+    // `monitoramento`: the company's trip monitoring with PathFind chooses processaRetorno14_6.
+    TF_ImportacaoPathFindRotas(Database& db, Interacao& interacao, bool monitoramento, QWidget* parent = nullptr);
+    qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
+    qlonglong processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa);
+
+private:
+    retorno::ImportadorPathFind& pathFind() { return static_cast<retorno::ImportadorPathFind&>(importadorBase()); }
+};
+
+} // namespace rot::ui
