@@ -7,6 +7,7 @@
 #include "cli/Verbos.h"
 #include "common/InteracaoRoteirizada.h"
 #include "console/ListasPedidos.h"
+#include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 #include "import/ImportadorArquivo.h"
 
 #include <QFileInfo>
@@ -27,38 +28,44 @@ QString linhaInconsistencia(const retorno::Inconsistencia& i)
 
 int verboRetorno(const QStringList& argumentos)
 {
-    QTextStream out(stdout);
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Processa o arquivo de retorno do roteirizador da empresa (Roadnet ou PathFind): "
-                                 "cria os romaneios das rotas e vincula os pedidos. Mostra o número da importação, "
-                                 "ou as inconsistências encontradas (e então nada é gravado)."),
-                  { { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true },
-                    { .nome = "arquivo", .valor = "CAMINHO", .descricao = "O arquivo de retorno.", .obrigatoria = true },
+                  QStringLiteral("Processa o retorno do roteirizador da empresa: o arquivo de retorno (Roadnet ou "
+                                 "PathFind) ou, para o Visilog, as rotas do período pedidas ao serviço de rotas (ou "
+                                 "uma resposta guardada em arquivo); cria os romaneios das rotas e vincula os "
+                                 "pedidos. Mostra o número da importação, ou as inconsistências encontradas."),
+                  { opcaoEmpresa(),
+                    { .nome = "arquivo", .valor = "CAMINHO", .descricao = "O arquivo de retorno." },
+                    { .nome = "de", .valor = "DATA", .descricao = "Visilog: início do período das rotas (AAAA-MM-DD)." },
+                    { .nome = "ate", .valor = "DATA", .descricao = "Visilog: fim do período das rotas (AAAA-MM-DD)." },
                     { .nome = "sim", .descricao = "Confirma o processo de retorno (sem ela, nada é feito)." },
                     { .nome = "ensaio",
                       .descricao = "Simula: confere e grava tudo dentro da transação e desfaz no fim; nada fica "
                                    "gravado (dispensa --sim)." },
-                    { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." } });
-
-    const auto recusa = [&](const QString& motivo) {
-        err << argumentos.value(0) << ": " << motivo << "\nUse --help para ver as opções.\n";
-        return int(SaidaArgumentos);
-    };
-    if (!opcoes.le(argumentos.mid(1)))
-        return recusa(opcoes.erro());
-    if (opcoes.ajudaPedida()) {
-        out << opcoes.textoAjuda();
-        return SaidaOk;
-    }
+                    opcaoDsn() });
+    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
+        return *saida;
+    const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
     bool ok = false;
     const qlonglong empresa = opcoes.valor("empresa").toLongLong(&ok);
     if (!ok || empresa <= 0)
         return recusa(QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
     const QString caminho = opcoes.valor("arquivo");
-    if (!QFileInfo(caminho).isFile())
-        return recusa(QStringLiteral("--arquivo não é um arquivo: %1").arg(caminho));
+    std::optional<EmpresaPeriodo> periodo;
+    if (opcoes.tem("arquivo")) {
+        if (opcoes.tem("de") || opcoes.tem("ate"))
+            return recusa(QStringLiteral("--de e --ate valem só sem --arquivo (as rotas do Visilog)"));
+        if (!QFileInfo(caminho).isFile())
+            return recusa(QStringLiteral("--arquivo não é um arquivo: %1").arg(caminho));
+    } else {
+        QString erro;
+        if (!opcoes.tem("de") || !opcoes.tem("ate"))
+            return recusa(QStringLiteral("informe --arquivo, ou --de e --ate para as rotas do Visilog"));
+        periodo = leEmpresaPeriodo(opcoes, erro);
+        if (!periodo)
+            return recusa(erro);
+    }
     const bool ensaio = opcoes.tem("ensaio");
 
     InteracaoRoteirizada ui;
@@ -85,7 +92,25 @@ int verboRetorno(const QStringList& argumentos)
         return SaidaFalha;
     }
     importador->ensaio = ensaio;
-    const qlonglong resultado = importador->processaArquivo(caminho, empresa);
+    qlonglong resultado = -1;
+    if (periodo) {
+        auto* visilog = dynamic_cast<retorno::ImportadorVisilog*>(importador.get());
+        if (!visilog) {
+            err << "Erro: o roteirizador da empresa " << empresa << " devolve arquivo: informe --arquivo.\n";
+            return SaidaFalha;
+        }
+        // The period as the console's boxes show it.
+        const QString rotas = visilog::BuscaRotasVisilog(abreParametros(*db, empresa),
+                                                         periodo->inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                                         periodo->fim.toString(QStringLiteral("dd/MM/yyyy")));
+        if (rotas.trimmed() == QLatin1String("[]")) {
+            err << "Não foi Encontrada rotas Ativas nesse Período!\n";
+            return SaidaOk;
+        }
+        resultado = visilog->processaRetorno(rotas, empresa);
+    } else {
+        resultado = importador->processaArquivo(caminho, empresa);
+    }
     const retorno::ResultadoImportacao& r = importador->resultado();
     if (resultado > 0) {
         if (ensaio)

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "console/Layout.h"
 #include "console/ListasPedidos.h"
+#include "import/ImportadorVisilog.h"
 #include "import/LeitorPathFind.h"
 #include "import/LeitorRoadnet.h"
 
@@ -48,17 +49,24 @@ QByteArray leArquivo(const QString& caminho)
 
 qlonglong ImportadorArquivoRetorno::processa(TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa)
 {
+    return conclui([&] {
+        const QByteArray bytes = leArquivo(caminho);
+        const RetornoLido lido = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
+        return importaRetorno(db_, lido,
+                              { .empresa = codigo_empresa,
+                                .idTipoDespesaPedagio = idTipoDespesaPedagio,
+                                .nomeArquivo = QFileInfo(caminho).fileName(),
+                                .arquivo = bytes,
+                                .ensaio = ensaio });
+    });
+}
+
+qlonglong ImportadorArquivoRetorno::conclui(const std::function<ResultadoImportacao()>& importa)
+{
     resultado_ = ResultadoImportacao {};
     resultado_.ensaio = ensaio;
     try {
-        const QByteArray bytes = leArquivo(caminho);
-        const RetornoLido lido = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
-        resultado_ = importaRetorno(db_, lido,
-                                    { .empresa = codigo_empresa,
-                                      .idTipoDespesaPedagio = idTipoDespesaPedagio,
-                                      .nomeArquivo = QFileInfo(caminho).fileName(),
-                                      .arquivo = bytes,
-                                      .ensaio = ensaio });
+        resultado_ = importa();
     } catch (const ArquivoRecusado& e) {
         // Not a return file at all: its own message only.
         ui_.informa(e.message());
@@ -71,6 +79,28 @@ qlonglong ImportadorArquivoRetorno::processa(TipoRetorno tipo, const QString& ca
     }
     mensagemFinal();
     return resultado_.resultado;
+}
+
+qlonglong ImportadorVisilog::processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa)
+{
+    return conclui([&] {
+        return importaRetornoVisilog(db(), arquivoJSon,
+                                     { .empresa = codigo_empresa,
+                                       .nomeArquivo = QString::fromLatin1(kArquivoVisilog),
+                                       .ensaio = ensaio });
+    });
+}
+
+qlonglong ImportadorVisilog::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
+{
+    QByteArray bytes;
+    try {
+        bytes = leArquivo(caminho);
+    } catch (const Error& e) {
+        // The same failure message as a run that fails.
+        return conclui([&]() -> ResultadoImportacao { throw e; });
+    }
+    return processaRetorno(QString::fromUtf8(bytes), codigo_empresa);
 }
 
 void ImportadorArquivoRetorno::mensagemFinal()
@@ -140,6 +170,9 @@ std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(Database& db, Inter
         importador = std::move(pathFind);
         break;
     }
+    case ImportacaoRetorno::ServicoVisilog:
+        importador = std::make_unique<ImportadorVisilog>(db, ui);
+        break;
     default:
         return nullptr;
     }

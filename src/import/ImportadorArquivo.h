@@ -10,6 +10,7 @@
 #include "common/db/Database.h"
 #include "import/ProcessamentoRetorno.h"
 
+#include <functional>
 #include <memory>
 
 namespace rot::retorno {
@@ -36,6 +37,9 @@ public:
 
 protected:
     qlonglong processa(TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa);
+    Database& db() { return db_; }
+    // Runs one import with the importers' error handling and closing message.
+    qlonglong conclui(const std::function<ResultadoImportacao()>& importa);
 
 private:
     void mensagemFinal();
@@ -65,9 +69,20 @@ public:
     bool monitoramento = false;
 };
 
-// What the company's parameter row says about its return file: the importer of its
-// layout (Roadnet, PathFind with the right stop layout) with the toll expense type set;
-// null for layouts without a return file.
+// Visilog's answer (layout 2): the route service's reply, not a file; its runs commit the
+// accepted orders even beside rejected ones (import/ImportadorVisilog.h).
+class ImportadorVisilog : public ImportadorArquivoRetorno {
+public:
+    using ImportadorArquivoRetorno::ImportadorArquivoRetorno;
+    // The route list text (`arquivoJSon`) for the company.
+    qlonglong processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa);
+    // A reply kept in a file (the batch tool).
+    qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) override;
+};
+
+// What the company's parameter row says about its return: the importer of its layout
+// (Roadnet, PathFind with the right stop layout, Visilog's reply) with the toll expense
+// type set; null for layouts without one here.
 std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(Database& db, Interacao& ui, const Result& parametros);
 
 // The messages a run ends with.

@@ -3,6 +3,7 @@
 #include "console/DadosConsole.h"
 #include "import/CenarioRetorno.h"
 #include "support/TestDatabase.h"
+#include "support/servicos/SimuladorServicos.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,3 +102,48 @@ TEST_F(CliRetornoTest, RecusasDaLinhaDeComando)
     }
     EXPECT_EQ(execucoes(), 0);
 }
+
+// Visilog: the routes of the period asked of the route service (the installation's
+// address), imported as the window does; the saved reply from a file likewise.
+TEST_F(CliRetornoTest, VisilogPeloServicoOuPorArquivo)
+{
+    SimuladorServicos simulador;
+    ASSERT_TRUE(simulador.ok()) << simulador.erro().toStdString();
+    empresaConsole(db(), 2, 2);
+    db().exec("UPDATE norax_ven.parametros SET usuario_ws_visilog = 'transp', senha_ws_visilog = 'segredo' "
+              "WHERE codigo_empresa = 2");
+    pedido(db(), { .numero = 201, .empresa = 2 });
+    pedido(db(), { .numero = 202, .empresa = 2 });
+    simulador.defineCredenciaisVisilog(QStringLiteral("transp"), QStringLiteral("segredo"));
+    const QByteArray rotas = "[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":"
+                             "[{\"PED_DOC\":201,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9}]}]";
+    simulador.defineRotasVisilog("T" + rotas);
+    const QString endereco = simulador.base(QStringLiteral("visilog"))
+        + QStringLiteral("/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx");
+    const auto executaVisilog = [&](const QStringList& argumentos) {
+        return executaCli(argumentos, { .conninfo = testDatabase().conninfo(),
+                                        .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")),
+                                        .variaveis = { "ROT_VISILOG_URL=" + endereco } });
+    };
+
+    const Execucao e = executaVisilog({ "retorno", "--empresa", "2", "--de", "2026-12-01", "--ate", "2026-12-15", "--sim" });
+    EXPECT_EQ(e.codigo, 0) << e.erros.toStdString();
+    EXPECT_GT(e.saida.trimmed().toLongLong(), 0) << e.saida.toStdString();
+    const auto reqs = simulador.requisicoes(QStringLiteral("visilog"));
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_TRUE(reqs[0].corpo.contains("<dateI>01/12/2026</dateI><dateF>15/12/2026</dateF>"));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido = 201 "
+                          "AND sequencial_romaneio IS NOT NULL").toInt(),
+              1);
+
+    // A reply kept in a file: 202 is imported; "[]" from the service: nothing to do.
+    const QString salvo = arquivo("[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R2\",\"ROT_LISTPED\":"
+                                  "[{\"PED_DOC\":202,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9}]}]");
+    EXPECT_EQ(executaVisilog({ "retorno", "--empresa", "2", "--arquivo", salvo, "--sim" }).codigo, 0);
+    simulador.defineRotasVisilog("T[]");
+    const Execucao vazio = executaVisilog({ "retorno", "--empresa", "2", "--de", "2026-12-01", "--ate", "2026-12-15", "--sim" });
+    EXPECT_EQ(vazio.codigo, 0);
+    EXPECT_TRUE(vazio.erros.contains(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"))) << vazio.erros.toStdString();
+    EXPECT_EQ(execucoes(), 2);
+}
+

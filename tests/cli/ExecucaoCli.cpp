@@ -26,6 +26,8 @@ Execucao executaCli(QStringList args, const AmbienteCli& ambiente)
     env.remove(QStringLiteral("COLUMNS"));
     if (!ambiente.colunas.isEmpty())
         env.insert(QStringLiteral("COLUMNS"), ambiente.colunas);
+    for (const QString& v : ambiente.variaveis)
+        env.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
     p.setProcessEnvironment(env);
     if (const qsizetype i = args.indexOf(QStringLiteral("--saida-em")); i >= 0) {
         p.setStandardOutputFile(args.value(i + 1));

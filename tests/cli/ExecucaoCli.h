@@ -16,6 +16,7 @@ struct AmbienteCli {
     QString papel = QStringLiteral(""); // ROT_PAPEL (null: unset; empty: the login's own rights)
     QString colunas;           // COLUMNS (empty: no limit)
     QString arquivoConfig;     // ROT_CONFIG (a file that need not exist)
+    QStringList variaveis;     // more of the environment, "NOME=valor"
 };
 
 // "--saida-em FILE" among the arguments (of the test, not of the tool) sends standard

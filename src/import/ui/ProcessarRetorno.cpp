@@ -5,8 +5,11 @@
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "import/ui/TF_ImportacaoPathFindRotas.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
+#include "import/ui/TF_ImportacaoVisilogRotas.h"
+#include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <memory>
 
 namespace rot::ui {
@@ -34,6 +37,19 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
         ui.informa(QStringLiteral("Atenção! Selecione a empresa que deseja fazer a importação."));
         if (console.cmbEmpresa->isVisible() && console.cmbEmpresa->isEnabled())
             console.cmbEmpresa->setFocus();
+        return;
+    }
+    if (importacao == ImportacaoRetorno::ServicoVisilog) {
+        auto janela = std::make_unique<TF_ImportacaoVisilogRotas>(console.database(), ui, &console);
+        // The period exactly as the boxes show it (dd/mm/yyyy).
+        const QString rotas = visilog::BuscaRotasVisilog(console.Q_Parametros(), console.edtDataInicial->text(),
+                                                         console.edtDataFinal->text());
+        if (rotas.trimmed() == QLatin1String("[]")) {
+            ui.avisa(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
+            return;
+        }
+        if (janela->processaRetorno(rotas, empresa) == 0)
+            janela->exec();
         return;
     }
     if (importacao != ImportacaoRetorno::ArquivoPathFind && importacao != ImportacaoRetorno::ArquivoRoadnet) {

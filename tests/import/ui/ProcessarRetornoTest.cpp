@@ -12,10 +12,12 @@
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "support/planilha/LeituraPlanilha.h"
 #include "support/TestDatabase.h"
+#include "support/servicos/SimuladorServicos.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -130,7 +132,6 @@ TEST_F(ProcessarRetorno, CadaPlanejadorResponde)
     };
     for (const Caso& c : {
              Caso { 1, { kConfirmacao } }, // no return for the generic planner: nothing after the question
-             Caso { 2, { kConfirmacao, "Operação ainda não disponível nesta versão." } },
              Caso { 4, { kConfirmacao, "Operação ainda não disponível nesta versão." } },
          }) {
         abre(c.empresa);
@@ -296,6 +297,55 @@ TEST(SeletorArquivoRetorno, ArquivoEEscolhaDeSimular)
     quandoModal([](QWidget* modal) { modal->close(); });
     EXPECT_FALSE(ui::escolheArquivoRetorno(nullptr).has_value());
 }
+
+// Visilog: the routes of the period the boxes show, asked of the route service; accepted
+// orders stay beside the rejected ones, which the importer's window lists; no route, a
+// warning and no window.
+TEST_F(ProcessarRetorno, VisilogPedeAsRotasDoPeriodoAoServico)
+{
+    SimuladorServicos simulador;
+    ASSERT_TRUE(simulador.ok()) << simulador.erro().toStdString();
+    const QByteArray endereco = (simulador.base(QStringLiteral("visilog"))
+                                 + QStringLiteral("/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx"))
+                                    .toUtf8();
+    qputenv("ROT_VISILOG_URL", endereco);
+    simulador.defineCredenciaisVisilog(QStringLiteral("transp"), QStringLiteral("segredo"));
+    db().exec("UPDATE norax_ven.parametros SET usuario_ws_visilog = 'transp', senha_ws_visilog = 'segredo' "
+              "WHERE codigo_empresa = 2");
+    for (qlonglong n : { 201, 202 })
+        pedido(db(), { .numero = n, .empresa = 2 });
+    simulador.defineRotasVisilog(
+        "T[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":["
+        "{\"PED_DOC\":201,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9},{\"PED_DOC\":202,\"PED_ROTA_SEQ\":2,\"PED_ROTA\":9},"
+        "{\"PED_DOC\":301,\"PED_ROTA_SEQ\":3,\"PED_ROTA\":9}]}]");
+
+    abre(2);
+    ui.setRespostaPadrao(Resposta::Sim);
+    clica();
+    qunsetenv("ROT_VISILOG_URL");
+
+    const auto reqs = simulador.requisicoes(QStringLiteral("visilog"));
+    ASSERT_EQ(reqs.size(), 1);
+    EXPECT_TRUE(reqs[0].corpo.contains("<dateI>" + janela->edtDataInicial->text().toUtf8() + "</dateI>"));
+    EXPECT_TRUE(reqs[0].corpo.contains("<dateF>" + janela->edtDataFinal->text().toUtf8() + "</dateF>"));
+    ASSERT_EQ(vistas.size(), 1) << ui.textos().join('\n').toStdString();
+    EXPECT_EQ(vistas[0].objectName, "F_ImportacaoVisilogRotas");
+    ASSERT_EQ(vistas[0].linhas.size(), 1);
+    EXPECT_TRUE(vistas[0].linhas[0].startsWith("301|")) << vistas[0].linhas[0].toStdString();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido IN (201, 202) "
+                          "AND sequencial_romaneio IS NOT NULL").toInt(),
+              2);
+    EXPECT_EQ(importadoresVivos(), 0);
+
+    // No route in the period: the warning, no window.
+    simulador.defineRotasVisilog("T[]");
+    qputenv("ROT_VISILOG_URL", endereco);
+    clica();
+    qunsetenv("ROT_VISILOG_URL");
+    EXPECT_EQ(ui.textos().last(), QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
+    EXPECT_EQ(vistas.size(), 1);
+}
+
 
 } // namespace
 } // namespace rot::test
