@@ -35,6 +35,19 @@ public:
     void defineCadastroEdoc(const QString& cnpj, const QString& uf, const QByteArray& resposta);
     void defineCredenciaisEdoc(const QString& usuario, const QString& senha);
 
+    // Trip-monitoring services ("ravex", "trafegus", "pathfind"): the answer to a method
+    // and path (":name" segments allowed; "{{name}}" in the body takes the segment). A body
+    // that is a JSON object or array goes as JSON, anything else as text.
+    void defineRespostaMonitoramento(const QString& servico, const QByteArray& metodo, const QString& caminho,
+        int status, const QByteArray& corpo);
+    // Forgets the answers defined by calls (the scenario's stay).
+    void limpaRespostasMonitoramento(const QString& servico);
+    // The account a token is asked with (Ravex: form login and password).
+    void defineCredenciaisRavex(const QString& usuario, const QString& senha);
+    void defineCredenciaisPathfind(const QString& operador, const QString& usuario, const QString& uuid);
+    // Basic authentication and the X-App-Trafegus code every Trafegus call must carry.
+    void defineCredenciaisTrafegus(const QString& usuario, const QString& senha, const QString& aplicacao);
+
     enum class Modo { Normal, Recusar, Lento, Lixo, Status };
     // valor: the delay in ms for Lento, the HTTP status for Status.
     void defineModo(const QString& servico, Modo modo, int valor = 0);
