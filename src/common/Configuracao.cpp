@@ -19,4 +19,8 @@ QString configuracao(const QString& nome, const QString& padrao)
     return settings.value(nome, padrao).toString();
 }
 
+QString ravexUsuario() { return configuracao(QStringLiteral("ravex_usuario")); }
+QString ravexSenha() { return configuracao(QStringLiteral("ravex_senha")); }
+QString trafegusAplicacao() { return configuracao(QStringLiteral("trafegus_aplicacao")); }
+
 } // namespace rot

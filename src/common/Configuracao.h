@@ -9,4 +9,11 @@ namespace rot {
 
 QString configuracao(const QString& nome, const QString& padrao = {});
 
+// Trip-monitoring services: the Ravex account a token is asked with (its login, an
+// e-mail address, and its password), and the Trafegus application code every Trafegus
+// call carries (X-App-Trafegus).
+QString ravexUsuario(); // ravex_usuario
+QString ravexSenha(); // ravex_senha
+QString trafegusAplicacao(); // trafegus_aplicacao
+
 } // namespace rot

@@ -138,6 +138,45 @@ void SimuladorServicos::defineCredenciaisVisilog(const QString& usuario, const Q
 void SimuladorServicos::defineFalhaVisilog(const QString& falha)
 {
     controle("PUT", QStringLiteral("/visilog/falha"), falha.toUtf8());
+void SimuladorServicos::defineRespostaMonitoramento(const QString& servico, const QByteArray& metodo,
+    const QString& caminho, int status, const QByteArray& corpo)
+{
+    QJsonObject resposta { { "metodo", QString::fromLatin1(metodo) }, { "caminho", caminho }, { "status", status } };
+    const QJsonDocument json = QJsonDocument::fromJson(corpo);
+    if (json.isObject())
+        resposta.insert("corpo", json.object());
+    else if (json.isArray())
+        resposta.insert("corpo", json.array());
+    else
+        resposta.insert("corpo", QString::fromUtf8(corpo));
+    controle("PUT", u'/' + servico + QStringLiteral("/resposta"),
+        QJsonDocument(resposta).toJson(QJsonDocument::Compact));
+}
+
+void SimuladorServicos::limpaRespostasMonitoramento(const QString& servico)
+{
+    controle("DELETE", u'/' + servico + QStringLiteral("/resposta"));
+}
+
+void SimuladorServicos::defineCredenciaisRavex(const QString& usuario, const QString& senha)
+{
+    controle("PUT", QStringLiteral("/ravex/credenciais"),
+        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } }).toJson(QJsonDocument::Compact));
+}
+
+void SimuladorServicos::defineCredenciaisPathfind(const QString& operador, const QString& usuario, const QString& uuid)
+{
+    controle("PUT", QStringLiteral("/pathfind/credenciais"),
+        QJsonDocument(QJsonObject { { "operationCode", operador }, { "userCode", usuario }, { "uuid", uuid } })
+            .toJson(QJsonDocument::Compact));
+}
+
+void SimuladorServicos::defineCredenciaisTrafegus(
+    const QString& usuario, const QString& senha, const QString& aplicacao)
+{
+    controle("PUT", QStringLiteral("/trafegus/credenciais"),
+        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha }, { "aplicacao", aplicacao } })
+            .toJson(QJsonDocument::Compact));
 }
 
 void SimuladorServicos::defineModo(const QString& servico, Modo modo, int valor)

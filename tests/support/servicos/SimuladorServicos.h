@@ -41,6 +41,18 @@ public:
     void defineRotasVisilog(const QByteArray& resultado);
     void defineCredenciaisVisilog(const QString& usuario, const QString& senha);
     void defineFalhaVisilog(const QString& falha);
+    // Trip-monitoring services ("ravex", "trafegus", "pathfind"): the answer to a method
+    // and path (":name" segments allowed; "{{name}}" in the body takes the segment). A body
+    // that is a JSON object or array goes as JSON, anything else as text.
+    void defineRespostaMonitoramento(const QString& servico, const QByteArray& metodo, const QString& caminho,
+        int status, const QByteArray& corpo);
+    // Forgets the answers defined by calls (the scenario's stay).
+    void limpaRespostasMonitoramento(const QString& servico);
+    // The account a token is asked with (Ravex: form login and password).
+    void defineCredenciaisRavex(const QString& usuario, const QString& senha);
+    void defineCredenciaisPathfind(const QString& operador, const QString& usuario, const QString& uuid);
+    // Basic authentication and the X-App-Trafegus code every Trafegus call must carry.
+    void defineCredenciaisTrafegus(const QString& usuario, const QString& senha, const QString& aplicacao);
 
     enum class Modo { Normal, Recusar, Lento, Lixo, Status };
     // valor: the delay in ms for Lento, the HTTP status for Status.
