@@ -138,6 +138,8 @@ void SimuladorServicos::defineCredenciaisVisilog(const QString& usuario, const Q
 void SimuladorServicos::defineFalhaVisilog(const QString& falha)
 {
     controle("PUT", QStringLiteral("/visilog/falha"), falha.toUtf8());
+}
+
 void SimuladorServicos::defineRespostaMonitoramento(const QString& servico, const QByteArray& metodo,
     const QString& caminho, int status, const QByteArray& corpo)
 {
