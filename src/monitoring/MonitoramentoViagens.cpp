@@ -105,6 +105,7 @@ void MonitoramentoViagens::FormShow()
     else if (l == u"X")
         id = parametros_.idApiRavex;
     vIdApi = id.isNull() ? 0 : id.toLongLong();
+    avisaCadaLinha_ = LeConfiguracaoGlobal(db_, QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() == 5860;
     romaneio_ = {};
     if (!(l == u"X" && vForm != u"Faturamento"))
         romaneio_ = leRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
