@@ -416,6 +416,12 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         pedido.setHeader("Content-Type", "application/json");
     }
     const QString envio = QString::fromUtf8(pedido.body);
+    if (layout() == u"T" && credenciais_.trafegusAplicacao.isEmpty())
+        falha(c.rotulo, c.legendaFalha,
+            c.textoFalha
+                + QStringLiteral("código de aplicação Trafegus não configurado nesta instalação "
+                                 "(configuração trafegus_aplicacao)"),
+            envio, 999);
 
     RespostaApi resposta;
     try {
