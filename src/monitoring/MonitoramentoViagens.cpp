@@ -7,6 +7,7 @@
 #include "common/Interacao.h"
 #include "monitoring/CamposJson.h"
 #include "monitoring/Mascara.h"
+#include "monitoring/TextosMonitoramento.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,50 +16,7 @@
 namespace rot::monitoring
 {
 
-namespace
-{
-
-const QString kMensagemApi = QStringLiteral(
-    "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros "
-    "Comerciais, aba Sistema Monitoramento");
-const QString kMensagemLogin
-    = QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração");
-const QString kAvisoLinha = QStringLiteral(
-    "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r");
-
-QString mensagemRecurso(const QString& recurso, qlonglong api)
-{
-    return QStringLiteral(
-        "Atenção, recurso %1 não parametrizado na API %2, verifique no console de Integração.")
-        .arg(recurso)
-        .arg(api);
-}
-
-// A number field as text, the way the log keys show it ("1234", "0").
-QString textoNumero(double v)
-{
-    return QString::number(v, 'g', 15);
-}
-
-// The status a failure is kept and logged with: the service's own when it refused, 999
-// when the failure is ours (no answer, an answer that is no JSON object, or a 2xx answer
-// the operation does not accept), so a failure is never logged as a concluded exchange.
-int statusDaFalha(int status)
-{
-    return status >= 300 && status <= 599 ? status : 999;
-}
-
-// The answer's body read as a JSON object; anything else is a failure.
-QJsonObject objetoJson(const QString& texto)
-{
-    QJsonParseError erro;
-    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &erro);
-    if (erro.error != QJsonParseError::NoError || !doc.isObject())
-        throw Error(QStringLiteral("A resposta do serviço não é um objeto JSON: %1").arg(texto.left(500)));
-    return doc.object();
-}
-
-} // namespace
+using namespace detalhe;
 
 CredenciaisInstalacao CredenciaisInstalacao::lidas()
 {
@@ -105,6 +63,7 @@ void MonitoramentoViagens::FormShow()
     else if (l == u"X")
         id = parametros_.idApiRavex;
     vIdApi = id.isNull() ? 0 : id.toLongLong();
+    avisaCadaLinha_ = LeConfiguracaoGlobal(db_, QStringLiteral("CODIGO_PAIS_EMPRESA")).toInt() == 5860;
     romaneio_ = {};
     if (!(l == u"X" && vForm != u"Faturamento"))
         romaneio_ = leRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
@@ -151,198 +110,6 @@ void MonitoramentoViagens::gravarLogIntegracao(const QString& recurso, int tipo,
 qlonglong MonitoramentoViagens::Sequence(const QString& ANome_Sequence)
 {
     return ProximoSequencial(db_, ANome_Sequence);
-}
-
-// ---------------------------------------------------------------------------------------
-// Validation
-
-void MonitoramentoViagens::regraFalha(const QString& rotulo, const QString& legenda, const QString& mensagem)
-{
-    vStatusCode = 999;
-    vRecurso = rotulo;
-    vJsonEnvio.clear();
-    vIdentificador = legenda;
-    exibirLog(mensagem, CorLog::Vermelho);
-    vErro = true;
-}
-
-bool MonitoramentoViagens::ValidaParametrizacao(qlonglong /*AIdAPI*/, const QString& AIntegracao)
-{
-    const int s = statusRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    const QString& a = actionButton;
-    const QString romaneio = textoNumero(vSequencialRomaneio);
-    const QString parametrizacao = QStringLiteral("Parametrização");
-    const QString apiNaoEncontrada = QStringLiteral("API não encontrada");
-    bool ok = true;
-    auto reprova = [&](const QString& rotulo, const QString& legenda, const QString& mensagem) {
-        regraFalha(rotulo, legenda, mensagem);
-        ok = false;
-    };
-
-    if (AIntegracao == u"P") {
-        if (parametros_.idApiPathfind.isNull())
-            reprova(parametrizacao, apiNaoEncontrada, kMensagemApi);
-        else if (s != 3 && a == u"Cancela")
-            reprova(QStringLiteral("Validação Romaneio "), QStringLiteral("Viagem não liberada"),
-                QStringLiteral("Atenção viagem não liberada!"));
-    }
-    if (AIntegracao == u"X" && parametros_.idApiRavex.isNull())
-        reprova(parametrizacao, apiNaoEncontrada, kMensagemApi);
-    if (AIntegracao == u"T") {
-        if (parametros_.idApiTrafegus.isNull())
-            reprova(parametrizacao, apiNaoEncontrada, kMensagemApi);
-        else if (parametros_.codigoPgrPadrao.isNull())
-            reprova(parametrizacao, QStringLiteral("Código PGR Padrão não encontrada"),
-                QStringLiteral(
-                    "Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não "
-                    "parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento"));
-        const QString rotulo = QStringLiteral("Validação Romaneio Trafegus");
-        if (s == 1 && a == u"Envia")
-            reprova(rotulo, romaneio, QStringLiteral("Atenção Viagem Agendada, utilize a opção resolve!"));
-        if (s == 3 && a == u"Cancela")
-            reprova(rotulo, romaneio, QStringLiteral("Atenção, Viagem Cancelada"));
-    }
-    if (AIntegracao != u"X") {
-        const bool p = AIntegracao == u"P";
-        const bool t = AIntegracao == u"T";
-        const QString rotulo = p ? QStringLiteral("Validação Romaneio Pathfind")
-            : t                  ? QStringLiteral("Validação Romaneio Trafegus")
-                                 : QStringLiteral("Validação Romaneio");
-        if (s == 0 && a == u"Resolve")
-            reprova(rotulo, romaneio, QStringLiteral("Atenção, viagem não enviada, utilize o botão Envia"));
-        if (s == 3 && (a == u"Envia" || a == u"Resolve") && (p || t))
-            reprova(rotulo, romaneio,
-                p ? QStringLiteral("Viagem Liberada") : QStringLiteral("Atenção Viagem Cancelada"));
-        if (s == 2 && a == u"Envia" && (p || t))
-            reprova(rotulo, romaneio,
-                p ? QStringLiteral("Viagem em Liberação, utilize a opção Resolve")
-                  : QStringLiteral("Atenção Viagem Enviada!"));
-    }
-    if (AIntegracao == u"P" && ok) {
-        const qlonglong r = qlonglong(vSequencialRomaneio);
-        const QList<qlonglong> semId = pedidosSemRotaMonitoramento(db_, r);
-        if (!semId.isEmpty()) {
-            regraFalha(QStringLiteral("Validação Romaneio"), QStringLiteral("Pedido sem id de monitoramento"),
-                QStringLiteral("Atenção, pedido %1 não possui id de monitoramento informado ")
-                    .arg(semId.first()));
-            return false;
-        }
-        if (poisMonitoramento(db_, r).isEmpty()) {
-            // No single order lacks it: the manifest's first order names the manifest.
-            const QVariant pedido = primeiroPedidoRomaneio(db_, r);
-            regraFalha(QStringLiteral("Validação Romaneio"),
-                QStringLiteral("Pedido sem poi de monitoramento"),
-                QStringLiteral("Atenção, pedido %1 não possui poi de monitoramento informado ")
-                    .arg(pedido.isNull() ? QString() : pedido.toString()));
-            return false;
-        }
-    }
-    return ok;
-}
-
-// ---------------------------------------------------------------------------------------
-// Authentication
-
-bool MonitoramentoViagens::Autenticacao(qlonglong AIdAPI, const QString& ARecurso)
-{
-    bool resultado = true;
-    recursoAtual_ = parametrosIntegracao(db_, AIdAPI, ARecurso);
-    const RecursoIntegracao recurso = recursoAtual_.value_or(RecursoIntegracao {});
-    if (recursoAtual_) {
-        segredosVistos_ << recurso.senha.toString() << recurso.token.toString();
-    }
-    if (recurso.usuario.isNull() || recurso.senha.isNull()) {
-        vStatusCode = 999;
-        vRecurso = QStringLiteral("Authenticate");
-        vIdentificador = QStringLiteral("Autenticação Pendente");
-        exibirLog(kMensagemLogin, CorLog::Vermelho);
-        resultado = false;
-        vErro = true;
-    }
-    if (recurso.nomeRecurso != ARecurso.toUpper()) {
-        vStatusCode = 999;
-        vRecurso = QStringLiteral("Authenticate");
-        vIdentificador = QStringLiteral("Recurso Pendente");
-        exibirLog(mensagemRecurso(ARecurso, AIdAPI), CorLog::Vermelho);
-        resultado = false;
-        vErro = true;
-    }
-
-    const QString l = layout();
-    if (l != u"P" && l != u"X") {
-        autenticador_ = Autenticador::Basico;
-        usuarioBasico_ = recurso.usuario.toString();
-        senhaBasica_ = recurso.senha.toString();
-        return resultado;
-    }
-
-    const std::optional<ValidadeToken> validade = validaToken(db_, AIdAPI, ARecurso);
-    const bool valido = validade && !validade->token.isNull() && !validade->token.toString().isEmpty()
-        && validade->validade.isValid() && agora() <= validade->validade;
-    if (valido) {
-        accessToken = validade->token.toString();
-    } else if (!solicitaToken(AIdAPI, ARecurso, recurso)) {
-        resultado = false;
-    }
-    autenticador_ = Autenticador::Portador;
-    return resultado;
-}
-
-bool MonitoramentoViagens::solicitaToken(
-    qlonglong AIdAPI, const QString& ARecurso, const RecursoIntegracao& recurso)
-{
-    const bool ravex = layout() == u"X";
-    http::HttpRequest pedido;
-    pedido.method = "POST";
-    pedido.url = QUrl(recurso.recurso);
-    pedido.timeoutMs = tempoLimiteMs;
-    if (ravex) {
-        pedido.body = "username=" + QUrl::toPercentEncoding(credenciais_.ravexUsuario)
-            + "&password=" + QUrl::toPercentEncoding(credenciais_.ravexSenha) + "&grant_type=password";
-        pedido.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    } else {
-        pedido.body = QJsonDocument(
-            QJsonObject { { "operationCode", recurso.operador }, { "userCode", recurso.usuario.toString() },
-                { "uuid", recurso.senha.toString() } })
-                          .toJson(QJsonDocument::Compact);
-        pedido.setHeader("Content-Type", "application/json");
-    }
-    const QString envio = QString::fromUtf8(pedido.body);
-    const QString chave = textoNumero(vSequencialRomaneio);
-    std::optional<http::HttpReply> resposta;
-    QString texto;
-    try {
-        if (ravex && (credenciais_.ravexUsuario.isEmpty() || credenciais_.ravexSenha.isEmpty()))
-            throw Error(QStringLiteral("login da conta Ravex não configurado nesta instalação "
-                                       "(configurações ravex_usuario e ravex_senha)"));
-        resposta = http_->executa(pedido);
-        texto = QString::fromUtf8(resposta->body);
-        const QJsonObject json = objetoJson(texto);
-        const QString token
-            = json.value(ravex ? QStringLiteral("access_token") : QStringLiteral("token")).toString();
-        // No token is no success, whatever the status: the old token stays stored.
-        if (token.isEmpty())
-            throw Error(QStringLiteral("o serviço não devolveu o token (HTTP %1): %2")
-                            .arg(resposta->status)
-                            .arg(mascara(texto)));
-        accessToken = token;
-        segredosVistos_ << token;
-        gravaToken(db_, recurso.idApi, token);
-        gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização Token"), texto, envio, chave,
-            resposta->status, AIdAPI);
-        return true;
-    } catch (const Error& e) {
-        vStatusCode = statusDaFalha(resposta ? resposta->status : 0);
-        vRecurso = QStringLiteral("Authenticate");
-        vJsonEnvio = mascara(envio);
-        vIdentificador = QStringLiteral("Validação Token Pendente");
-        const QString& motivo = e.message();
-        exibirLog(QStringLiteral("Erro ao executar ") + motivo, CorLog::Vermelho);
-        vErro = true;
-        gravarLogIntegracao(
-            ARecurso, Inclusao, QStringLiteral("Atualização Token Falha"), motivo, envio, chave, 999, AIdAPI);
-        return false;
-    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -415,6 +182,12 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         pedido.setHeader("Content-Type", "application/json");
     }
     const QString envio = QString::fromUtf8(pedido.body);
+    if (layout() == u"T" && credenciais_.trafegusAplicacao.isEmpty())
+        falha(c.rotulo, c.legendaFalha,
+            c.textoFalha
+                + QStringLiteral("código de aplicação Trafegus não configurado nesta instalação "
+                                 "(configuração trafegus_aplicacao)"),
+            envio, 999);
 
     RespostaApi resposta;
     try {
@@ -439,114 +212,6 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
     gravarLogIntegracao(
         c.recurso, c.tipo, c.legendaSucesso, resposta.texto, envio, c.chave, resposta.status, AIdAPI);
     return resposta;
-}
-
-// ---------------------------------------------------------------------------------------
-// Entry points and buttons
-
-bool MonitoramentoViagens::prepara(qlonglong AIdAPI, const QString& AIntegracao)
-{
-    if (!ValidaParametrizacao(AIdAPI, AIntegracao))
-        return false;
-    return Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
-}
-
-QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIntegracao)
-{
-    vViagemFaturada = false;
-    vErro = false;
-    ValidaParametrizacao(AIdAPI, AIntegracao);
-    if (!vErro)
-        Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
-    return {};
-}
-
-QString MonitoramentoViagens::OperacaoResolve(qlonglong AIdAPI, const QString& AIntegracao)
-{
-    prepara(AIdAPI, AIntegracao);
-    return {};
-}
-
-QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& AIntegracao)
-{
-    prepara(AIdAPI, AIntegracao);
-    return {};
-}
-
-QString MonitoramentoViagens::OperacaoEnviaPedido(qlonglong AIdAPI, const QString& AIntegracao)
-{
-    prepara(AIdAPI, AIntegracao);
-    return {};
-}
-
-QString MonitoramentoViagens::OperacaoEnviaCarga(qlonglong AIdAPI, const QString& AIntegracao)
-{
-    prepara(AIdAPI, AIntegracao);
-    return {};
-}
-
-QString MonitoramentoViagens::OperacaoRoteirizadorRetorno(qlonglong AIdAPI, const QString& AIntegracao)
-{
-    prepara(AIdAPI, AIntegracao);
-    return {};
-}
-
-bool MonitoramentoViagens::executaBotao(
-    const QString& acao, bool logaPorRotulo, const std::function<void()>& operacao)
-{
-    actionButton = acao;
-    vRecurso.clear();
-    vJsonEnvio.clear();
-    vJsonRetorno.clear();
-    vIdentificador.clear();
-    try {
-        operacao();
-        return true;
-    } catch (const Error& e) {
-        vJsonRetorno = mascara(e.message());
-        exibirLog(vJsonRetorno, CorLog::Preto);
-        const QString recurso
-            = logaPorRotulo ? vRecurso : (recursoAtual_ ? recursoAtual_->nomeRecurso : QString());
-        gravarLogIntegracao(recurso, Inclusao, vIdentificador, vJsonRetorno, vJsonEnvio,
-            textoNumero(vSequencialRomaneio), vStatusCode, vIdApi);
-        return false;
-    }
-}
-
-bool MonitoramentoViagens::btn_EnviaClick()
-{
-    return executaBotao(QStringLiteral("Envia"), true, [this] { OperacaoEnvia(vIdApi, layout()); });
-}
-
-bool MonitoramentoViagens::btnCorrigeClick()
-{
-    return executaBotao(QStringLiteral("Resolve"), false, [this] { OperacaoResolve(vIdApi, layout()); });
-}
-
-bool MonitoramentoViagens::btnCancelaClick()
-{
-    actionButton = QStringLiteral("Cancela");
-    if (!interacao_.confirma(QStringLiteral("Atenção! Confirma o cancelamento?!")))
-        return false;
-    return executaBotao(QStringLiteral("Cancela"), false, [this] { OperacaoCancela(vIdApi, layout()); });
-}
-
-bool MonitoramentoViagens::btnEnviaCargaClick()
-{
-    return executaBotao(
-        QStringLiteral("Envia Carga"), false, [this] { OperacaoEnviaCarga(vIdApi, layout()); });
-}
-
-bool MonitoramentoViagens::btnEnviaPedidosClick()
-{
-    return executaBotao(
-        QStringLiteral("Envia Pedido"), false, [this] { OperacaoEnviaPedido(vIdApi, layout()); });
-}
-
-bool MonitoramentoViagens::btnProcessaRetornoClick()
-{
-    return executaBotao(
-        QStringLiteral("Processa Retorno"), false, [this] { OperacaoRoteirizadorRetorno(vIdApi, layout()); });
 }
 
 } // namespace rot::monitoring

@@ -245,3 +245,23 @@ TEST_F(Autenticacao, RavexAccountMissingFromTheSettings)
     EXPECT_TRUE(simulador().requisicoes("ravex").isEmpty());
     EXPECT_TRUE(linhas(saida, CorLog::Vermelho).first().contains(QStringLiteral("ravex_usuario")));
 }
+
+// Without the Trafegus application code in the settings no Trafegus call leaves.
+TEST_F(Autenticacao, TrafegusCodeMissingFromTheSettings)
+{
+    defineLayout("T");
+    MonitoramentoViagens m(db(), saida, interacao, CredenciaisInstalacao { {}, {}, {} });
+    m.vCodigoEmpresa = 1;
+    m.FormShow();
+    ASSERT_TRUE(m.Autenticacao(m.vIdApi, QStringLiteral("Authenticate")));
+    Chamada c;
+    c.recurso = c.rotulo = QStringLiteral("BuscarMotorista");
+    c.metodo = "GET";
+    c.textoFalha = QStringLiteral("Atenção! Falha na Busca de Motorista - ");
+    EXPECT_FALSE(m.executaBotao(QStringLiteral("Envia"), true, [&] { m.chamada(m.vIdApi, c); }));
+    EXPECT_TRUE(simulador().requisicoes("trafegus").isEmpty());
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList { "Atenção! Falha na Busca de Motorista - código de aplicação Trafegus não configurado "
+                      "nesta instalação (configuração trafegus_aplicacao)" });
+    EXPECT_EQ(m.vStatusCode, 999);
+}

@@ -2,6 +2,7 @@
 // failed operation into its log row.
 #include "monitoring/CenarioMonitoramento.h"
 
+#include <cstdio>
 #include <QJsonDocument>
 
 using namespace rot;
@@ -228,4 +229,39 @@ TEST_F(ChamadaApi, NoSecretInAnyLogRowOrLine)
     EXPECT_TRUE(tudo.contains(QStringLiteral("****")));
     for (const QString& s : segredos())
         EXPECT_FALSE(tudo.contains(s)) << s.toStdString() << "\n" << tudo.toStdString();
+}
+
+// The batch tool's output: the same lines, printed, with nothing to unmask.
+TEST_F(ChamadaApi, NoSecretInTheTerminalOutput)
+{
+    simulador().defineRespostaMonitoramento("ravex", "POST", "/ravex/api/pontos-referencia", 401,
+        QStringLiteral(R"({"success":false,"message":"senha %1 e token ravex-tk-0001 não aceitos"})")
+            .arg(kSenhaContaRavex)
+            .toUtf8());
+    defineLayout("X");
+    std::FILE* arquivo = std::tmpfile();
+    {
+        SaidaTerminal terminal(arquivo, true);
+        MonitoramentoViagens m(db(), terminal, interacao,
+            CredenciaisInstalacao {
+                QStringLiteral("integracao@distribuidora.com.br"), kSenhaContaRavex, kAplicacaoTrafegus });
+        m.vCodigoEmpresa = 1;
+        m.vSequencialRomaneio = kRomaneio;
+        m.FormShow();
+        EXPECT_TRUE(m.Autenticacao(m.vIdApi, QStringLiteral("Authenticate")));
+        EXPECT_FALSE(
+            m.executaBotao(QStringLiteral("Envia"), true, [&] { m.chamada(m.vIdApi, pontoReferencia()); }));
+    }
+    std::rewind(arquivo);
+    QByteArray impresso;
+    char bloco[512];
+    for (size_t n; (n = std::fread(bloco, 1, sizeof bloco, arquivo)) > 0;)
+        impresso.append(bloco, qsizetype(n));
+    std::fclose(arquivo);
+    const QString texto = QString::fromUtf8(impresso);
+    EXPECT_TRUE(texto.contains(QStringLiteral("\x1b[1;31mAtenção! Falha no Envio do Ponto de Referência - ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("senha **** e token **** não aceitos"))) << texto.toStdString();
+    for (const QString& s : segredos())
+        EXPECT_FALSE(texto.contains(s)) << s.toStdString();
 }

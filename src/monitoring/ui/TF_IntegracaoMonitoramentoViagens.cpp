@@ -132,10 +132,12 @@ void TF_IntegracaoMonitoramentoViagens::mostraCabecalho()
     lblData->setText(r.dataSaida.isValid() ? r.dataSaida.toString(QStringLiteral("dd/MM/yyyy HH:mm"))
                                            : r.data.toString(QStringLiteral("dd/MM/yyyy")));
     lblPlaca->setText(r.placa);
-    lblMotorista->setText(r.codigoMotorista.isNull()
-            ? QString()
-            : r.codigoMotorista.toString() + QStringLiteral(" - ") + r.nomeMotorista);
-    lblTransportadora->setText(r.transportadora);
+    const QString motorista = r.codigoMotorista.isNull()
+        ? QString()
+        : r.codigoMotorista.toString() + QStringLiteral(" - ") + r.nomeMotorista;
+    lblMotorista->setText(motorista);
+    // PathFind trips are released per driver: the carrier fields show the driver.
+    lblTransportadora->setText(motor_->layout() == u"P" ? motorista : r.transportadora);
     lblStatus->setText(QString::number(r.status));
 }
 

@@ -65,6 +65,7 @@ TEST_F(JanelaMonitoramento, PanelsButtonsAndTheManifestHeader)
     EXPECT_EQ(j->lblRomaneio->text(), QStringLiteral("500"));
     EXPECT_EQ(j->lblPlaca->text(), QStringLiteral("ABC-1234"));
     EXPECT_EQ(j->lblMotorista->text(), QStringLiteral("77 - João Motorista"));
+    EXPECT_EQ(j->lblTransportadora->text(), QStringLiteral("77 - João Motorista"));
     EXPECT_EQ(j->lblData->text(), QStringLiteral("10/03/2026 07:30"));
     EXPECT_EQ(j->lblStatus->text(), QStringLiteral("1"));
     struct Botao {

@@ -1,0 +1,24 @@
+#pragma once
+// Messages and small rules the engine's files share (not part of its interface).
+#include <QJsonObject>
+#include <QString>
+
+namespace rot::monitoring::detalhe
+{
+
+extern const QString kMensagemApi;
+extern const QString kMensagemLogin;
+extern const QString kAvisoLinha;
+
+// "Atenção, recurso <recurso> não parametrizado na API <api>, verifique no console de Integração."
+QString mensagemRecurso(const QString& recurso, qlonglong api);
+// A number field as text, the way the log keys show it ("1234", "0").
+QString textoNumero(double v);
+// The status a failure is kept and logged with: the service's own when it refused, 999
+// when the failure is ours (no answer, an answer that is no JSON object, or a 2xx answer
+// the operation does not accept), so a failure is never logged as a concluded exchange.
+int statusDaFalha(int status);
+// The answer's body read as a JSON object; anything else is a failure (rot::Error).
+QJsonObject objetoJson(const QString& texto);
+
+} // namespace rot::monitoring::detalhe
