@@ -47,6 +47,9 @@ protected:
     {
         rotasControle_.append({ metodo, padrao, std::move(tratador) });
     }
+    // The control call PUT /credenciais {"usuario": "...", "senha": "..."}, setting the two
+    // texts given (members of the service's state, which outlives its routes).
+    void rotaCredenciais(QString& usuario, QString& senha);
 
 private:
     Rotas rotas_;

@@ -120,15 +120,7 @@ public:
             atual_.cadastros.clear();
             return Resposta::vazia();
         });
-        rotaControle("PUT", "/credenciais", [this](const Requisicao& r) {
-            const QJsonObject o = QJsonDocument::fromJson(r.corpo).object();
-            if (!o.value("usuario").isString() || !o.value("senha").isString())
-                return Resposta::erroJson(
-                    400, QStringLiteral("corpo: {\"usuario\": \"...\", \"senha\": \"...\"}"));
-            atual_.usuario = o.value("usuario").toString();
-            atual_.senha = o.value("senha").toString();
-            return Resposta::vazia();
-        });
+        rotaCredenciais(atual_.usuario, atual_.senha);
     }
 
     QString nome() const override { return QStringLiteral("edoc"); }

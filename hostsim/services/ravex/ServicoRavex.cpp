@@ -25,15 +25,7 @@ class ServicoRavex final : public ServicoMonitoramento
 public:
     ServicoRavex()
     {
-        rotaControle("PUT", "/credenciais", [this](const Requisicao& r) {
-            const QJsonObject o = corpoJson(r);
-            if (!o.value("usuario").isString() || !o.value("senha").isString())
-                return Resposta::erroJson(
-                    400, QStringLiteral("corpo: {\"usuario\": \"...\", \"senha\": \"...\"}"));
-            atual_.usuario = o.value("usuario").toString();
-            atual_.senha = o.value("senha").toString();
-            return Resposta::vazia();
-        });
+        rotaCredenciais(atual_.usuario, atual_.senha);
     }
 
     QString nome() const override { return QStringLiteral("ravex"); }
