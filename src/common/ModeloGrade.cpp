@@ -27,22 +27,25 @@ int ModeloGrade::indiceCampo(const QString& campo) const
 
 void ModeloGrade::carrega(const Result& r)
 {
+    // Each row is made with room for the tick, so taking it over below copies nothing.
     QList<QVector<QVariant>> linhas;
     linhas.reserve(r.rowCount());
+    const int colunas = r.columnCount();
     for (int i = 0; i < r.rowCount(); ++i) {
-        QVector<QVariant> linha(r.columnCount());
-        for (int c = 0; c < r.columnCount(); ++c)
-            linha[c] = r.value(i, c);
+        QVector<QVariant> linha;
+        linha.reserve(colunas + 1);
+        for (int c = 0; c < colunas; ++c)
+            linha.append(r.value(i, c));
         linhas.append(std::move(linha));
     }
-    carrega(r.columnNames(), linhas);
+    carrega(r.columnNames(), std::move(linhas));
 }
 
-void ModeloGrade::carrega(const QStringList& campos, const QList<QVector<QVariant>>& linhas)
+void ModeloGrade::carrega(QStringList campos, QList<QVector<QVariant>> linhas)
 {
     beginResetModel();
-    campos_ = campos;
-    linhas_ = linhas;
+    campos_ = std::move(campos);
+    linhas_ = std::move(linhas);
     campoMarca_ = indiceCampo(QString::fromLatin1(campoMarcacao));
     if (campoMarca_ < 0) {
         campos_.append(QString::fromLatin1(campoMarcacao));

@@ -35,7 +35,7 @@ public:
 
     // Replaces the rows (the list is reopened): every tick starts cleared.
     void carrega(const Result& r);
-    void carrega(const QStringList& campos, const QList<QVector<QVariant>>& linhas);
+    void carrega(QStringList campos, QList<QVector<QVariant>> linhas);
     // Drops every row (the list is closed).
     void fecha();
     bool aberto() const { return aberto_; }

@@ -38,7 +38,7 @@ void FiltroGrade::setFiltroColuna(int coluna, const QString& texto)
         filtros_.remove(coluna);
     else
         filtros_.insert(coluna, dobrado);
-    invalidateRowsFilter();
+    refiltra();
     emit filtrosAlterados();
 }
 
@@ -47,8 +47,16 @@ void FiltroGrade::limpaFiltros()
     if (filtros_.isEmpty())
         return;
     filtros_.clear();
-    invalidateRowsFilter();
+    refiltra();
     emit filtrosAlterados();
+}
+
+void FiltroGrade::refiltra()
+{
+    // The rows shown are worked out afresh and the views told once that the layout
+    // changed. Removing and inserting each run of hidden rows instead costs a grid of
+    // tens of thousands of rows one signal per run, each walking all of its rows.
+    invalidate();
 }
 
 QList<int> FiltroGrade::linhasExibidas() const

@@ -40,6 +40,8 @@ protected:
     bool lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const override;
 
 private:
+    void refiltra();
+
     ModeloGrade* modelo_;
     QHash<int, QString> filtros_; // column -> folded filter text
 };

@@ -10,7 +10,7 @@ namespace {
 
 struct Coluna {
     const char* nome;
-    QString expressao; // empty: the customer's telephone
+    QString expressao;
 };
 
 // What sets one list apart from the others; the rest of the statement is shared.
@@ -22,8 +22,7 @@ struct Variante {
 
 const QString kPendenteOuBloqueado = QStringLiteral(
     "P.FECHADO = 1\n"
-    "   AND P.SITUACAO = (SELECT PA.ROTEIRIZAR_PEDIDOS FROM NORAX_VEN.PARAMETROS PA\n"
-    "                      WHERE PA.CODIGO_EMPRESA = :empresa)\n"
+    "   AND P.SITUACAO = :situacao\n"
     "   AND P.SITUACAO NOT IN ('C', 'R')\n"
     "   AND NOT EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
     "                    WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)");
@@ -80,12 +79,15 @@ QString pedidosDoPeriodo(const QString& colunaData)
 }
 
 // Address columns come from the delivery place when the order has one (its NULLs
-// included), else from the customer.
+// included), else from the customer. The customer's postal code arrives reduced to its
+// digits from CL; a delivery place's is reduced here, for the few orders that have one.
 QString enderecoDeEntrega()
 {
     QStringList campos;
-    for (const char* campo : { "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP" })
+    for (const char* campo : { "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF" })
         campos << sqlCampoEntrega(QLatin1String(campo)) + QStringLiteral(" AS ") + QLatin1String(campo);
+    campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN CL.CEP"
+                             " ELSE SUBSTR(NORAX.SO_NUMERO(LE.CEP), 1, 10) END AS CEP");
     campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN EC.NOME ELSE EL.NOME END AS ESTADO");
     return campos.join(QStringLiteral(",\n         "));
 }
@@ -121,7 +123,6 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
 {
     const Variante v = variante(lista);
 
-    // Column, expression; the telephone is filled in afterwards, once per customer.
     QList<Coluna> colunas {
         { "SELECIONADO", "0" },
         { "SEQUENCIAL_PEDIDO", "P.SEQUENCIAL_PEDIDO" },
@@ -146,9 +147,9 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
             << Coluna { "CIDADE", "COALESCE(NULLIF(EN.CIDADE, ''), ' ')" }
             << Coluna { "UF", "COALESCE(NULLIF(EN.UF, ''), ' ')" }
             << Coluna { "ESTADO", "COALESCE(EN.ESTADO, ' ')" }
-            << Coluna { "CEP", "SUBSTR(NORAX.SO_NUMERO(EN.CEP), 1, 10)" }
-            << Coluna { "TELEFONE", {} }
-            << Coluna { "FAX", {} }
+            << Coluna { "CEP", "EN.CEP" }
+            << Coluna { "TELEFONE", "CL.TELEFONE" }
+            << Coluna { "FAX", "CL.TELEFONE" }
             << Coluna { "ID_ENTRADA", "'A'" }
             << Coluna { "SEQUENCIAL_REGIAO_VENDA", "RV.SEQUENCIAL_REGIAO_VENDA" }
             << Coluna { "NOME", "RV.NOME" }
@@ -161,6 +162,7 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
         QStringLiteral("JOIN TT ON TT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
         // required: the delivery customer, its state and the representative
         QStringLiteral("JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)"),
+        QStringLiteral("LEFT JOIN CL ON CL.CODIGO_CLIENTE = C.CODIGO_CLIENTE"),
         QStringLiteral("JOIN NORAX_MAT.ESTADO EC ON EC.UF = C.UF"),
         QStringLiteral("JOIN NORAX_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE"),
     };
@@ -170,29 +172,23 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
             << QStringLiteral("LEFT JOIN NORAX_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA")
             << QStringLiteral("CROSS JOIN LATERAL (\n  SELECT %1\n) EN").arg(enderecoDeEntrega());
 
-    QStringList internas;
-    QStringList externas;
-    for (const Coluna& c : colunas) {
-        const QString nome = QLatin1String(c.nome);
-        if (c.expressao.isEmpty()) {
-            externas << QStringLiteral("(SELECT F.TELEFONES FROM F) ->> CAST(L.ID_ENTIDADE_CLIENTE AS text) AS %1").arg(nome);
-        } else {
-            internas << QStringLiteral("%1 AS %2").arg(c.expressao, nome);
-            externas << QStringLiteral("L.") + nome;
-        }
-    }
-    internas << QStringLiteral("C.ID_ENTIDADE AS ID_ENTIDADE_CLIENTE");
+    QStringList expressoes;
+    for (const Coluna& c : colunas)
+        expressoes << QStringLiteral("%1 AS %2").arg(c.expressao, QLatin1String(c.nome));
 
     const QString pedidos = QStringLiteral("SELECT P.* FROM NORAX_VEN.PEDIDO P\n WHERE ")
         + (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND "));
 
-    // TT: the totals of the list's orders, one grouped pass over their items, so the
-    // server may read the items by index for a short period or in one sweep for a long
-    // one. The orders' selection is written out twice rather than shared as a CTE: the
-    // planner then keeps the order table's statistics and estimates the joins well.
-    // L: the rows. F: the host's telephone look-up, the costliest column, run once per
-    // customer of the list instead of once per order and kept as one map from the
-    // customer's entity to the telephone, read by key whatever the list's size.
+    // One statement, no materialised step, so the server keeps the tables' statistics
+    // all the way and estimates every join well:
+    // TT: the totals of the list's orders, one grouped pass over their items (the
+    //     orders' selection is written out again rather than shared: a shared step would
+    //     hide the order table's statistics).
+    // CL: what is worked out once per customer rather than once per order: the host's
+    //     telephone look-up, the costliest column, and the postal code's digits, for
+    //     the customers of the list's orders (grouping keeps it one row per customer).
+    // The rows are then put together from the orders' own row, TT, CL and the small
+    // tables, and sorted once.
     return QStringLiteral(
                "WITH TT AS (\n"
                "  SELECT IT.SEQUENCIAL_PEDIDO,\n"
@@ -205,37 +201,50 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
                "   WHERE IT.ROTULO IS NULL\n"
                "   GROUP BY IT.SEQUENCIAL_PEDIDO\n"
                "),\n"
-               "L AS (\n"
+               "CL AS (\n"
+               "  SELECT CC.CODIGO_CLIENTE,\n"
+               "         SUBSTR(NORAX.SO_NUMERO(CC.CEP), 1, 10) AS CEP,\n"
+               "         SUBSTR(NORAX.SO_NUMERO(NORAX_VEN.PKG_ENTIDADE_TELEFONE_ENTIDADE(CC.ID_ENTIDADE, NULL)), 1, 20)\n"
+               "           AS TELEFONE\n"
+               "    FROM (%1) PC\n"
+               "    JOIN NORAX_FIN.CLIENTE CC ON CC.CODIGO_CLIENTE = COALESCE(PC.CODIGO_CLIENTE_REMESSA, PC.CODIGO_CLIENTE)\n"
+               "   GROUP BY CC.CODIGO_CLIENTE\n"
+               ")\n"
                "SELECT %5\n"
                "  FROM (%1) P\n"
                "%6\n"
-               "),\n"
-               "F AS (\n"
-               "  SELECT jsonb_object_agg(E.ID_ENTIDADE,\n"
-               "           SUBSTR(NORAX.SO_NUMERO(NORAX_VEN.PKG_ENTIDADE_TELEFONE_ENTIDADE(E.ID_ENTIDADE, NULL)), 1, 20))\n"
-               "         AS TELEFONES\n"
-               "    FROM (SELECT DISTINCT ID_ENTIDADE_CLIENTE AS ID_ENTIDADE FROM L) E\n"
-               ")\n"
-               "SELECT %7\n"
-               "  FROM L\n"
-               " ORDER BY L.SEQUENCIAL_PEDIDO")
-        .arg(pedidos, sqlQuantidadeItem(), sqlPesoItem(), sqlValorItem(), internas.join(QStringLiteral(",\n       ")),
-             juncoes.join(u'\n'), externas.join(QStringLiteral(",\n       ")));
+               " ORDER BY P.SEQUENCIAL_PEDIDO")
+        .arg(pedidos, sqlQuantidadeItem(), sqlPesoItem(), sqlValorItem(),
+             expressoes.join(QStringLiteral(",\n       ")), juncoes.join(u'\n'));
 }
 
 Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& filtro)
 {
     // an empty date box reads as NULL: nothing is in the period
     const auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
-    // The date column is read first and written into the statement (one of three fixed
-    // names): a single indexed range lets the server estimate the list well, where a
-    // condition on the parameter row inside the statement hid its size.
-    const QVariant filtroData = db.scalar(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO FROM NORAX_VEN.PARAMETROS"
-                                                         " WHERE CODIGO_EMPRESA = :empresa"),
-                                          { { QStringLiteral("empresa"), filtro.empresa } });
-    return db.exec(sqlListaPedidos(lista, colunaDataDoFiltro(filtroData)), { { QStringLiteral("empresa"), filtro.empresa },
-                                             { QStringLiteral("data_inicial"), data(filtro.dataInicial) },
-                                             { QStringLiteral("data_final"), data(filtro.dataFinal) } });
+    // The date column and the eligible state are read first: the column is written into
+    // the statement (one of three fixed names) and the state is bound, so the server sees
+    // a single indexed range and a known value and estimates the list's size well (a
+    // condition on the parameter row inside the statement hid it).
+    const Result parametros = db.exec(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO, ROTEIRIZAR_PEDIDOS"
+                                                     " FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
+                                      { { QStringLiteral("empresa"), filtro.empresa } });
+    const QVariant filtroData = parametros.empty() ? QVariant() : parametros.value(0, 0);
+    const QVariant situacao = parametros.empty() ? QVariant() : parametros.value(0, 1);
+    const QString sql = sqlListaPedidos(lista, colunaDataDoFiltro(filtroData));
+    const Params params { { QStringLiteral("empresa"), filtro.empresa },
+                          { QStringLiteral("data_inicial"), data(filtro.dataInicial) },
+                          { QStringLiteral("data_final"), data(filtro.dataFinal) },
+                          { QStringLiteral("situacao"), situacao } };
+    // The statement is planned for the values of each search. A plan made once for any
+    // company and period (what the server settles on after a few runs of a prepared
+    // statement) guesses a handful of orders and goes row by row through tens of
+    // thousands; so custom plans are asked for, for this transaction only.
+    Transaction transacao(db);
+    db.exec(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
+    Result linhas = db.exec(sql, params);
+    transacao.commit();
+    return linhas;
 }
 
 Result abreParametros(Database& db, qlonglong empresa)

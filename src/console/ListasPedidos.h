@@ -26,7 +26,8 @@ QString colunaDataDoFiltro(const QVariant& filtro);
 // What the period filters by, for the user (the period boxes' tooltip, the status line).
 QString descricaoDataDoFiltro(const QVariant& filtro);
 // The statement of a list over that date column (parameters :empresa, :data_inicial,
-// :data_final); an empty column selects nothing.
+// :data_final and :situacao, the company's ROTEIRIZAR_PEDIDOS); an empty column selects
+// nothing.
 QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData);
 
 // Q_Parametros: the company's whole NORAX_VEN.PARAMETROS row (no row when it has none).
