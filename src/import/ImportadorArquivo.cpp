@@ -50,8 +50,13 @@ QByteArray leArquivo(const QString& caminho)
 qlonglong ImportadorArquivoRetorno::processa(TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa)
 {
     return conclui([&] {
+        ui_.progressoInicia(2, QStringLiteral("Lendo o arquivo de retorno..."));
+        ui_.processaEventos();
         const QByteArray bytes = leArquivo(caminho);
         const RetornoLido lido = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
+        ui_.progressoAvanca(1, ensaio ? QStringLiteral("Simulando a importação das rotas...")
+                                      : QStringLiteral("Importando as rotas..."));
+        ui_.processaEventos();
         return importaRetorno(db_, lido,
                               { .empresa = codigo_empresa,
                                 .idTipoDespesaPedagio = idTipoDespesaPedagio,
@@ -65,18 +70,33 @@ qlonglong ImportadorArquivoRetorno::conclui(const std::function<ResultadoImporta
 {
     resultado_ = ResultadoImportacao {};
     resultado_.ensaio = ensaio;
+    // The progress panel says what the run is doing; hidden again however it ends.
+    struct Progresso {
+        Interacao& ui;
+        ~Progresso()
+        {
+            try {
+                ui.progressoTermina();
+            } catch (...) {
+                // the run's own outcome is what matters
+            }
+        }
+    } progresso { ui_ };
     try {
         resultado_ = importa();
     } catch (const ArquivoRecusado& e) {
         // Not a return file at all: its own message only.
+        ui_.progressoTermina();
         ui_.informa(e.message());
         resultado_.resultado = -1;
         return -1;
     } catch (const Error& e) {
+        ui_.progressoTermina();
         ui_.erro(mensagemFalha(e.message()));
         resultado_.resultado = -1;
         return -1;
     }
+    ui_.progressoTermina();
     mensagemFinal();
     return resultado_.resultado;
 }

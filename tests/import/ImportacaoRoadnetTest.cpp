@@ -37,6 +37,9 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
     const ExecucaoRetorno e = importacao.roadnet(arquivo);
     ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
     EXPECT_EQ(e.mensagens, QStringList({ mensagemSucesso() }));
+    // The progress panel showed the run and was hidden before the closing message.
+    EXPECT_TRUE(importacao.ui().progresso().value(0).startsWith("inicia 2 Lendo o arquivo de retorno"));
+    EXPECT_FALSE(importacao.ui().progressoVisivel());
 
     const Result run = db().exec("SELECT codigo_empresa, nome_arquivo, situacao, arquivo, inconsistencias"
                                  " FROM norax_ven.retorno_roteirizador WHERE id_retorno_roteirizador = :id",

@@ -34,7 +34,9 @@ BEGIN
                           WHERE rp.sequencial_pedido = p.sequencial_pedido
                           ORDER BY rp.id_retorno_roteirizador_pedido DESC
                           LIMIT 1) l ON true
-     WHERE p.sequencial_romaneio = p_sequencial_romaneio
+     -- compared as the column's type, so the manifest's index serves (numeric against
+     -- bigint would read every order)
+     WHERE p.sequencial_romaneio = CAST(p_sequencial_romaneio AS bigint)
   ), alterados AS (
     UPDATE norax_ven.pedido p
        SET ordem_carregamento = b.nova_ordem

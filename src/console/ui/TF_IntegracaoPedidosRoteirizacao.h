@@ -159,7 +159,8 @@ public:
     void MarcaRegistros(GradeConsole& grade, ModoMarcacao modo);
 
     // What "Processar Retorno" runs (through the window's runner), set by whoever
-    // assembles the window with the import wing.
+    // assembles the window with the import wing (the console knows no importer);
+    // without one, the planners that have a return say it is not available.
     using ProcessadorRetorno = std::function<void(TF_IntegracaoPedidosRoteirizacao&)>;
     void defineProcessadorRetorno(ProcessadorRetorno processador) { processadorRetorno_ = std::move(processador); }
 
@@ -193,9 +194,6 @@ public slots:
     // Operations whose routines arrive with the export, return and load subsystems.
     void B_GerarClick();
     void B_PreviaClick();
-    // "Processar Retorno": the return import of the company's planner, supplied by the
-    // import wing (the console knows no importer); without one, the layouts that have a
-    // return say it is not available.
     void B_ProcessarRetornoClick();
     void btnCargaProdutosClick();
     void btnCargaVeiculosClick();
