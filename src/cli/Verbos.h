@@ -23,6 +23,10 @@ int verboSefaz(const QStringList& argumentos);
 int verboGerar(const QStringList& argumentos);
 int verboCarga(const QStringList& argumentos);
 int verboRetorno(const QStringList& argumentos);
+int verboRoteirizados(const QStringList& argumentos);
+int verboDetalhes(const QStringList& argumentos);
+int verboDesfazer(const QStringList& argumentos);
+int verboArquivo(const QStringList& argumentos);
 
 // Writes a verb's result to standard output; a write that fails (a full disk, a closed
 // pipe) is reported on standard error and gives SaidaFalha.

@@ -20,6 +20,10 @@ const Verbo kVerbos[] = {
     { "gerar", "gera os arquivos do roteirizador para os pedidos e os registra como enviados", &verboGerar },
     { "carga", "gera a carga inicial de produtos, veículos ou clientes", &verboCarga },
     { "retorno", "processa o arquivo de retorno do roteirizador (Roadnet, PathFind)", &verboRetorno },
+    { "roteirizados", "lista as importações de retorno de um período", &verboRoteirizados },
+    { "detalhes", "mostra os romaneios e os pedidos de uma importação de retorno", &verboDetalhes },
+    { "desfazer", "desfaz uma importação de retorno (--previa mostra o que seria desfeito)", &verboDesfazer },
+    { "arquivo", "grava o arquivo de retorno guardado com uma importação", &verboArquivo },
 };
 
 void ajuda(QTextStream& out)

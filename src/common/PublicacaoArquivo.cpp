@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rot {
@@ -41,7 +42,7 @@ void sincroniza(const QString& temporario, const QString& caminho)
 
 } // namespace
 
-ArquivoTemporario::ArquivoTemporario(const QString& destino)
+ArquivoTemporario::ArquivoTemporario(const QString& destino, bool privado)
     : destino_(destino)
 {
     const QFileInfo info(destino);
@@ -51,7 +52,10 @@ ArquivoTemporario::ArquivoTemporario(const QString& destino)
                                  .arg(info.fileName())
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         QFile arquivo(info.dir().filePath(nome));
-        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const bool aberto = privado
+            ? arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            : arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (aberto) {
             temporario_ = arquivo.fileName();
             return;
         }
@@ -119,6 +123,30 @@ bool publicaSemSobrescrever(const QString& caminho, const QByteArray& bytes)
     ArquivoTemporario temporario(caminho); // removed on every path but a rename
     temporario.grava(bytes);
     return temporario.confirmaSemSobrescrever();
+}
+
+void publicaPrivado(const QString& caminho, const QByteArray& bytes)
+{
+    ArquivoTemporario temporario(caminho, true);
+    temporario.grava(bytes);
+    temporario.confirma();
+}
+
+QString pastaTemporariaPrivada()
+{
+    const QString pasta = QDir(QDir::tempPath()).filePath(QStringLiteral("roteirizacao-%1").arg(::getuid()));
+    const QByteArray nome = QFile::encodeName(pasta);
+    if (::mkdir(nome.constData(), 0700) != 0 && errno != EEXIST)
+        throw Error(QStringLiteral("Não foi possível criar a pasta %1: %2").arg(pasta, erroDoSistema(errno)), contexto);
+    // lstat: a link planted under this name is refused, never followed.
+    struct stat info {};
+    if (::lstat(nome.constData(), &info) != 0)
+        throw Error(QStringLiteral("Não foi possível ler a pasta %1: %2").arg(pasta, erroDoSistema(errno)), contexto);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        throw Error(QStringLiteral("A pasta temporária %1 não pertence a este usuário.").arg(pasta), contexto);
+    if ((info.st_mode & 077) != 0 && ::chmod(nome.constData(), 0700) != 0)
+        throw Error(QStringLiteral("Não foi possível proteger a pasta %1: %2").arg(pasta, erroDoSistema(errno)), contexto);
+    return pasta;
 }
 
 } // namespace rot

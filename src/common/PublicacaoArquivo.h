@@ -13,8 +13,9 @@ namespace rot {
 class ArquivoTemporario {
 public:
     // Reserves the temporary name next to `destino` (created empty, mode 0666 less the
-    // umask, as any new file). Throws rot::Error when the folder cannot take the file.
-    explicit ArquivoTemporario(const QString& destino);
+    // umask, as any new file; 0600 when `privado`: only its owner reads it). Throws
+    // rot::Error when the folder cannot take the file.
+    explicit ArquivoTemporario(const QString& destino, bool privado = false);
     // Removes the temporary file unless it was published.
     ~ArquivoTemporario();
     ArquivoTemporario(const ArquivoTemporario&) = delete;
@@ -42,5 +43,13 @@ private:
 void publicaSubstituindo(const QString& caminho, const QByteArray& bytes);
 // The bytes under `caminho` only if the name is free; false (nothing written) when taken.
 bool publicaSemSobrescrever(const QString& caminho, const QByteArray& bytes);
+// The bytes under `caminho`, replacing an existing file atomically, readable by its owner only.
+void publicaPrivado(const QString& caminho, const QByteArray& bytes);
+
+// The user's own folder under the system's temporary folder (created mode 0700): files
+// opened from the database for the desktop land there, out of other users' reach. Throws
+// rot::Error when the name is taken by something that is not a private folder of this user
+// (another user's folder, a link, a plain file).
+QString pastaTemporariaPrivada();
 
 } // namespace rot

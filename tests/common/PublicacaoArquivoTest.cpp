@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,4 +75,33 @@ TEST(PublicacaoArquivo, PastaInexistenteFalhaComONome)
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains(nome)) << e.message().toStdString();
     }
+}
+
+// The user's private temporary folder: created closed to others, tightened when it was
+// left open, refused when the name is a link planted by someone else.
+TEST(PublicacaoArquivo, PastaTemporariaPrivadaFechadaEsemLinks)
+{
+    QTemporaryDir raiz;
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(raiz.path()));
+    const auto restaura = qScopeGuard([&] { qputenv("TMPDIR", antes); });
+
+    const QString pasta = pastaTemporariaPrivada();
+    EXPECT_EQ(QFileInfo(pasta).absolutePath(), QFileInfo(raiz.path()).absoluteFilePath());
+    const auto outros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ((QFileInfo(pasta).permissions() & outros).toInt(), 0);
+    QFile::setPermissions(pasta, QFileInfo(pasta).permissions() | QFile::ReadOther | QFile::ExeOther);
+    EXPECT_EQ(pastaTemporariaPrivada(), pasta);
+    EXPECT_EQ((QFileInfo(pasta).permissions() & outros).toInt(), 0);
+
+    publicaPrivado(QDir(pasta).filePath("r.txt"), "conteudo");
+    EXPECT_EQ(le(QDir(pasta).filePath("r.txt")), QByteArray("conteudo"));
+    EXPECT_EQ((QFileInfo(QDir(pasta).filePath("r.txt")).permissions() & outros).toInt(), 0);
+
+    // A link under the folder's name is never followed.
+    QTemporaryDir alheia;
+    ASSERT_TRUE(QDir(pasta).removeRecursively());
+    ASSERT_TRUE(QFile::link(alheia.path(), pasta));
+    EXPECT_THROW(pastaTemporariaPrivada(), Error);
 }

@@ -357,7 +357,14 @@ void TF_IntegracaoPedidosRoteirizacao::Localiza()
             throw;
         }
     }
+    reabreRoteirizados();
     interacao().processaEventos();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::reabreRoteirizados()
+{
+    if (reabreRoteirizados_)
+        reabreRoteirizados_();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()

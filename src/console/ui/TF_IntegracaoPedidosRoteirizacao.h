@@ -163,6 +163,14 @@ public:
     // without one, the planners that have a return say it is not available.
     using ProcessadorRetorno = std::function<void(TF_IntegracaoPedidosRoteirizacao&)>;
     void defineProcessadorRetorno(ProcessadorRetorno processador) { processadorRetorno_ = std::move(processador); }
+    // The imported-routes list of "Roteirizados" (qryRetorno), set by whoever puts the
+    // import wing's tab into the window: reopened by every search, after a return import
+    // and after an undo. Without one the tab stays empty.
+    void defineReaberturaRoteirizados(std::function<void()> reabre) { reabreRoteirizados_ = std::move(reabre); }
+    void reabreRoteirizados();
+    // Runs an action of a wing's page (a button the wing put into the window) through
+    // the window's one operation runner.
+    void executaOperacao(const std::function<void()>& operacao) { executa(operacao); }
 
 public slots:
     // Every list drops its rows (the connection under them is being replaced).
@@ -239,6 +247,7 @@ private:
     QDate inicioCargaClientes_;
     QDate fimCargaClientes_;
     ProcessadorRetorno processadorRetorno_;
+    std::function<void()> reabreRoteirizados_;
 };
 
 } // namespace rot::ui

@@ -10,6 +10,7 @@
 #include "common/ui/InteracaoQt.h"
 #include "host/ui/TF_Erro.h"
 #include "host/ui/TF_PesquisaGlobal.h"
+#include "import/ui/AbaRoteirizados.h"
 #include "import/ui/ProcessarRetorno.h"
 
 #include <QApplication>
@@ -119,6 +120,8 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
     F_IntegracaoPedidosRoteirizacao = janela.get();
     // "Processar Retorno" runs the return import of the company's planner.
     ligaProcessarRetorno(*janela);
+    // "Roteirizados": the imported runs, their details, undo and stored file.
+    ligaAbaRoteirizados(*janela);
     // The console's widgets speak Brazilian Portuguese; the host's process locale
     // (QLocale's default) is the host's business and stays as it is.
     janela->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -48,7 +48,9 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
             ui.avisa(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
             return;
         }
-        if (janela->processaRetorno(rotas, empresa) == 0)
+        const qlonglong resultado = janela->processaRetorno(rotas, empresa);
+        console.reabreRoteirizados();
+        if (resultado == 0)
             janela->exec();
         return;
     }
@@ -82,6 +84,7 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
         prepara(roadnet);
         resultado = roadnet->processaRetorno(arquivo->caminho, empresa);
     }
+    console.reabreRoteirizados(); // the imported runs, this one included
     if (resultado == 0)
         janela->exec();
 }

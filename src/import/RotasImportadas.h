@@ -1,0 +1,125 @@
+#pragma once
+// The imported runs of a company ("Roteirizados"): the list of a period, a run's
+// romaneios and orders as they are now, the run's stored return file, and the undo of a
+// run with what it would release shown first. The undo itself belongs to the ERP
+// (pkg_romaneio): this system asks for it and reads the outcome from the run's row.
+#include "common/db/Database.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace rot {
+class Interacao;
+}
+
+namespace rot::retorno {
+
+// Layout of Ravex 2.0: its runs are undone by the monitoring engine, never from here.
+inline constexpr int kLayoutRavex = 4;
+
+struct FiltroRetornos {
+    qlonglong empresa = 0;
+    QDate dataInicial; // days, both ends included; the time of the import does not count
+    QDate dataFinal;
+};
+
+// qryRetorno: CODIGO_EMPRESA, ID_RETORNO_ROTEIRIZADOR, DATA_IMPORTACAO, SITUACAODESC
+// ("Pendente", "Finalizado" or null), SITUACAO, ARQUIVO, NOME_ARQUIVO, INCONSISTENCIAS,
+// ordered by the run.
+Result abreRetornos(Database& db, const FiltroRetornos& filtro);
+
+// qryRomaneios: the romaneios the run's orders are in now (an order moved to another
+// romaneio after the import shows under that one), with departure, Ravex id, plate,
+// model and owner; ordered by romaneio.
+Result abreRomaneiosRetorno(Database& db, qlonglong idRetorno);
+// qryPedidos: the run's orders with issue date, value, loading order, current romaneio,
+// Ravex id and customer; ordered by order.
+Result abrePedidosRetorno(Database& db, qlonglong idRetorno);
+
+// The company's LAYOUT_EXPORTACAO_DADOS (0 without parameters).
+int layoutDaEmpresa(Database& db, qlonglong empresa);
+
+// --- the stored return file ---
+
+struct ArquivoRetorno {
+    QString nome;     // NOME_ARQUIVO as stored
+    QByteArray bytes; // ARQUIVO
+};
+// ARQUIVO and NOME_ARQUIVO of a run; nothing when the run has no stored file (null or
+// empty) or does not exist.
+std::optional<ArquivoRetorno> leArquivoRetorno(Database& db, qlonglong idRetorno);
+// The stored name reduced to its last component (either slash), so that a name read from
+// the database never leads the file out of its folder; "retorno_<id>" when nothing is left.
+QString nomeSeguroArquivo(const QString& nomeArquivo, qlonglong idRetorno);
+// Writes the file under its safe name in the user's private temporary folder (replacing a
+// file of that name, readable by the user only) and returns the path.
+QString gravaArquivoTemporario(const ArquivoRetorno& arquivo, qlonglong idRetorno);
+
+// --- undo ---
+
+QString perguntaDesfazer();        // "Deseja desfazer a rota importada pelo sistema?"
+QString mensagemRavexNaoPermitido(); // layout 4
+QString mensagemNaoDesfeita();     // the run is still there: see "Inconsistências"
+QString mensagemDesfeita();
+
+struct ResultadoChamadaDesfazer {
+    bool existeAinda = true; // the run's row after the call
+    QString falhaChamada;    // the error of the call, when it failed (the outcome is read anyway)
+};
+// Asks the ERP to undo the run, in a transaction of its own, then reads whether the run
+// is still there. An error of the call itself is not thrown: the ERP reports a refusal
+// through the run's INCONSISTENCIAS, and a failed call leaves the run where it was.
+ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno);
+
+// What undoing a run would release, computed in a transaction that is always rolled back:
+// the ERP's own undo runs in it, and what it removed and released is read before the
+// rollback, so the preview is what the undo does on the data as it is now.
+struct RomaneioPrevia {
+    qlonglong romaneio = 0;
+    QString placa;
+    QString modelo;
+    QString proprietario;
+    int pedidos = 0;
+    bool expedido = false;
+    int documentosEmitidos = 0; // authorised invoices and transport documents
+};
+struct PedidoPrevia {
+    qlonglong pedido = 0;
+    qlonglong romaneio = 0;
+    QString cliente;
+};
+struct PreviaDesfazer {
+    bool existe = false;  // the run exists
+    bool recusada = false; // the ERP would refuse the undo
+    QString motivo;        // the ERP's reason, as it would write it to INCONSISTENCIAS
+    QList<RomaneioPrevia> romaneios; // the run's romaneios now
+    QList<PedidoPrevia> pedidos;     // their orders: back to the pending list when undone
+    // Romaneios the ERP refuses (already shipped or with documents issued); empty when it
+    // accepts the undo.
+    QList<qlonglong> romaneiosRecusados() const;
+};
+PreviaDesfazer previaDesfazer(Database& db, qlonglong idRetorno);
+// The preview as lines of text for a message box or the terminal.
+QStringList textoPrevia(const PreviaDesfazer& previa);
+
+enum class DesfechoDesfazer { Cancelado, RavexNaoPermitido, Desfeito, NaoDesfeito };
+struct PassosDesfazer {
+    // Shown before the question (the window's preview dialog, the batch tool's listing).
+    std::function<void(const PreviaDesfazer&)> mostraPrevia;
+    // Reopens the list after the call (the window's grid; nothing in batch).
+    std::function<void()> reabreLista;
+    // The error of the call, when it failed. The window ignores it (the run stays listed
+    // and the closing message says so); the batch tool prints it.
+    std::function<void(const QString&)> falhaChamada;
+};
+// The undo of the tab: the preview, the question, the Ravex refusal, the call, the list
+// reopened and the closing message; all through the user seam.
+DesfechoDesfazer desfazRetorno(Database& db, Interacao& ui, qlonglong idRetorno, int layout,
+                               const PassosDesfazer& passos = {});
+
+} // namespace rot::retorno
