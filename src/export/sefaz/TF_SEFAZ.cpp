@@ -39,14 +39,6 @@ QString motivoDaExcecao(QString texto)
     return texto.trimmed();
 }
 
-struct ParametrosEDoc {
-    QString cnpjEmpresa;
-    QString base;
-    QString grupo;
-    QString usuario;
-    QString senha;
-};
-
 } // namespace
 
 TF_SEFAZ::TF_SEFAZ(Database& db)
@@ -112,24 +104,11 @@ int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*e
 
 bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXMLCadastro& cadastro)
 {
-    const Result parametros = db_.exec(QStringLiteral(
-        "SELECT E.CGC, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA\n"
-        "  FROM NORAX_FIS.EMPRESA E\n"
-        "  JOIN NORAX_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
-        " WHERE E.CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()"));
-    if (parametros.empty()) {
+    if (!parametros()) {
         cadastro.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
         return false;
     }
-    ParametrosEDoc edoc;
-    edoc.cnpjEmpresa = SoNumeros(parametros.value(0, 0).toString());
-    const QString host = parametros.value(0, 1).toString().trimmed();
-    const QString porta = parametros.value(0, 2).toString();
-    edoc.base = (host.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? host : QStringLiteral("http://") + host)
-        + QLatin1Char(':') + porta;
-    edoc.grupo = parametros.value(0, 3).toString();
-    edoc.usuario = parametros.value(0, 4).toString();
-    edoc.senha = parametros.value(0, 5).toString();
+    const ParametrosEDoc& edoc = *parametros();
 
     const QString cnpjCliente = SoNumeros(cnpj);
     const QString estado = uf.trimmed().toUpper();
@@ -176,6 +155,31 @@ bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXML
         cadastro.MotivoRetorno = e.message();
         return false;
     }
+}
+
+const std::optional<TF_SEFAZ::ParametrosEDoc>& TF_SEFAZ::parametros()
+{
+    if (parametros_)
+        return *parametros_;
+    const Result r = db_.exec(QStringLiteral(
+        "SELECT E.CGC, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA\n"
+        "  FROM NORAX_FIS.EMPRESA E\n"
+        "  JOIN NORAX_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
+        " WHERE E.CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()"));
+    if (r.empty()) {
+        parametros_.emplace(std::nullopt);
+        return *parametros_;
+    }
+    ParametrosEDoc edoc;
+    edoc.cnpjEmpresa = SoNumeros(r.value(0, 0).toString());
+    const QString host = r.value(0, 1).toString().trimmed();
+    edoc.base = (host.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? host : QStringLiteral("http://") + host)
+        + QLatin1Char(':') + r.value(0, 2).toString();
+    edoc.grupo = r.value(0, 3).toString();
+    edoc.usuario = r.value(0, 4).toString();
+    edoc.senha = r.value(0, 5).toString();
+    parametros_.emplace(std::move(edoc));
+    return *parametros_;
 }
 
 QString TF_SEFAZ::respostaEmCache(const QString& cnpj, const QString& uf)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace rot {
 class Database;
@@ -49,6 +50,17 @@ public:
     int tempoLimiteMs = 12000;
 
 private:
+    // The company's document-manager settings, read once per query object (a check reads
+    // them for every consulted order otherwise); nothing when the company has none.
+    struct ParametrosEDoc {
+        QString cnpjEmpresa;
+        QString base;
+        QString grupo;
+        QString usuario;
+        QString senha;
+    };
+    const std::optional<ParametrosEDoc>& parametros();
+
     void progresso(const QString& texto);
     QString cidadePorIbge(const QString& codigo, const QString& uf);
     QString respostaEmCache(const QString& cnpj, const QString& uf);
@@ -57,6 +69,7 @@ private:
 
     Database& db_;
     std::unique_ptr<http::HttpExchange> http_;
+    std::optional<std::optional<ParametrosEDoc>> parametros_;
 };
 
 } // namespace rot::sefaz
