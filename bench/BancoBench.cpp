@@ -53,12 +53,10 @@ const Result& listaPendentes()
 LinhasGrade primeirasMarcadas(int quantidade)
 {
     const Result& r = listaPendentes();
-    return { qMin(quantidade, r.rowCount()), [&r](int linha, const QString& campo) -> QVariant {
-                if (campo == u"SELECIONADO")
-                    return 1;
-                const int c = r.columnIndex(campo);
-                return c < 0 ? QVariant() : r.value(linha, c);
-            } };
+    QList<int> linhas(qMin(quantidade, r.rowCount()));
+    for (int i = 0; i < linhas.size(); ++i)
+        linhas[i] = i;
+    return linhasMarcadasDe(r, std::move(linhas));
 }
 
 QList<qlonglong> pedidosPendentes(int quantidade)

@@ -17,16 +17,6 @@ namespace rot::cli {
 
 namespace {
 
-// The rows of a list whose key is among the chosen ones, in the list's order.
-LinhasGrade linhasEscolhidas(const Result& lista, const QList<int>& linhas)
-{
-    return { int(linhas.size()), [lista, linhas](int linha, const QString& campo) -> QVariant {
-                if (campo.compare(QLatin1String("SELECIONADO"), Qt::CaseInsensitive) == 0)
-                    return 1;
-                return lista.value(linhas.at(linha), campo);
-            } };
-}
-
 // "F:G,F:G" as family/group pairs.
 QList<std::pair<qlonglong, qlonglong>> pares(const QString& texto, QString& erro)
 {
@@ -135,7 +125,7 @@ int verboCarga(const QStringList& argumentos)
                     << ausentes.join(QStringLiteral(", ")) << "; nada foi gerado.\n";
                 return SaidaFalha;
             }
-            const LinhasGrade marcadas = linhasEscolhidas(lista, linhas);
+            const LinhasGrade marcadas = linhasMarcadasDe(lista, linhas);
             r = grupos.isEmpty() ? cargaVeiculos(*db, ui, p, marcadas) : cargaProdutos(*db, ui, p, marcadas);
         }
         if (!r.sucesso)

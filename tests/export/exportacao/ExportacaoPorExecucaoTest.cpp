@@ -15,17 +15,6 @@ using namespace rot::test;
 
 namespace {
 
-// Every row of the list, ticked.
-LinhasGrade marcadas(const Result& r)
-{
-    return { r.rowCount(), [r](int l, const QString& campo) -> QVariant {
-                if (campo == u"SELECIONADO")
-                    return 1;
-                const int c = r.columnIndex(campo);
-                return c < 0 ? QVariant() : r.value(l, c);
-            } };
-}
-
 class ExportacaoPorExecucao : public DatabaseTest {
 protected:
     void SetUp() override
@@ -64,7 +53,7 @@ protected:
 
 TEST_F(ExportacaoPorExecucao, GenericPlannerWritesCustomersThenOrdersAndRecordsTheOrders)
 {
-    const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(1), marcadas(lista(db(), ListaPedidos::Pendentes)));
+    const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(1), todasMarcadasDe(lista(db(), ListaPedidos::Pendentes)));
     ASSERT_EQ(r.desfecho, DesfechoExportacao::Gerada) << ui.textos().join('\n').toStdString();
     ASSERT_EQ(r.arquivos.size(), 2);
     EXPECT_TRUE(QFileInfo(r.arquivos[0].caminho).fileName().startsWith("CLI"));
@@ -77,13 +66,13 @@ TEST_F(ExportacaoPorExecucao, GenericPlannerWritesCustomersThenOrdersAndRecordsT
 
     // Nothing ticked: nothing written, nothing said.
     const int ditas = int(ui.mensagens().size());
-    EXPECT_EQ(exportaPedidos(db(), ui, parametros(1), marcadas(Result())).desfecho, DesfechoExportacao::NadaMarcado);
+    EXPECT_EQ(exportaPedidos(db(), ui, parametros(1), todasMarcadasDe(Result())).desfecho, DesfechoExportacao::NadaMarcado);
     EXPECT_EQ(ui.mensagens().size(), ditas + 1); // the confirmation only
 }
 
 TEST_F(ExportacaoPorExecucao, VisilogWritesBothWorkbooksAndRecordsCustomersAndOrders)
 {
-    const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(2), marcadas(lista(db(), ListaPedidos::Pendentes)));
+    const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(2), todasMarcadasDe(lista(db(), ListaPedidos::Pendentes)));
     ASSERT_EQ(r.desfecho, DesfechoExportacao::Gerada) << ui.textos().join('\n').toStdString();
     ASSERT_EQ(r.arquivos.size(), 2);
     EXPECT_TRUE(r.arquivos[0].caminho.endsWith(".xls"));
@@ -94,7 +83,7 @@ TEST_F(ExportacaoPorExecucao, VisilogWritesBothWorkbooksAndRecordsCustomersAndOr
     QDir(dir_.path()).removeRecursively();
     ParametrosExportacao p = parametros(2);
     p.previa = true;
-    EXPECT_EQ(exportaPedidos(db(), ui, p, marcadas(lista(db(), ListaPedidos::Enviados))).desfecho,
+    EXPECT_EQ(exportaPedidos(db(), ui, p, todasMarcadasDe(lista(db(), ListaPedidos::Enviados))).desfecho,
               DesfechoExportacao::NadaMarcado);
     EXPECT_FALSE(QDir(dir_.path()).exists());
 }
@@ -105,14 +94,14 @@ TEST_F(ExportacaoPorExecucao, InitialLoads)
     // Products: only the ticked family/group rows; a question first.
     const Result grupos = db().exec(QStringLiteral(
         "SELECT 1 AS SELECIONADO, codigo_familia, codigo_grupo FROM norax_mat.grupo ORDER BY codigo_grupo LIMIT 1"));
-    const ResultadoRemessa produtos = cargaProdutos(db(), ui, p, marcadas(grupos));
+    const ResultadoRemessa produtos = cargaProdutos(db(), ui, p, todasMarcadasDe(grupos));
     ASSERT_TRUE(produtos.sucesso) << ui.textos().join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(produtos.arquivo).fileName().startsWith("REMESSA_PRODUTO-"));
     EXPECT_EQ(ui.textos().first(), QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?"));
     EXPECT_EQ(ui.textos().last(), QStringLiteral("Arquivo gerado com sucesso!"));
 
     // No ticked vehicle: refused before anything is written.
-    EXPECT_THROW(cargaVeiculos(db(), ui, p, marcadas(Result())), Abort);
+    EXPECT_THROW(cargaVeiculos(db(), ui, p, todasMarcadasDe(Result())), Abort);
     EXPECT_EQ(ui.textos().last(),
               QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique."));
 
@@ -125,6 +114,6 @@ TEST_F(ExportacaoPorExecucao, InitialLoads)
     // "No" to the products question writes nothing.
     ui.setRespostaPadrao(Resposta::Nao);
     const int antes = int(arquivos().size());
-    EXPECT_FALSE(cargaProdutos(db(), ui, p, marcadas(grupos)).sucesso);
+    EXPECT_FALSE(cargaProdutos(db(), ui, p, todasMarcadasDe(grupos)).sucesso);
     EXPECT_EQ(arquivos().size(), antes);
 }
