@@ -3,12 +3,15 @@
 // calls its three entry points in the order the ERP does.
 //
 //   norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]
-//              [--captura FILE.png [--aba OBJECTNAME]]
+//              [--captura FILE.png [--aba OBJECTNAME]] [--roteiro FILE [--fotos DIR]]
 //
 // Without --dsn the connection comes from libpq's environment (PGHOST, PGDATABASE, ...).
 // --captura opens the window modeless, searches the tab named by --aba (the pending
 // orders by default), saves a picture of the window and closes it before LibExit.
+// --roteiro plays a user's session in the window from a script (Roteiro.h), pictures
+// going to --fotos.
 #include "Captura.h"
+#include "Roteiro.h"
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
@@ -34,13 +37,15 @@ struct Options {
     bool modal = true;
     std::string captura; // PNG file
     std::string aba;
+    std::string roteiro; // script of a user's session
+    std::string fotos;   // folder of its pictures
 };
 
 void usage(std::FILE* saida)
 {
     std::fprintf(saida,
         "uso: norax-host --library CAMINHO [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n"
-        "                [--captura ARQUIVO.png [--aba OBJECTNAME]]\n"
+        "                [--captura ARQUIVO.png [--aba OBJECTNAME]] [--roteiro ARQUIVO [--fotos PASTA]]\n"
         "\n"
         "O ERP substituto: abre a conexão com o banco, carrega a biblioteca de integração e\n"
         "abre a janela Integração Roteirização como o ERP faz.\n"
@@ -51,6 +56,8 @@ void usage(std::FILE* saida)
         "  --modeless          abre a janela não modal\n"
         "  --captura ARQUIVO   salva uma foto da janela em ARQUIVO (PNG) e a fecha\n"
         "  --aba OBJECTNAME    com --captura, a aba a fotografar (padrão: a dos pendentes)\n"
+        "  --roteiro ARQUIVO   executa na janela a sessão de um usuário descrita no arquivo\n"
+        "  --fotos PASTA       com --roteiro, onde salvar as fotos (padrão: a pasta atual)\n"
         "  -h, --help          este texto\n");
 }
 
@@ -80,6 +87,10 @@ std::string parse(int argc, char** argv, Options& o)
             ok = next(o.captura);
         else if (a == "--aba")
             ok = next(o.aba);
+        else if (a == "--roteiro")
+            ok = next(o.roteiro);
+        else if (a == "--fotos")
+            ok = next(o.fotos);
         else
             return "opção desconhecida: " + a;
         if (!ok)
@@ -89,8 +100,12 @@ std::string parse(int argc, char** argv, Options& o)
         return "falta --library, a biblioteca a carregar";
     if (!o.aba.empty() && o.captura.empty())
         return "--aba só vale com --captura";
-    if (!o.captura.empty())
-        o.modal = false; // the picture is taken while the host's loop runs
+    if (!o.fotos.empty() && o.roteiro.empty())
+        return "--fotos só vale com --roteiro";
+    if (!o.captura.empty() && !o.roteiro.empty())
+        return "--captura e --roteiro não valem juntas";
+    if (!o.captura.empty() || !o.roteiro.empty())
+        o.modal = false; // the picture and the session run in the host's loop
     return {};
 }
 
@@ -178,8 +193,12 @@ int main(int argc, char** argv)
 
     dbSync(nullptr, conn.get(), nullptr);
     openWindow(nullptr, o.modal);
-    const bool capturada = o.captura.empty() || captura::capturaConsole(o.captura, o.aba);
+    bool ok = true;
+    if (!o.captura.empty())
+        ok = captura::capturaConsole(o.captura, o.aba);
+    else if (!o.roteiro.empty())
+        ok = roteiro::executaRoteiro(o.roteiro, o.fotos);
     libExit();
     // The library may have registered process-wide handlers (Qt); keep it loaded.
-    return capturada ? 0 : 1;
+    return ok ? 0 : 1;
 }
