@@ -3,6 +3,7 @@
 #include "Captura.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPointer>
@@ -105,12 +107,34 @@ private:
         ocupado_ = false;
         if (feito) {
             ++atual_;
+            escolhido_.clear();
+            escolheu_ = false;
             prazo_ = QDeadlineTimer(kPrazoMs);
         } else if (prazo_.hasExpired()) {
             std::fprintf(stderr, "norax-host: roteiro, linha %d: \"%s %s\" não pôde ser feito em %d s\n", p.linha,
                 p.verbo.toUtf8().constData(), p.args.join(u' ').toUtf8().constData(), kPrazoMs / 1000);
+            descreveFrente();
             termina(false);
         }
+    }
+
+    // What the user had in front when a step gave up.
+    static void descreveFrente()
+    {
+        QWidget* w = frente();
+        if (!w) {
+            std::fprintf(stderr, "norax-host: nenhuma janela aberta\n");
+            return;
+        }
+        QString texto = QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
+        if (auto* caixa = qobject_cast<QMessageBox*>(w)) {
+            QStringList botoes;
+            for (QAbstractButton* b : caixa->buttons())
+                botoes << semAtalho(b->text());
+            texto += QStringLiteral(": %1 [%2]").arg(caixa->text(), botoes.join(u'|'));
+        }
+        std::fprintf(stderr, "norax-host: em frente: %s%s\n", texto.toUtf8().constData(),
+            livre() ? "" : " (console ocupada)");
     }
 
     bool tenta(const Passo& p)
@@ -121,6 +145,13 @@ private:
             return clica(p.args.value(0));
         if (p.verbo == u"responde")
             return responde(p.args.join(u' '));
+        if (p.verbo == u"conclui") {
+            // Messages with only an OK button are read and closed until the console is idle.
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (caixa && caixa->buttons().size() == 1)
+                responde(semAtalho(caixa->buttons().first()->text()));
+            return livre();
+        }
         if (p.verbo == u"escolhe")
             return escolhe(p.args.value(0), p.args.value(1) == u"simular");
         if (p.verbo == u"espera") {
@@ -129,6 +160,8 @@ private:
         }
         if (p.verbo == u"foto")
             return foto(p.args.value(0));
+        if (p.verbo == u"seleciona")
+            return seleciona(p.args.value(0), p.args.mid(1).join(u' '));
         if (p.verbo == u"fecha") {
             auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialogo)
@@ -179,20 +212,50 @@ private:
         return false;
     }
 
+    // Done once the dialog has closed: its own checks may refuse an accept that came
+    // before it listed the folder, so the choice is made again until it takes.
     bool escolhe(const QString& caminho, bool simular)
     {
         auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialogo)
-            return false;
+            return escolheu_; // closed after our choice
         const QString absoluto = QDir(QDir::currentPath()).absoluteFilePath(caminho);
-        diz(QStringLiteral("roteiro: escolhe %1%2").arg(QDir::toNativeSeparators(absoluto),
-            simular ? QStringLiteral(" (simular)") : QString()));
+        if (!escolheu_ || escolhido_ != dialogo) {
+            escolheu_ = true;
+            escolhido_ = dialogo;
+            diz(QStringLiteral("roteiro: escolhe %1%2").arg(QDir::toNativeSeparators(absoluto),
+                simular ? QStringLiteral(" (simular)") : QString()));
+        }
         if (auto* chk = dialogo->findChild<QCheckBox*>(QStringLiteral("chkSimular")))
             chk->setChecked(simular);
-        dialogo->setDirectory(QFileInfo(absoluto).absolutePath());
-        dialogo->selectFile(QFileInfo(absoluto).fileName());
+        // Typed into the file name box, as a user would: the dialog checks what is typed
+        // against the file system, not against the folder it may still be listing.
+        if (auto* nome = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nome->setText(absoluto);
+        else
+            dialogo->selectFile(absoluto);
         QMetaObject::invokeMethod(dialogo, &QDialog::accept, Qt::QueuedConnection);
-        return true;
+        return false;
+    }
+
+    // The first row of the list that shows the text in one of its cells becomes current.
+    bool seleciona(const QString& nome, const QString& texto)
+    {
+        QWidget* janela = frente();
+        if (!janela || (janela == captura::console() && !livre()))
+            return false;
+        auto* lista = janela->findChild<QAbstractItemView*>(nome);
+        const QAbstractItemModel* modelo = lista ? lista->model() : nullptr;
+        if (!modelo)
+            return false;
+        for (int l = 0; l < modelo->rowCount(); ++l)
+            for (int c = 0; c < modelo->columnCount(); ++c)
+                if (modelo->index(l, c).data().toString() == texto) {
+                    lista->setCurrentIndex(modelo->index(l, c));
+                    diz(QStringLiteral("roteiro: seleciona %1 %2").arg(nome, texto));
+                    return true;
+                }
+        return false;
     }
 
     bool foto(const QString& arquivo)
@@ -227,6 +290,8 @@ private:
     QString pastaFotos_;
     qsizetype atual_ = 0;
     bool ocupado_ = false;
+    QPointer<QFileDialog> escolhido_; // the file dialog the current step answered
+    bool escolheu_ = false;
     bool ok_ = false;
     QDeadlineTimer prazo_;
     QEventLoop laco_;

@@ -8,7 +8,10 @@
 //   aba OBJECTNAME           make that tab of the console current
 //   clica OBJECTNAME         click that button of the window in front (a dialog, or the console)
 //   responde TEXTO           wait for a message box and press its button TEXTO ("Sim", "OK"...)
+//   conclui                  wait for the console to be idle, closing each message that
+//                            only has an OK button on the way
 //   escolhe CAMINHO [simular] wait for a file dialog, choose the file (ticking "Simular")
+//   seleciona LISTA TEXTO    make current the first row of that list showing TEXTO in a cell
 //   espera OBJECTNAME        wait for a window of that objectName to be in front, its
 //                            progress bars (if any) at their end
 //   foto ARQUIVO.png         picture of the window in front once it is idle (in the
