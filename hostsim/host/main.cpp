@@ -3,11 +3,13 @@
 // calls its three entry points in the order the ERP does.
 //
 //   norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]
-//              [--captura FILE.png [--aba OBJECTNAME]]
+//              [--captura FILE.png [--aba OBJECTNAME]] [--romaneio N]
 //
 // Without --dsn the connection comes from libpq's environment (PGHOST, PGDATABASE, ...).
 // --captura opens the window modeless, searches the tab named by --aba (the pending
 // orders by default), saves a picture of the window and closes it before LibExit.
+// --romaneio opens, instead of the console, the trip-monitoring window of that manifest
+// of the company, as the ERP's billing does to send, resolve or cancel its trip.
 #include "Captura.h"
 
 #include <dlfcn.h>
@@ -25,6 +27,7 @@ namespace {
 using DBSyncFn = void (*)(void*, PGconn*, void*);
 using OpenWindowFn = void (*)(void*, bool);
 using LibExitFn = void (*)();
+using OpenTripFn = void (*)(void*, int, double, bool);
 
 struct Options {
     std::string library;
@@ -34,13 +37,14 @@ struct Options {
     bool modal = true;
     std::string captura; // PNG file
     std::string aba;
+    std::string romaneio; // the manifest whose trip window opens
 };
 
 void usage(std::FILE* saida)
 {
     std::fprintf(saida,
         "uso: norax-host --library CAMINHO [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n"
-        "                [--captura ARQUIVO.png [--aba OBJECTNAME]]\n"
+        "                [--captura ARQUIVO.png [--aba OBJECTNAME]] [--romaneio N]\n"
         "\n"
         "O ERP substituto: abre a conexão com o banco, carrega a biblioteca de integração e\n"
         "abre a janela Integração Roteirização como o ERP faz.\n"
@@ -51,6 +55,8 @@ void usage(std::FILE* saida)
         "  --modeless          abre a janela não modal\n"
         "  --captura ARQUIVO   salva uma foto da janela em ARQUIVO (PNG) e a fecha\n"
         "  --aba OBJECTNAME    com --captura, a aba a fotografar (padrão: a dos pendentes)\n"
+        "  --romaneio N        abre, no lugar do console, a janela Integração Monitoramento de\n"
+        "                      Viagens do romaneio N da empresa (Envia, Resolve, Cancela)\n"
         "  -h, --help          este texto\n");
 }
 
@@ -80,6 +86,8 @@ std::string parse(int argc, char** argv, Options& o)
             ok = next(o.captura);
         else if (a == "--aba")
             ok = next(o.aba);
+        else if (a == "--romaneio")
+            ok = next(o.romaneio);
         else
             return "opção desconhecida: " + a;
         if (!ok)
@@ -89,6 +97,14 @@ std::string parse(int argc, char** argv, Options& o)
         return "falta --library, a biblioteca a carregar";
     if (!o.aba.empty() && o.captura.empty())
         return "--aba só vale com --captura";
+    if (!o.romaneio.empty() && !o.captura.empty())
+        return "--captura fotografa o console; não vale com --romaneio";
+    if (!o.romaneio.empty()) {
+        char* fim = nullptr;
+        const double n = std::strtod(o.romaneio.c_str(), &fim);
+        if (*fim != '\0' || !(n > 0))
+            return "--romaneio precisa de um número de romaneio";
+    }
     if (!o.captura.empty())
         o.modal = false; // the picture is taken while the host's loop runs
     return {};
@@ -170,14 +186,24 @@ int main(int argc, char** argv)
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
     auto openWindow = reinterpret_cast<OpenWindowFn>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+    auto openTrip = reinterpret_cast<OpenTripFn>(dlsym(lib, "Ex_F_IntegracaoMonitoramentoViagens"));
     if (!dbSync || !openWindow || !libExit) {
         std::fprintf(stderr, "norax-host: %s não exporta as entradas da integração\n", o.library.c_str());
         dlclose(lib);
         return 1;
     }
 
+    if (!o.romaneio.empty() && !openTrip) {
+        std::fprintf(stderr, "norax-host: %s não exporta a janela de monitoramento de viagens\n", o.library.c_str());
+        dlclose(lib);
+        return 1;
+    }
+
     dbSync(nullptr, conn.get(), nullptr);
-    openWindow(nullptr, o.modal);
+    if (!o.romaneio.empty())
+        openTrip(nullptr, std::atoi(o.empresa.c_str()), std::strtod(o.romaneio.c_str(), nullptr), o.modal);
+    else
+        openWindow(nullptr, o.modal);
     const bool capturada = o.captura.empty() || captura::capturaConsole(o.captura, o.aba);
     libExit();
     // The library may have registered process-wide handlers (Qt); keep it loaded.
