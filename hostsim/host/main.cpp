@@ -3,13 +3,15 @@
 // calls its three entry points in the order the ERP does.
 //
 //   norax-host --library PATH [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]
-//              [--captura FILE.png [--aba OBJECTNAME]] [--roteiro FILE [--fotos DIR]]
+//              [--captura FILE.png [--aba OBJECTNAME]] [--roteiro FILE [--fotos DIR]] [--romaneio N]
 //
 // Without --dsn the connection comes from libpq's environment (PGHOST, PGDATABASE, ...).
 // --captura opens the window modeless, searches the tab named by --aba (the pending
 // orders by default), saves a picture of the window and closes it before LibExit.
 // --roteiro plays a user's session in the window from a script (Roteiro.h), pictures
 // going to --fotos.
+// --romaneio opens, instead of the console, the trip-monitoring window of that manifest
+// of the company, as the ERP's billing does to send, resolve or cancel its trip.
 #include "Captura.h"
 #include "Roteiro.h"
 
@@ -28,6 +30,7 @@ namespace {
 using DBSyncFn = void (*)(void*, PGconn*, void*);
 using OpenWindowFn = void (*)(void*, bool);
 using LibExitFn = void (*)();
+using OpenTripFn = void (*)(void*, int, double, bool);
 
 struct Options {
     std::string library;
@@ -39,6 +42,7 @@ struct Options {
     std::string aba;
     std::string roteiro; // script of a user's session
     std::string fotos;   // folder of its pictures
+    std::string romaneio; // the manifest whose trip window opens
 };
 
 void usage(std::FILE* saida)
@@ -46,6 +50,7 @@ void usage(std::FILE* saida)
     std::fprintf(saida,
         "uso: norax-host --library CAMINHO [--dsn CONNINFO] [--empresa N] [--language N] [--modeless]\n"
         "                [--captura ARQUIVO.png [--aba OBJECTNAME]] [--roteiro ARQUIVO [--fotos PASTA]]\n"
+        "                [--romaneio N]\n"
         "\n"
         "O ERP substituto: abre a conexão com o banco, carrega a biblioteca de integração e\n"
         "abre a janela Integração Roteirização como o ERP faz.\n"
@@ -58,6 +63,8 @@ void usage(std::FILE* saida)
         "  --aba OBJECTNAME    com --captura, a aba a fotografar (padrão: a dos pendentes)\n"
         "  --roteiro ARQUIVO   executa na janela a sessão de um usuário descrita no arquivo\n"
         "  --fotos PASTA       com --roteiro, onde salvar as fotos (padrão: a pasta atual)\n"
+        "  --romaneio N        abre, no lugar do console, a janela Integração Monitoramento de\n"
+        "                      Viagens do romaneio N da empresa (Envia, Resolve, Cancela)\n"
         "  -h, --help          este texto\n");
 }
 
@@ -91,6 +98,8 @@ std::string parse(int argc, char** argv, Options& o)
             ok = next(o.roteiro);
         else if (a == "--fotos")
             ok = next(o.fotos);
+        else if (a == "--romaneio")
+            ok = next(o.romaneio);
         else
             return "opção desconhecida: " + a;
         if (!ok)
@@ -104,6 +113,14 @@ std::string parse(int argc, char** argv, Options& o)
         return "--fotos só vale com --roteiro";
     if (!o.captura.empty() && !o.roteiro.empty())
         return "--captura e --roteiro não valem juntas";
+    if (!o.romaneio.empty() && !o.captura.empty())
+        return "--captura fotografa o console; não vale com --romaneio";
+    if (!o.romaneio.empty()) {
+        char* fim = nullptr;
+        const double n = std::strtod(o.romaneio.c_str(), &fim);
+        if (*fim != '\0' || !(n > 0))
+            return "--romaneio precisa de um número de romaneio";
+    }
     if (!o.captura.empty() || !o.roteiro.empty())
         o.modal = false; // the picture and the session run in the host's loop
     return {};
@@ -185,14 +202,24 @@ int main(int argc, char** argv)
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
     auto openWindow = reinterpret_cast<OpenWindowFn>(dlsym(lib, "Ex_F_IntegracaoPedidosRoteirizacao"));
     auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+    auto openTrip = reinterpret_cast<OpenTripFn>(dlsym(lib, "Ex_F_IntegracaoMonitoramentoViagens"));
     if (!dbSync || !openWindow || !libExit) {
         std::fprintf(stderr, "norax-host: %s não exporta as entradas da integração\n", o.library.c_str());
         dlclose(lib);
         return 1;
     }
 
+    if (!o.romaneio.empty() && !openTrip) {
+        std::fprintf(stderr, "norax-host: %s não exporta a janela de monitoramento de viagens\n", o.library.c_str());
+        dlclose(lib);
+        return 1;
+    }
+
     dbSync(nullptr, conn.get(), nullptr);
-    openWindow(nullptr, o.modal);
+    if (!o.romaneio.empty())
+        openTrip(nullptr, std::atoi(o.empresa.c_str()), std::strtod(o.romaneio.c_str(), nullptr), o.modal);
+    else
+        openWindow(nullptr, o.modal);
     bool ok = true;
     if (!o.captura.empty())
         ok = captura::capturaConsole(o.captura, o.aba);

@@ -23,18 +23,34 @@ QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIn
     ValidaParametrizacao(AIdAPI, AIntegracao);
     if (!vErro)
         Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
+    if (vErro)
+        return {};
+    if (AIntegracao == u"P")
+        enviaViagemPathfind(AIdAPI);
+    else if (AIntegracao == u"T")
+        enviaViagemTrafegus(AIdAPI);
     return {};
 }
 
 QString MonitoramentoViagens::OperacaoResolve(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    if (!prepara(AIdAPI, AIntegracao))
+        return {};
+    if (AIntegracao == u"P")
+        resolveViagemPathfind(AIdAPI);
+    else if (AIntegracao == u"T")
+        resolveViagemTrafegus(AIdAPI);
     return {};
 }
 
 QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    if (!prepara(AIdAPI, AIntegracao))
+        return {};
+    if (AIntegracao == u"P")
+        cancelaViagemPathfind(AIdAPI);
+    else if (AIntegracao == u"T")
+        cancelaViagemTrafegus(AIdAPI);
     return {};
 }
 

@@ -236,7 +236,8 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
             exportadas << partes[2];
     }
     exportadas.sort();
-    EXPECT_EQ(exportadas, (QStringList { "DBSync", "Ex_F_IntegracaoPedidosRoteirizacao", "LibExit" }));
+    EXPECT_EQ(exportadas, (QStringList { "DBSync", "Ex_F_IntegracaoMonitoramentoViagens",
+                              "Ex_F_IntegracaoPedidosRoteirizacao", "LibExit" }));
 
     const auto roda = [&](const QProcessEnvironment& env, const QStringList& antes = {}) {
         QProcess host;

@@ -1,4 +1,4 @@
-// The library's three entry points, as the host ERP calls them. Nothing else of the
+// The library's entry points, as the host ERP calls them. Nothing else of the
 // library is exported. Errors inside DBSync reach the host as the ERP expects them:
 // here that means a message on standard error and an unchanged state.
 #include "common/Error.h"
@@ -32,6 +32,14 @@ ROT_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void* /*reserved*/, bool moda
 {
     guarda("Ex_F_IntegracaoPedidosRoteirizacao",
            [&] { rot::ui::Biblioteca::instancia().Ex_F_IntegracaoPedidosRoteirizacao(modal); });
+}
+
+// The trip-monitoring window of a company's manifest (the ERP's billing opens it).
+ROT_EXPORT void Ex_F_IntegracaoMonitoramentoViagens(void* /*reserved*/, int empresa, double romaneio, bool modal)
+{
+    guarda("Ex_F_IntegracaoMonitoramentoViagens", [&] {
+        rot::ui::Biblioteca::instancia().Ex_F_IntegracaoMonitoramentoViagens(empresa, romaneio, modal);
+    });
 }
 
 ROT_EXPORT void LibExit()

@@ -12,6 +12,7 @@
 #include "host/ui/TF_PesquisaGlobal.h"
 #include "import/ui/AbaRoteirizados.h"
 #include "import/ui/ProcessarRetorno.h"
+#include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -140,6 +141,30 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
         } else {
             janela->exec();
         }
+        return;
+    }
+    // Modeless: the window stays (hidden once closed) until the library is unloaded.
+    objetos_.emplace_back(janela.get());
+    janela.release()->show();
+}
+
+void Biblioteca::Ex_F_IntegracaoMonitoramentoViagens(qlonglong empresa, double romaneio, bool modal)
+{
+    if (!garanteAplicacao())
+        return;
+    criaObjetos();
+    auto janela = std::make_unique<TF_IntegracaoMonitoramentoViagens>(DataModule_Library->Database1());
+    janela->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    monitoring::MonitoramentoViagens& motor = janela->motor();
+    motor.vCodigoEmpresa = empresa;
+    motor.vSequencialRomaneio = romaneio;
+    // Started from the manifest's billing: a Ravex run shows the manifest too.
+    motor.vForm = QStringLiteral("Faturamento");
+    if (modal) {
+        if (exibeModal)
+            exibeModal(janela.get());
+        else
+            janela->exec();
         return;
     }
     // Modeless: the window stays (hidden once closed) until the library is unloaded.

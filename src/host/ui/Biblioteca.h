@@ -24,6 +24,9 @@ public:
     bool garanteAplicacao();
     void DBSync(pg_conn* handle);
     void Ex_F_IntegracaoPedidosRoteirizacao(bool modal);
+    // "Integração Monitoramento de Viagens" for a company's manifest, with its Envia,
+    // Resolve and Cancela buttons: where the ERP starts a manifest's trip operations.
+    void Ex_F_IntegracaoMonitoramentoViagens(qlonglong empresa, double romaneio, bool modal);
     void LibExit();
 
     bool carregada() const { return carregada_; }

@@ -1,0 +1,228 @@
+// The Trafegus trip of a manifest: inserted with its vehicle, driver, origin, delivery
+// places and freight documents (status 1), made effective (2) or cancelled (3).
+#include "monitoring/ConsultasTrafegus.h"
+#include "monitoring/MonitoramentoViagens.h"
+#include "monitoring/TextosMonitoramento.h"
+
+#include "common/db/Database.h"
+
+#include <QJsonArray>
+
+namespace rot::monitoring
+{
+
+using namespace detalhe;
+
+namespace
+{
+
+// Trafegus refuses these letters in addresses.
+QString semCedilhaTil(QString s)
+{
+    static const std::pair<QChar, QChar> trocas[] = { { u'Ç', u'C' }, { u'ç', u'c' }, { u'Ã', u'A' },
+        { u'ã', u'a' }, { u'Õ', u'O' }, { u'õ', u'o' } };
+    for (const auto& [de, para] : trocas)
+        s.replace(de, para);
+    return s;
+}
+
+QString decimalComPonto(QString s)
+{
+    return s.replace(u',', u'.');
+}
+
+// The address object of the origin and of a delivery place. A delivery place has its
+// street cut so that street + "," + number fits 50 characters, and no Ç, Ã or Õ.
+QJsonObject endereco(const LocalTrafegus& l, bool entrega)
+{
+    QString descricao = l.descricao;
+    QString logradouro = l.logradouro;
+    QString bairro = l.bairro;
+    if (entrega) {
+        logradouro = logradouro.left(std::max<qsizetype>(0, 50 - 1 - l.numero.size()));
+        descricao = semCedilhaTil(descricao);
+        logradouro = semCedilhaTil(logradouro);
+        bairro = semCedilhaTil(bairro);
+    }
+    return QJsonObject { { "vloc_descricao", descricao }, { "logradouro", logradouro }, { "complemento", "" },
+        { "cep", l.cep }, { "numero", l.numero }, { "bairro", bairro }, { "cida_descricao_ibge", l.cidade },
+        { "sigla_estado", l.uf }, { "pais", "" }, { "refe_latitude", l.latitude },
+        { "refe_longitude", l.longitude } };
+}
+
+QJsonArray conhecimentos(const QList<ConhecimentoTrafegus>& lista)
+{
+    QJsonArray out;
+    for (const ConhecimentoTrafegus& k : lista) {
+        QJsonArray notas;
+        for (const NotaConhecimento& n : k.notas)
+            notas.append(QJsonObject { { "vnfi_numero", n.numero }, { "vnfi_pedido", n.pedido },
+                { "vnfi_valor", decimalComPonto(n.valor) } });
+        out.append(QJsonObject {
+            { "vlco_numero", k.numero }, { "vlco_valor", decimalComPonto(k.valor) }, { "notas_fiscais", notas } });
+    }
+    return out;
+}
+
+// The place with the recipient's active freight documents, when it has any.
+QJsonObject localEntrega(Database& db, qlonglong empresa, qlonglong romaneio, const LocalTrafegus& l)
+{
+    QJsonObject o = endereco(l, true);
+    const QJsonArray ks = conhecimentos(conhecimentosTrafegus(db, empresa, romaneio, l.codigoCliente.toLongLong()));
+    if (!ks.isEmpty())
+        o.insert(QStringLiteral("conhecimentos"), ks);
+    return o;
+}
+
+const QString kFormatoPrevisao = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+} // namespace
+
+QJsonObject MonitoramentoViagens::corpoViagemTrafegus(const QDateTime& agora)
+{
+    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
+    const ViagemTrafegus v = leViagemTrafegus(db_, vCodigoEmpresa, romaneio);
+    const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
+
+    QJsonArray veiculos;
+    for (const QString& placa : placasViagemTrafegus(db_, vCodigoEmpresa, romaneio))
+        veiculos.append(QJsonObject { { "placa", placa } });
+    QJsonArray motoristas;
+    for (const QString& cpf : motoristasViagemTrafegus(db_, vCodigoEmpresa, romaneio))
+        motoristas.append(QJsonObject { { "cpf_moto", cpf } });
+    QJsonArray locais;
+    for (const LocalTrafegus& l : locaisEntregaTrafegus(db_, vCodigoEmpresa, romaneio)) {
+        if (l.uf.trimmed().compare(QLatin1String("EX"), Qt::CaseInsensitive) == 0)
+            continue; // a place abroad has no Brazilian address
+        locais.append(localEntrega(db_, vCodigoEmpresa, romaneio, l));
+    }
+
+    QJsonObject viagem { { "viag_codigo_externo", v.viagCodigoExterno }, { "viag_ttra_codigo", v.viagTtraCodigo },
+        { "viag_pgpg_codigo", parametros_.codigoPgrPadrao.toString() },
+        { "documento_transportador", v.documentoTransportador },
+        { "viag_valor_carga", decimalComPonto(v.viagValorCarga) }, { "veiculos", veiculos },
+        { "motoristas", motoristas }, { "viag_previsao_inicio", agora.addSecs(600).toString(kFormatoPrevisao) },
+        { "viag_previsao_fim", agora.addSecs(24 * 3600).toString(kFormatoPrevisao) },
+        { "coordenadas", r.polyline }, { "origem", endereco(origemEmpresaTrafegus(db_, vCodigoEmpresa), false) },
+        { "locais", locais } };
+    if (const std::optional<LocalTrafegus> ultima = ultimaEntregaTrafegus(db_, vCodigoEmpresa, romaneio))
+        viagem.insert(QStringLiteral("destino"), localEntrega(db_, vCodigoEmpresa, romaneio, *ultima));
+    return QJsonObject { { "viagem", viagem } };
+}
+
+bool MonitoramentoViagens::InserirViagem(qlonglong AIdAPI, const QString& ARecurso)
+{
+    const QString romaneio = textoNumero(vSequencialRomaneio);
+    Chamada c;
+    c.recurso = ARecurso;
+    c.rotulo = ARecurso;
+    c.progresso = QStringLiteral("Enviando Viagem");
+    c.metodo = "POST";
+    c.corpo = corpoViagemTrafegus(agora());
+    c.legendaSucesso = QStringLiteral("InserirViagem Romaneio: ") + romaneio;
+    c.legendaFalha = romaneio;
+    c.textoSucesso = QStringLiteral("Viagem enviado com sucesso!");
+    c.textoFalha = QStringLiteral("Atenção! Falha no Envio de Viagem - ");
+    c.fimFalha = QStringLiteral(", verique no console de integração");
+    c.chave = romaneio;
+    return enviaTrafegus(AIdAPI, c, QStringLiteral("cod_viagem"), [&](const QString& codigo) {
+        db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 1,\n"
+                                   "       ID_VIAGEM_TRAFEGUS = :codigo\n"
+                                   " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
+            { { "codigo", codigo }, { "empresa", vCodigoEmpresa }, { "romaneio", qlonglong(vSequencialRomaneio) } });
+    });
+}
+
+namespace
+{
+
+// The status change of a trip: PUT {"status_viagem": {"id_novo_status": N}}, done on 201.
+Chamada mudancaStatus(const QString& recurso, const QString& idViagem, int novoStatus, const QString& romaneio)
+{
+    Chamada c;
+    c.recurso = recurso;
+    c.rotulo = recurso;
+    c.metodo = "PUT";
+    c.substituicoes.insert(QStringLiteral(":id_viagem"), idViagem);
+    c.corpo = QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", novoStatus } } } };
+    c.tipo = Alteracao;
+    c.chave = romaneio;
+    c.sucesso = [](const RespostaApi& r) { return r.status == 201; };
+    return c;
+}
+
+} // namespace
+
+bool MonitoramentoViagens::AtualizarViagem(qlonglong AIdAPI, const QString& ARecurso)
+{
+    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
+    const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
+    Chamada c = mudancaStatus(ARecurso, r.idViagemTrafegus.toString(), 1, textoNumero(vSequencialRomaneio));
+    c.progresso = QStringLiteral("Efetivando Viagem");
+    c.legendaSucesso = QStringLiteral("Efetivando viagem");
+    c.textoSucesso = QStringLiteral("Viagem Efetivada com sucesso!");
+    c.legendaFalha = QStringLiteral("Efetivando viagem Pendente");
+    c.textoFalha = QStringLiteral("Atenção! Falha na efetivação da viagem - ");
+    c.aoSucesso = [&](const RespostaApi&) {
+        db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 2\n"
+                                   " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
+            { { "empresa", vCodigoEmpresa }, { "romaneio", romaneio } });
+    };
+    chamada(AIdAPI, c);
+    return true;
+}
+
+bool MonitoramentoViagens::CancelarViagem(qlonglong AIdAPI, const QString& ARecurso)
+{
+    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
+    const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
+    Chamada c = mudancaStatus(ARecurso, r.idViagemTrafegus.toString(), 2, textoNumero(vSequencialRomaneio));
+    c.progresso = QStringLiteral("CancelarViagem");
+    c.legendaSucesso = QStringLiteral("Cancelamento viagem");
+    c.textoSucesso = QStringLiteral("Viagem Cancelada com sucesso!");
+    c.legendaFalha = QStringLiteral("Cancelamento viagem Pendente");
+    c.textoFalha = QStringLiteral("Atenção! Falha no cancelamento da viagem - ");
+    c.aoSucesso = [&](const RespostaApi&) {
+        db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 3\n"
+                                   " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
+            { { "empresa", vCodigoEmpresa }, { "romaneio", romaneio } });
+    };
+    chamada(AIdAPI, c);
+    return true;
+}
+
+void MonitoramentoViagens::enviaViagemTrafegus(qlonglong AIdAPI)
+{
+    BuscarVeiculoTrafegus(AIdAPI, QStringLiteral("BuscarVeiculo"));
+    if (!vErro)
+        BuscarMotorista(AIdAPI, QStringLiteral("BuscarMotorista"));
+    if (!vErro && leAjudantesRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).possuiEntregador
+        && !BuscarAjudante(AIdAPI, QStringLiteral("BuscarAjudante"))) {
+        releRomaneio();
+        return;
+    }
+    if (!vErro)
+        BuscarTransportador(AIdAPI, QStringLiteral("BuscarTransportador"));
+    if (!vErro)
+        InserirViagem(AIdAPI, QStringLiteral("InserirViagem"));
+    if (!vErro)
+        AtualizarViagem(AIdAPI, QStringLiteral("AtualizarViagem"));
+    releRomaneio();
+}
+
+void MonitoramentoViagens::resolveViagemTrafegus(qlonglong AIdAPI)
+{
+    if (statusRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio)) == 1)
+        AtualizarViagem(AIdAPI, QStringLiteral("AtualizarViagem"));
+    releRomaneio();
+}
+
+void MonitoramentoViagens::cancelaViagemTrafegus(qlonglong AIdAPI)
+{
+    const int status = statusRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
+    if (status == 1 || status == 2)
+        CancelarViagem(AIdAPI, QStringLiteral("cancelarViagem"));
+    releRomaneio();
+}
+
+} // namespace rot::monitoring

@@ -1,0 +1,260 @@
+// The Trafegus trip of a manifest against the simulator: the master-data lookups and
+// creates, the trip's body, the status moves and a refused create that stops the send.
+#include "monitoring/CenarioMonitoramento.h"
+#include "monitoring/CenarioViagem.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace rot;
+using namespace rot::monitoring;
+using namespace rot::test;
+
+namespace
+{
+
+const QString kApi = QStringLiteral("/ws_rest/public/api");
+
+QJsonObject objeto(const QByteArray& texto)
+{
+    return QJsonDocument::fromJson(texto).object();
+}
+
+QStringList chamadas(const QList<SimuladorServicos::Requisicao>& rs)
+{
+    QStringList out;
+    for (const auto& r : rs)
+        out << QString::fromLatin1(r.metodo) + u' ' + r.caminho.mid(kApi.size());
+    return out;
+}
+
+QJsonObject endereco(const char* descricao, const char* logradouro, const char* cep, const char* numero,
+    const char* bairro, const char* cidade, const char* uf, const char* lat, const char* lon)
+{
+    return { { "vloc_descricao", QString::fromUtf8(descricao) }, { "logradouro", QString::fromUtf8(logradouro) },
+        { "complemento", "" }, { "cep", cep }, { "numero", numero }, { "bairro", QString::fromUtf8(bairro) },
+        { "cida_descricao_ibge", QString::fromUtf8(cidade) }, { "sigla_estado", uf }, { "pais", "" },
+        { "refe_latitude", lat }, { "refe_longitude", lon } };
+}
+
+QJsonArray conhecimento(const char* numero, const char* valor, const char* nf, const char* pedido,
+    const char* valorNf)
+{
+    return { QJsonObject { { "vlco_numero", numero }, { "vlco_valor", valor },
+        { "notas_fiscais",
+            QJsonArray { QJsonObject { { "vnfi_numero", nf }, { "vnfi_pedido", pedido }, { "vnfi_valor", valorNf } } } } } };
+}
+
+} // namespace
+
+class ViagemTrafegus : public MonitoramentoTest
+{
+protected:
+    void SetUp() override
+    {
+        MonitoramentoTest::SetUp();
+        cenarioViagem(db());
+        // The vehicle and the assistant are known to Trafegus, the driver and the carrier
+        // are not; creates and trip succeed.
+        resposta("GET", "/veiculo/:placa", 200, R"({"codigo":"V-77","placa":"{{placa}}"})");
+        resposta("GET", "/motorista/:cpf", 404, R"({"error":[{"mensagem":"Motorista não encontrado"}]})");
+        resposta("POST", "/motorista", 200, R"({"motorista":[{"codigo_motorista":"M-501"}]})");
+        resposta("GET", "/ajudante/:cpf", 200, R"({"ajudante":[{"codigo":"A-9"}]})");
+        resposta("GET", "/transportador/:doc", 200, R"({"transportador":[]})");
+        resposta("POST", "/transportador", 200, R"({"transportador":[{"codigo_transportador":"T-3"}]})");
+        resposta("POST", "/viagem", 200, R"({"viagem":[{"cod_viagem":"VG-1001"}]})");
+        resposta("PUT", "/viagem/:id/status", 201, R"({"status":"ok","viagem":"{{id}}"})");
+    }
+    void resposta(const QByteArray& metodo, const QString& caminho, int status, const QByteArray& corpo)
+    {
+        simulador().defineRespostaMonitoramento("trafegus", metodo, kApi + caminho, status, corpo);
+    }
+    MonitoramentoViagens& motorT()
+    {
+        auto& m = motor("T");
+        m.relogio = [] { return QDateTime(QDate(2026, 3, 1), QTime(8, 0, 0)); };
+        return m;
+    }
+    QString idMotorista(qlonglong funcionario)
+    {
+        return db().scalar("SELECT ID_MOTORISTA_TRAFEGUS FROM NORAX_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :f",
+                       { { "f", funcionario } })
+            .toString();
+    }
+    QVariantList romaneio()
+    {
+        const Result r = db().exec("SELECT STATUS_MONITORAMENTO, ID_VIAGEM_TRAFEGUS FROM NORAX_VEN.ROMANEIO"
+                                   " WHERE SEQUENCIAL_ROMANEIO = 500");
+        return { r.value(0, 0).isNull() ? QVariant() : QVariant(r.value(0, 0).toInt()), r.value(0, 1) };
+    }
+};
+
+// Envia: every lookup once, a create only for what Trafegus does not know, the trip
+// inserted with its whole body and made effective; the ids written back.
+TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
+{
+    auto& m = motorT();
+    EXPECT_TRUE(m.btn_EnviaClick()) << saida.texto().toStdString();
+    EXPECT_FALSE(m.vErro);
+
+    const auto rs = simulador().requisicoes("trafegus");
+    EXPECT_EQ(chamadas(rs),
+        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista",
+            "GET /ajudante/98765432100", "GET /transportador/44444444000144", "POST /transportador",
+            "POST /viagem", "PUT /viagem/VG-1001/status" }));
+    for (const auto& r : rs) {
+        EXPECT_EQ(r.cabecalhos.value("x-app-trafegus"), kAplicacaoTrafegus.toUtf8());
+        EXPECT_TRUE(r.cabecalhos.value("authorization").startsWith("Basic "));
+    }
+    // Lookups carry an empty JSON object; creates the collection with one record.
+    EXPECT_EQ(objeto(rs[0].corpo), QJsonObject());
+    EXPECT_EQ(objeto(rs[2].corpo),
+        (QJsonObject { { "motorista",
+            QJsonArray { QJsonObject { { "cpf_motorista", kCpfMotorista }, { "nome", "João Motorista" } } } } }));
+    const QString transportadora = QStringLiteral("Transportes \"Águia\" \\ Cia Ltda");
+    EXPECT_EQ(objeto(rs[5].corpo),
+        (QJsonObject { { "transportador",
+            QJsonArray { QJsonObject { { "documento_transportador", kCnpjTransportador }, { "tipo_pessoa", "pjur" },
+                { "nome", transportadora }, { "razao_social", transportadora } } } } }));
+    EXPECT_EQ(objeto(rs[7].corpo), (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 1 } } } }));
+
+    // The trip: accents of the places replaced, the long street cut to fit 50 characters
+    // with its number, the place abroad left out, the active freight documents only.
+    const QJsonObject acougue = [] {
+        QJsonObject o = endereco("ACOUGUE SAO JOAO LTDA", "AVENIDA DOUTOR JOAO CONCEICAO DAS GRACAS MAGA",
+            "04000-000", "1234", "CONCEICAO", "3550308", "SP", "-23.6", "-46.7");
+        o.insert("conhecimentos", conhecimento("7001", "52.51", "5001", "9001", "1500.25"));
+        return o;
+    }();
+    const QJsonObject padaria = endereco("Padaria Pao Quente ME", "Rua do Depósito", "32000-000", "77",
+        "Distrito Industrial", "3118601", "MG", "-19.9", "-44.0");
+    const QJsonObject mercado = [] {
+        QJsonObject o = endereco("Mercado Bom Preco Ltda", "Rua das Flores", "01.234-567", "12", "Centro", "3550308",
+            "SP", "-23.6", "-46.7");
+        o.insert("conhecimentos", conhecimento("7004", "3.50", "5004", "9004", "99.99"));
+        return o;
+    }();
+    const QJsonObject esperado { { "viagem",
+        QJsonObject { { "viag_codigo_externo", "500" }, { "viag_ttra_codigo", "2" }, { "viag_pgpg_codigo", "1543" },
+            { "documento_transportador", kCnpjTransportador }, { "viag_valor_carga", "1920.34" },
+            { "veiculos", QJsonArray { QJsonObject { { "placa", kPlaca } } } },
+            { "motoristas", QJsonArray { QJsonObject { { "cpf_moto", kCpfMotorista } } } },
+            { "viag_previsao_inicio", "2026-03-01 08:10:00" }, { "viag_previsao_fim", "2026-03-02 08:00:00" },
+            { "coordenadas", "a~b`c\\\\d" },
+            { "origem",
+                endereco("Distribuidora Teste", "Rua da Matriz", "01000-000", "1000", "Centro", "São Paulo", "SP",
+                    "-23.5505", "-46.6333") },
+            { "locais", QJsonArray { acougue, padaria, mercado } }, { "destino", mercado } } } };
+    const QJsonObject enviado = objeto(rs[6].corpo);
+    EXPECT_EQ(enviado, esperado) << rs[6].corpo.toStdString();
+    const QJsonObject local = enviado["viagem"]["locais"][0].toObject();
+    EXPECT_EQ(local["logradouro"].toString().size() + 1 + local["numero"].toString().size(), 50);
+
+    // Ids written back: found and created alike; status 0 -> 1 -> 2.
+    EXPECT_EQ(db().scalar("SELECT ID_INTEGRACAO_TRAFEGUS FROM NORAX_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 10")
+                  .toString(),
+        "V-77");
+    EXPECT_EQ(idMotorista(kMotorista), "M-501");
+    EXPECT_EQ(idMotorista(kAjudante), "A-9");
+    EXPECT_EQ(romaneio(), (QVariantList { 2, "VG-1001" }));
+
+    const QStringList verdes = linhas(saida, CorLog::Verde);
+    EXPECT_EQ(verdes,
+        (QStringList { "Veículo encontrado, iniciando atualização do veículo", "Motorista enviado com sucesso!",
+            "Ajudante encontrado, iniciando atualização do ajudante", "Transportador enviado com sucesso!",
+            "Viagem enviado com sucesso!", "Viagem Efetivada com sucesso!" }));
+    EXPECT_EQ(linhas(saida, CorLog::Destaque),
+        (QStringList { "Motorista não encontrado, iniciando inclusão do motorista",
+            "Transportador não encontrado, iniciando inclusão do transportador" }));
+
+    // One log row per exchange: lookups as CONSULTA with the document as key.
+    const Result log = linhasLog();
+    QStringList identificadores;
+    for (int i = 0; i < log.rowCount(); ++i)
+        identificadores << log.value(i, "IDENTIFICADOR").toString() + u'|' + log.value(i, "CHAVE").toString();
+    EXPECT_EQ(identificadores,
+        (QStringList { "BuscarVeiculo Placa: ABC1234 CONSULTA|ABC1234",
+            "BuscarMotorista Romaneio: 12345678909 CONSULTA|12345678909",
+            "EnviarMotorista Romaneio: 500 INCLUSÃO|12345678909",
+            "BuscarAjudante Romaneio:98765432100 CONSULTA|98765432100",
+            "BuscarTransportador Romaneio: 44444444000144 CONSULTA|44444444000144",
+            "EnviarTransportador Romaneio: 500 INCLUSÃO|44444444000144", "InserirViagem Romaneio: 500 INCLUSÃO|500",
+            "Efetivando viagem ALTERAÇÃO|500" }));
+    EXPECT_EQ(log.value(1, "SITUACAO").toString(), "Integração Pendente (Cliente)"); // the 404 of the lookup
+    EXPECT_FALSE(tudoQueFoiEscrito().contains(kSenhaTrafegus));
+}
+
+// A refused create or trip: "Falha!" with the service's error list in red, vErro, a log
+// row with status 999, and the steps after it skipped (no abort, nothing stored).
+TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
+{
+    struct Caso {
+        const char* metodo;
+        const char* caminho;
+        const char* recurso;
+        QStringList feitas;
+    };
+    const QList<Caso> casos = {
+        { "POST", "/motorista", "ENVIARMOTORISTA",
+            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista" } },
+        { "POST", "/viagem", "INSERIRVIAGEM",
+            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista", "GET /ajudante/98765432100",
+                "GET /transportador/44444444000144", "POST /transportador", "POST /viagem" } },
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.recurso);
+        simulador().limpaRequisicoes("trafegus");
+        db().exec("DELETE FROM NORAX_MAT.INTEGRACAO_LOG");
+        db().exec("UPDATE NORAX_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = NULL");
+        saida = {};
+        resposta(caso.metodo, caso.caminho, 200, R"({"error":[{"mensagem":"Documento inválido"}]})");
+
+        auto& m = motorT();
+        EXPECT_TRUE(m.btn_EnviaClick());
+        EXPECT_TRUE(m.vErro);
+        EXPECT_EQ(m.vStatusCode, 999);
+        EXPECT_EQ(chamadas(simulador().requisicoes("trafegus")), caso.feitas);
+        EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { R"(Falha! [{"mensagem":"Documento inválido"}])" });
+        EXPECT_EQ(romaneio(), (QVariantList { QVariant(), QVariant() }));
+        const Result log = linhasLog();
+        ASSERT_GT(log.rowCount(), 0);
+        const int ultima = log.rowCount() - 1;
+        EXPECT_EQ(log.value(ultima, "RECURSO").toString(), caso.recurso);
+        EXPECT_EQ(log.value(ultima, "SITUACAO").toString(), "Integração Pendente (Falha)");
+        EXPECT_EQ(log.value(ultima, "RESOLVE_INTEGRACAO").toInt(), 1);
+        // restore the answer for the next case
+        resposta("POST", "/motorista", 200, R"({"motorista":[{"codigo_motorista":"M-501"}]})");
+    }
+}
+
+// Resolve makes an inserted trip effective; Cancela cancels it; a status change answered
+// with anything but 201 fails with its red line and keeps the status.
+TEST_F(ViagemTrafegus, ResolveECancelaMudamOStatus)
+{
+    db().exec("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 1, ID_VIAGEM_TRAFEGUS = 'VG 91'"
+              " WHERE SEQUENCIAL_ROMANEIO = 500");
+    resposta("PUT", "/viagem/:id/status", 200, R"({"status":"ok"})");
+    auto& m = motorT();
+    EXPECT_FALSE(m.btnCorrigeClick());
+    EXPECT_EQ(romaneio().value(0), 1);
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList { R"(Atenção! Falha na efetivação da viagem - {"status":"ok"})" });
+    EXPECT_EQ(linhasLog().value(0, "IDENTIFICADOR").toString(), "Efetivando viagem Pendente INCLUSÃO");
+
+    resposta("PUT", "/viagem/:id/status", 201, R"({"status":"ok"})");
+    saida = {};
+    EXPECT_TRUE(m.btnCorrigeClick());
+    EXPECT_EQ(romaneio().value(0), 2);
+    EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Viagem Efetivada com sucesso!" });
+
+    interacao.enfileiraResposta(Resposta::Sim);
+    saida = {};
+    EXPECT_TRUE(m.btnCancelaClick());
+    EXPECT_EQ(romaneio().value(0), 3);
+    EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Viagem Cancelada com sucesso!" });
+    const auto rs = simulador().requisicoes("trafegus");
+    EXPECT_EQ(rs.last().caminho, kApi + "/viagem/VG 91/status");
+    EXPECT_EQ(objeto(rs.last().corpo), (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 2 } } } }));
+    EXPECT_EQ(linhasLog().value(linhasLog().rowCount() - 1, "IDENTIFICADOR").toString(),
+        "Cancelamento viagem ALTERAÇÃO");
+}
