@@ -68,7 +68,9 @@ QString MonitoramentoViagens::OperacaoEnviaCarga(qlonglong AIdAPI, const QString
 
 QString MonitoramentoViagens::OperacaoRoteirizadorRetorno(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    vRetornoConcluido = false;
+    if (prepara(AIdAPI, AIntegracao))
+        vRetornoConcluido = obterRotas(AIdAPI, QStringLiteral("obterRotas"));
     return {};
 }
 
