@@ -23,6 +23,8 @@ QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIn
     ValidaParametrizacao(AIdAPI, AIntegracao);
     if (!vErro)
         Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
+    if (!vErro && AIntegracao == u"X")
+        enviaViagemRavex(AIdAPI);
     return {};
 }
 
@@ -34,7 +36,10 @@ QString MonitoramentoViagens::OperacaoResolve(qlonglong AIdAPI, const QString& A
 
 QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    if (!prepara(AIdAPI, AIntegracao))
+        return {};
+    if (AIntegracao == u"X")
+        cancelaViagemRavex(AIdAPI);
     return {};
 }
 

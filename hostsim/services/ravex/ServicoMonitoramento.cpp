@@ -43,6 +43,7 @@ ServicoMonitoramento::ServicoMonitoramento()
     });
     rotaControle("DELETE", "/resposta", [this](const Requisicao&) {
         atuais_ = iniciais_;
+        atendidas_.clear();
         return Resposta::vazia();
     });
 }
@@ -120,6 +121,7 @@ Resposta ServicoMonitoramento::atende(const QString& chaveRota, const Requisicao
         valor.replace('\\', "\\\\").replace('"', "\\\"");
         corpo.replace("{{" + p.key().toUtf8() + "}}", valor);
     }
+    corpo.replace("{{n}}", QByteArray::number(++atendidas_[chaveRota]));
     if (corpo.isEmpty() && (it->status == 204 || it->status == 304))
         return Resposta::vazia(it->status);
     return { it->status, { { "Content-Type", it->tipo } }, corpo };
@@ -150,6 +152,7 @@ void ServicoMonitoramento::carrega(const Cenario& cenario)
 void ServicoMonitoramento::reinicia()
 {
     atuais_ = iniciais_;
+    atendidas_.clear();
     reiniciaProprio();
 }
 
