@@ -168,9 +168,17 @@ protected:
                   " BAIRRO = :bairro, LATITUDE = '-19.92', LONGITUDE = '-43.99' WHERE CODIGO_CLIENTE = 200",
             { { "bairro", kBairroPadaria } });
 
-        // Orders 7001 (customer 100) and 7002 (customer 200, loaded last, delivered first)
-        // in manifest 500; 7003 in manifest 501, already at Ravex.
-        inserePedido(db(), { .sequencial = 7001, .cliente = 100 });
+        // Orders 7001 (customer 100, at its delivery place 55) and 7002 (customer 200,
+        // loaded last, delivered first) in manifest 500; 7003 in manifest 501, already at Ravex.
+        insereLocalEntrega(db(),
+            { .sequencial = 55,
+                .cliente = 100,
+                .bairro = "Jardim Guanabara",
+                .cidade = "Campinas",
+                .uf = "SP" });
+        db().exec("UPDATE NORAX_FIN.LOCAL_ENTREGA SET LATITUDE = '-22.89', LONGITUDE = '-47.06'"
+                  " WHERE SEQUENCIAL_LOCAL_ENTREGA = 55");
+        inserePedido(db(), { .sequencial = 7001, .cliente = 100, .localEntrega = 55 });
         inserePedido(db(), { .sequencial = 7002, .cliente = 200 });
         inserePedido(db(), { .sequencial = 7003, .cliente = 100 });
         db().exec("UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 500, ORDEM_CARREGAMENTO = "
@@ -296,8 +304,8 @@ protected:
                     QStringLiteral("Belo Horizonte/MG"), kBairroPadaria, "RX200") },
             { "GET", entregas + QStringLiteral("/ponto-referencia/RX100"), {} },
             { "POST", entregas,
-                corpoEntrega("2", "-23.55", "-46.63", "30.345", "27.5", QStringLiteral("Supermercado"),
-                    QStringLiteral("São Paulo/SP"), QStringLiteral("Centro"), "RX100") },
+                corpoEntrega("2", "-22.89", "-47.06", "30.345", "27.5", QStringLiteral("Supermercado"),
+                    QStringLiteral("Campinas/SP"), QStringLiteral("Jardim Guanabara"), "RX100") },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais"), nota1 },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais/NF-1/itens"),
                 corpoItem(
