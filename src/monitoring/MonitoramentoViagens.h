@@ -13,9 +13,9 @@
 // object, the success test; on success a green line and a log entry, on failure a red
 // line and an abort (FalhaMonitoramento) that the button's handler turns into the
 // failure row of the log.
+#include "common/db/Result.h"
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
-#include "common/db/Result.h"
 #include "monitoring/ConsultasMonitoramento.h"
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/SaidaLog.h"
