@@ -13,6 +13,7 @@
 // object, the success test; on success a green line and a log entry, on failure a red
 // line and an abort (FalhaMonitoramento) that the button's handler turns into the
 // failure row of the log.
+#include "common/db/Result.h"
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
 #include "monitoring/ConsultasMonitoramento.h"
@@ -241,6 +242,27 @@ public:
     void enviaViagemPathfind(qlonglong AIdAPI);
     void resolveViagemPathfind(qlonglong AIdAPI);
     void cancelaViagemPathfind(qlonglong AIdAPI);
+    // Ravex invoiced trip
+    // The working queries of the trip (openQuerys "MonitoramentoRavex"): the manifest as
+    // a trip, its deliveries, its invoices, and the items of the invoice at hand.
+    Result Q_ViagemFaturada;
+    Result Q_Entregas;
+    Result Q_NotasFiscais;
+    Result Q_ItensNotasFiscais;
+    void openQuerys(const QString& vProcesso);
+    // The trip's operations on vSequencialRomaneio, vSequencialPedido, vSequencialNota and
+    // vSequencialItemNota. The lookups return false only when their resource or login is
+    // not set (vErro set, no abort); a refused send aborts after its red line.
+    bool localizarViagemFaturadaIdentificador(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarViagemFaturada(qlonglong AIdAPI, const QString& ARecurso);
+    bool localizarEntrega(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarEntrega(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarNotasFiscais(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarItensNotasFiscais(qlonglong AIdAPI, const QString& ARecurso);
+    bool cancelarViagemFaturada(qlonglong AIdAPI, const QString& ARecurso);
+    // The Ravex branches of OperacaoEnvia and OperacaoCancela.
+    void enviaViagemRavex(qlonglong AIdAPI);
+    void cancelaViagemRavex(qlonglong AIdAPI);
 
 private:
     enum class Autenticador { Nenhum, Basico, Portador };

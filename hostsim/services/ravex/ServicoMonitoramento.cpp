@@ -68,6 +68,7 @@ ServicoMonitoramento::ServicoMonitoramento()
     });
     rotaControle("DELETE", "/resposta", [this](const Requisicao&) {
         atuais_ = iniciais_;
+        atendidas_.clear();
         return Resposta::vazia();
     });
 }
@@ -164,6 +165,7 @@ Resposta ServicoMonitoramento::atende(const QByteArray& metodo, const Requisicao
         valor.replace('\\', "\\\\").replace('"', "\\\"");
         corpo.replace("{{" + p.key().toUtf8() + "}}", valor);
     }
+    corpo.replace("{{n}}", QByteArray::number(++atendidas_[chaveRota]));
     if (corpo.isEmpty() && (it->status == 204 || it->status == 304))
         return Resposta::vazia(it->status);
     return { it->status, { { "Content-Type", it->tipo } }, corpo };
@@ -194,6 +196,7 @@ void ServicoMonitoramento::carrega(const Cenario& cenario)
 void ServicoMonitoramento::reinicia()
 {
     atuais_ = iniciais_;
+    atendidas_.clear();
     reiniciaProprio();
 }
 

@@ -6,7 +6,9 @@
 // Scenario section of each service:
 //   "respostas": [{"metodo": "GET", "caminho": "/ravex/api/rotas/:id/itens",
 //                  "status": 200, "corpo": {...} | [...] | "text", "arquivo": "name.json"}]
-// `caminho` takes ":name" segments; "{{name}}" in the body is replaced by that segment.
+// `caminho` takes ":name" segments; "{{name}}" in the body is replaced by that segment,
+// and "{{n}}" by the count of requests that answer has served (1, 2, ...), so repeated
+// creates get distinct ids.
 // `arquivo` (instead of `corpo`) names a file of the service's scenario subfolder, sent
 // as it is. The query string plays no part in the match. When several answers match a
 // path, the most specific one answers: at the first segment where their paths differ, a
@@ -59,6 +61,7 @@ private:
 
     QHash<QString, RespostaCenario> iniciais_;
     QHash<QString, RespostaCenario> atuais_;
+    mutable QHash<QString, int> atendidas_; // requests served per answer, for "{{n}}"
     QSet<QString> roteadas_;
 };
 
