@@ -13,7 +13,7 @@
 // as it is. Answers are matched in the order listed: put exact paths before patterns.
 // Control (below /<service>):
 //   PUT /resposta     one answer as above (replaces one of the same method and path)
-//   DELETE /resposta  forgets every answer defined by control calls
+//   DELETE /resposta  forgets every answer defined by control calls (and the counts of "{{n}}")
 #include "Servico.h"
 
 #include <optional>
