@@ -16,7 +16,7 @@
 // whichever was given first).
 // Control (below /<service>):
 //   PUT /resposta     one answer as above (replaces one of the same method and path)
-//   DELETE /resposta  forgets every answer defined by control calls
+//   DELETE /resposta  forgets every answer defined by control calls (and the counts of "{{n}}")
 #include "Servico.h"
 
 #include <optional>
