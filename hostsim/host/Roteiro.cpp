@@ -39,18 +39,29 @@ void diz(const QString& texto)
     std::fflush(stdout);
 }
 
+// The window the host opened: the console, or the trip-monitoring window of a manifest.
+QWidget* principal()
+{
+    if (QWidget* console = captura::console())
+        return console;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_IntegracaoMonitoramentoViagens") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 // The window the user has in front: the modal dialog when one is open, else the console.
 QWidget* frente()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return captura::console();
+    return principal();
 }
 
 // The console is idle: no dialog in front and its toolbar enabled again.
 bool livre()
 {
-    QWidget* janela = captura::console();
+    QWidget* janela = principal();
     if (!janela || QApplication::activeModalWidget())
         return false;
     auto* localizar = janela->findChild<QAbstractButton*>(QStringLiteral("B_Localizar"));
@@ -172,7 +183,7 @@ private:
         if (p.verbo == u"fim") {
             if (!livre())
                 return false;
-            captura::console()->close();
+            principal()->close();
             return true;
         }
         std::fprintf(stderr, "norax-host: roteiro, linha %d: passo desconhecido \"%s\"\n", p.linha,
@@ -186,7 +197,7 @@ private:
     bool clica(const QString& nome)
     {
         QWidget* janela = frente();
-        if (!janela || (janela == captura::console() && !livre()))
+        if (!janela || (janela == principal() && !livre()))
             return false;
         auto* botao = janela->findChild<QAbstractButton*>(nome);
         if (!botao || !botao->isVisible() || !botao->isEnabled())
@@ -242,7 +253,7 @@ private:
     bool seleciona(const QString& nome, const QString& texto)
     {
         QWidget* janela = frente();
-        if (!janela || (janela == captura::console() && !livre()))
+        if (!janela || (janela == principal() && !livre()))
             return false;
         auto* lista = janela->findChild<QAbstractItemView*>(nome);
         const QAbstractItemModel* modelo = lista ? lista->model() : nullptr;
@@ -262,7 +273,7 @@ private:
     {
         QWidget* janela = frente();
         // A picture of the console waits for its operation to end; a dialog is taken as is.
-        if (!janela || (janela == captura::console() && !livre()) || emAndamento(janela))
+        if (!janela || (janela == principal() && !livre()) || emAndamento(janela))
             return false;
         const QString destino = QDir(pastaFotos_).filePath(arquivo);
         if (!captura::salva(*janela, destino)) {
@@ -281,7 +292,7 @@ private:
             // Whatever is open goes, so the host can end.
             while (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 dialogo->reject();
-        if (QWidget* janela = captura::console(); janela && !ok)
+        if (QWidget* janela = principal(); janela && !ok)
             janela->close();
         laco_.quit();
     }
@@ -301,14 +312,14 @@ private:
 
 bool executaRoteiro(const std::string& arquivo, const std::string& pastaFotos)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !captura::console()) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !principal()) {
         std::fprintf(stderr, "norax-host: a janela de integração não está aberta\n");
         return false;
     }
     QFile f(QString::fromStdString(arquivo));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::fprintf(stderr, "norax-host: %s: %s\n", arquivo.c_str(), f.errorString().toUtf8().constData());
-        captura::console()->close();
+        principal()->close();
         return false;
     }
     QList<Passo> passos;

@@ -17,7 +17,8 @@
 //   foto ARQUIVO.png         picture of the window in front once it is idle (in the
 //                            pictures folder)
 //   fecha                    close the dialog in front
-//   fim                      close the console
+//   fim                      close the window the host opened (the console, or with
+//                            --romaneio the manifest's trip-monitoring window)
 // Every message box is printed ("mensagem: <title>: <text>"), so a scenario can check
 // what the user was told. A step waits up to 60 s for what it needs.
 #include <string>
