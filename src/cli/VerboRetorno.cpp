@@ -1,15 +1,22 @@
-// `retorno`: "Processar Retorno" of a return file (Roadnet or PathFind, by the company's
-// planner) without a window: the run's id when it imported, the inconsistencies when
-// it found any, a failure exit code whenever nothing was imported. --ensaio checks and
-// writes everything inside the run's transaction and keeps nothing.
+// `retorno`: "Processar Retorno" without a window, by the company's planner: a return
+// file (Roadnet or PathFind) or Visilog's routes of a period give the run's id when it
+// imported, the inconsistencies when it found any, a failure exit code whenever nothing
+// was imported; --ensaio checks and writes everything inside the run's transaction and
+// keeps nothing. Ravex 2.0's routes are fetched and imported by the trip-monitoring
+// engine, whose log lines are printed; a failure, or a route with a rejected order,
+// gives a failure exit code.
 #include "cli/ConexaoCli.h"
 #include "cli/Opcoes.h"
 #include "cli/Verbos.h"
 #include "common/InteracaoRoteirizada.h"
+#include "console/Layout.h"
 #include "console/ListasPedidos.h"
 #include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 #include "import/ImportadorArquivo.h"
+#include "monitoring/MonitoramentoViagens.h"
+#include "monitoring/SaidaLog.h"
 
+#include <cstdio>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -24,6 +31,18 @@ QString linhaInconsistencia(const retorno::Inconsistencia& i)
         + QLatin1Char('\n');
 }
 
+// The engine's "Processa Retorno" for the company, its lines on standard output.
+int retornoRavex(Database& db, Interacao& ui, qlonglong empresa)
+{
+    monitoring::SaidaTerminal saida(stdout);
+    monitoring::MonitoramentoViagens motor(db, saida, ui);
+    motor.vCodigoEmpresa = empresa;
+    motor.FormShow();
+    const bool semErro = motor.btnProcessaRetornoClick();
+    std::fflush(stdout);
+    return semErro && motor.vRetornoConcluido ? SaidaOk : SaidaFalha;
+}
+
 } // namespace
 
 int verboRetorno(const QStringList& argumentos)
@@ -34,7 +53,9 @@ int verboRetorno(const QStringList& argumentos)
                   QStringLiteral("Processa o retorno do roteirizador da empresa: o arquivo de retorno (Roadnet ou "
                                  "PathFind) ou, para o Visilog, as rotas do período pedidas ao serviço de rotas (ou "
                                  "uma resposta guardada em arquivo); cria os romaneios das rotas e vincula os "
-                                 "pedidos. Mostra o número da importação, ou as inconsistências encontradas."),
+                                 "pedidos. Mostra o número da importação, ou as inconsistências encontradas. Para o "
+                                 "Ravex 2.0, as rotas são pedidas à API de monitoramento (sem --arquivo, --de e "
+                                 "--ate) e o registro da integração é mostrado."),
                   { opcaoEmpresa(),
                     { .nome = "arquivo", .valor = "CAMINHO", .descricao = "O arquivo de retorno." },
                     { .nome = "de", .valor = "DATA", .descricao = "Visilog: início do período das rotas (AAAA-MM-DD)." },
@@ -58,15 +79,25 @@ int verboRetorno(const QStringList& argumentos)
             return recusa(QStringLiteral("--de e --ate valem só sem --arquivo (as rotas do Visilog)"));
         if (!QFileInfo(caminho).isFile())
             return recusa(QStringLiteral("--arquivo não é um arquivo: %1").arg(caminho));
-    } else {
+    } else if (opcoes.tem("de") || opcoes.tem("ate")) {
         QString erro;
         if (!opcoes.tem("de") || !opcoes.tem("ate"))
-            return recusa(QStringLiteral("informe --arquivo, ou --de e --ate para as rotas do Visilog"));
+            return recusa(QStringLiteral("informe --de e --ate para as rotas do Visilog"));
         periodo = leEmpresaPeriodo(opcoes, erro);
         if (!periodo)
             return recusa(erro);
     }
     const bool ensaio = opcoes.tem("ensaio");
+
+    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), empresa);
+    const Result parametros = abreParametros(*db, empresa);
+    const bool ravex = Layout(layoutExportacao(parametros)).importacaoRetorno() == ImportacaoRetorno::MonitoramentoRavex;
+    if (ravex && (opcoes.tem("arquivo") || periodo))
+        return recusa(QStringLiteral("o Ravex 2.0 devolve as rotas pela API de monitoramento: sem --arquivo, --de e --ate"));
+    if (ravex && ensaio)
+        return recusa(QStringLiteral("--ensaio não vale para o Ravex 2.0 (cada pedido é gravado ao ser vinculado)"));
+    if (!ravex && !opcoes.tem("arquivo") && !periodo)
+        return recusa(QStringLiteral("informe --arquivo, ou --de e --ate para as rotas do Visilog"));
 
     InteracaoRoteirizada ui;
     ui.setRespostaPadrao(opcoes.tem("sim") || ensaio ? Resposta::Sim : Resposta::Nao);
@@ -83,9 +114,10 @@ int verboRetorno(const QStringList& argumentos)
         return SaidaFalha;
     }
 
-    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), empresa);
+    if (ravex)
+        return retornoRavex(*db, ui, empresa);
     const std::unique_ptr<retorno::ImportadorArquivoRetorno> importador
-        = retorno::importadorDoLayout(*db, ui, abreParametros(*db, empresa));
+        = retorno::importadorDoLayout(*db, ui, parametros);
     if (!importador) {
         err << "Erro: o roteirizador da empresa " << empresa << " não devolve arquivo de retorno "
             << "(ou o seu retorno ainda não está disponível nesta versão).\n";
@@ -100,7 +132,7 @@ int verboRetorno(const QStringList& argumentos)
             return SaidaFalha;
         }
         // The period as the console's boxes show it.
-        const QString rotas = visilog::BuscaRotasVisilog(abreParametros(*db, empresa),
+        const QString rotas = visilog::BuscaRotasVisilog(parametros,
                                                          periodo->inicio.toString(QStringLiteral("dd/MM/yyyy")),
                                                          periodo->fim.toString(QStringLiteral("dd/MM/yyyy")));
         if (rotas.trimmed() == QLatin1String("[]")) {

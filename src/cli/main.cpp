@@ -19,7 +19,7 @@ const Verbo kVerbos[] = {
     { "sefaz", "consulta na Sefaz os clientes dos pedidos pendentes, como antes de gerar", &verboSefaz },
     { "gerar", "gera os arquivos do roteirizador para os pedidos e os registra como enviados", &verboGerar },
     { "carga", "gera a carga inicial de produtos, veículos ou clientes", &verboCarga },
-    { "retorno", "processa o arquivo de retorno do roteirizador (Roadnet, PathFind)", &verboRetorno },
+    { "retorno", "processa o retorno do roteirizador (Roadnet, PathFind, Visilog, Ravex 2.0)", &verboRetorno },
     { "roteirizados", "lista as importações de retorno de um período", &verboRoteirizados },
     { "detalhes", "mostra os romaneios e os pedidos de uma importação de retorno", &verboDetalhes },
     { "desfazer", "desfaz uma importação de retorno (--previa mostra o que seria desfeito)", &verboDesfazer },

@@ -82,7 +82,9 @@ QString instanteIso(const QDateTime& instante)
 bool respostaComLista(const RespostaApi& r)
 {
     return r.status == 200
-        && textoJson(campo(r.json, QStringLiteral("success"))).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        && textoJson(campo(r.json, QStringLiteral("success")))
+               .compare(QLatin1String("true"), Qt::CaseInsensitive)
+        == 0
         && campo(r.json, QStringLiteral("data")).isArray();
 }
 
@@ -172,8 +174,10 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
                 continue;
             }
             vSequencialRomaneio = double(Sequence(QStringLiteral("NORAX_VEN.SQ_ROMANEIO")));
-            const QString placa = textoJson(campo(campo(rota, QStringLiteral("veiculo")).toObject(), QStringLiteral("Placa")));
-            const std::optional<Decimal> metros = decimalJson(campo(rota, QStringLiteral("distanciaAjustadaemMetros")));
+            const QString placa = textoJson(
+                campo(campo(rota, QStringLiteral("veiculo")).toObject(), QStringLiteral("Placa")));
+            const std::optional<Decimal> metros
+                = decimalJson(campo(rota, QStringLiteral("distanciaAjustadaemMetros")));
             const qlonglong veiculo = localizarVeiculoPlaca(placa); // aborts the run when unknown
             vIdRota = idRota;
             const qlonglong idRetorno = Sequence(QStringLiteral("NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR"));
@@ -186,7 +190,8 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
                     .frete = frete,
                     .kmFinal = metros.value_or(Decimal(0)) * Decimal::deTexto(QStringLiteral("0.001")),
                     .veiculo = veiculo });
-            const bool completa = obterItensRota(AIdAPI, QStringLiteral("obterItensRota"), placa, double(idRetorno));
+            const bool completa
+                = obterItensRota(AIdAPI, QStringLiteral("obterItensRota"), placa, double(idRetorno));
             concluiTransacao(db_); // the route's rows stay, whatever its orders did
             if (!completa)
                 return false;
@@ -227,13 +232,15 @@ bool MonitoramentoViagens::obterItensRota(
     for (const QJsonValue& item : campo(resposta.json, QStringLiteral("data")).toArray()) {
         const QJsonObject pedidoJson = campo(item.toObject(), QStringLiteral("pedido")).toObject();
         const qlonglong pedido = numeroJson(campo(pedidoJson, QStringLiteral("numero")));
-        if (const std::optional<Decimal> lida = decimalJson(campo(pedidoJson, QStringLiteral("ordemCarregamento"))))
+        if (const std::optional<Decimal> lida
+            = decimalJson(campo(pedidoJson, QStringLiteral("ordemCarregamento"))))
             ordem = *lida;
         vSequencialPedido = double(pedido);
         abreTransacao(db_);
         travaPedido(db_, vCodigoEmpresa, pedido);
         const bool rejeitado = validarPedidoEmpresa(vCodigoEmpresa, pedido)
-            || validarPedidoRomaneio(vCodigoEmpresa, pedido) || validarPedidoCancelado(vCodigoEmpresa, pedido);
+            || validarPedidoRomaneio(vCodigoEmpresa, pedido)
+            || validarPedidoCancelado(vCodigoEmpresa, pedido);
         if (rejeitado) {
             todos = false;
         } else {

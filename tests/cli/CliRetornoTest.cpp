@@ -2,6 +2,7 @@
 #include "cli/ExecucaoCli.h"
 #include "console/DadosConsole.h"
 #include "import/CenarioRetorno.h"
+#include "monitoring/RotasRavex.h"
 #include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
 
@@ -147,3 +148,53 @@ TEST_F(CliRetornoTest, VisilogPeloServicoOuPorArquivo)
     EXPECT_EQ(execucoes(), 2);
 }
 
+
+// Ravex 2.0: the routes fetched through the monitoring engine, its lines on standard
+// output; a route with a rejected order or a refused answer gives a failure exit code.
+TEST_F(CliRetornoTest, RavexPelaApiDeMonitoramento)
+{
+    SimuladorServicos simulador;
+    ASSERT_TRUE(simulador.ok()) << simulador.erro().toStdString();
+    simulador.defineCredenciaisRavex(QStringLiteral("integracao@empresa4.com.br"), QStringLiteral("Conta-4"));
+    empresaConsole(db(), 4, 4);
+    apiRavexDaEmpresa(db(), 1, simulador, 4);
+    for (qlonglong n : { 401, 402 })
+        pedido(db(), { .numero = n, .empresa = 4 });
+    const auto executaRavex = [&](const QStringList& argumentos) {
+        return executaCli(argumentos, { .conninfo = testDatabase().conninfo(),
+                                        .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")),
+                                        .variaveis = { "ROT_RAVEX_USUARIO=integracao@empresa4.com.br",
+                                                       "ROT_RAVEX_SENHA=Conta-4" } });
+    };
+    const auto ligados = [&] {
+        return db().scalar("SELECT string_agg(sequencial_pedido::text, ',' ORDER BY sequencial_pedido)"
+                           " FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toString();
+    };
+    const QStringList comando { "retorno", "--empresa", "4", "--sim" };
+
+    defineRotas(simulador, { { "R1", "ABC-1234", 12500, { { 401, 1 } } } });
+    Execucao e = executaRavex(comando);
+    EXPECT_EQ(e.codigo, 0) << e.saida.toStdString() << e.erros.toStdString();
+    EXPECT_TRUE(e.saida.contains("Roteirização id: R1 concluída...")) << e.saida.toStdString();
+    EXPECT_FALSE(e.saida.contains("Conta-4"));
+    EXPECT_EQ(ligados(), "401");
+
+    // A route whose first order is linked already: the red line, the other order linked.
+    defineRotas(simulador, { { "R2", "XYZ 9876", 1000, { { 401, 1 }, { 402, 2 } } } });
+    e = executaRavex(comando);
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.saida.contains("Pedido já está vinculado a um romaneio")) << e.saida.toStdString();
+    EXPECT_EQ(ligados(), "401,402");
+
+    simulador.defineRespostaMonitoramento("ravex", "GET", kCaminhoRotas, 503, R"({"success":false})");
+    e = executaRavex(comando);
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.saida.contains("Atenção! Falha na Atualização de Rotas - ")) << e.saida.toStdString();
+
+    // Without --sim nothing is asked of the service; a file or a dry run is refused.
+    simulador.limpaRequisicoes("ravex");
+    EXPECT_EQ(executaRavex({ "retorno", "--empresa", "4" }).codigo, 1);
+    EXPECT_EQ(executaRavex({ "retorno", "--empresa", "4", "--ensaio" }).codigo, 2);
+    EXPECT_EQ(executaRavex({ "retorno", "--empresa", "4", "--sim", "--arquivo", arquivo("x") }).codigo, 2);
+    EXPECT_TRUE(simulador.requisicoes("ravex").isEmpty());
+}

@@ -439,8 +439,8 @@ TEST(SimuladorServicos, RespostasDeMonitoramentoPeloCaminhoMaisEspecifico)
     EXPECT_EQ(get("/ravex/api/roteirizacao/rotas/rota-9102/itens").body, arquivo("itens-rota-9102.json"));
 
     // A pattern given after the scenario's exact paths, and exact paths after a pattern.
-    sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/roteirizacao/rotas/:id/itens", 200,
-        R"({"rota":"{{id}}"})");
+    sim.defineRespostaMonitoramento(
+        "ravex", "GET", "/ravex/api/roteirizacao/rotas/:id/itens", 200, R"({"rota":"{{id}}"})");
     sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/:a/fixo", 200, R"({"de":"a"})");
     sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/x/:b", 200, R"({"de":"b {{b}}"})");
     sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/x/y", 200, R"({"de":"y"})");

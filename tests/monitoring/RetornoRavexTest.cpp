@@ -64,10 +64,12 @@ protected:
     // What a run can leave: its rows, the orders' links and the inconsistencies.
     QString estadoRetorno()
     {
-        return db().scalar("SELECT concat_ws('/', (SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR),\n"
-                           " (SELECT count(*) FROM NORAX_VEN.ROMANEIO), (SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO),\n"
-                           " (SELECT count(*) FROM NORAX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL),\n"
-                           " (SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS))")
+        return db()
+            .scalar("SELECT concat_ws('/', (SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR),\n"
+                    " (SELECT count(*) FROM NORAX_VEN.ROMANEIO), (SELECT count(*) FROM "
+                    "NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO),\n"
+                    " (SELECT count(*) FROM NORAX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL),\n"
+                    " (SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS))")
             .toString();
     }
     // One run of the button, at `agora` (the log's clock, which moves the pointer).
@@ -98,8 +100,9 @@ protected:
     }
     QString ponteiroRotas()
     {
-        return db().scalar("SELECT PONTEIRO_INTEGRACAO FROM NORAX_MAT.INTEGRACAO_RECURSO "
-                           "WHERE NOME_RECURSO = 'obterRotas' AND ID_INTEGRACAO_API = 1")
+        return db()
+            .scalar("SELECT PONTEIRO_INTEGRACAO FROM NORAX_MAT.INTEGRACAO_RECURSO "
+                    "WHERE NOME_RECURSO = 'obterRotas' AND ID_INTEGRACAO_API = 1")
             .toString();
     }
 
@@ -160,10 +163,13 @@ TEST_F(RetornoRavex, TwoRoutesBecomeTwoManifestsWithTheirOrders)
 
     const Result retornos = db().exec(
         "SELECT T.ID_RETORNO_ROTEIRIZADOR, T.CODIGO_EMPRESA, T.NOME_ARQUIVO, T.SITUACAO, T.DATA_IMPORTACAO,\n"
-        "       R.SEQUENCIAL_ROMANEIO, R.ID_INTEGRACAO_RAVEX, R.CODIGO_EMPRESA AS EMPRESA_ROMANEIO, R.KM_FINAL,\n"
-        "       R.CODIGO_VEICULO, R.TIPO_TRANSPORTE, R.LIBERADO, R.LOCAL_EXPEDICAO, R.CODIGO_MODALIDADE_FRETE,\n"
+        "       R.SEQUENCIAL_ROMANEIO, R.ID_INTEGRACAO_RAVEX, R.CODIGO_EMPRESA AS EMPRESA_ROMANEIO, "
+        "R.KM_FINAL,\n"
+        "       R.CODIGO_VEICULO, R.TIPO_TRANSPORTE, R.LIBERADO, R.LOCAL_EXPEDICAO, "
+        "R.CODIGO_MODALIDADE_FRETE,\n"
         "       R.FRETE, R.USUARIO_VISTO = current_user AS USUARIO, R.DATA, R.DATA_SAIDA,\n"
-        "       R.EXPORTACAO + R.EXPEDIDO + R.VALOR_FRETE + R.POSSUI_ROMANEIO_TRANSBORDO + R.KM_INICIAL + R.VALE\n"
+        "       R.EXPORTACAO + R.EXPEDIDO + R.VALOR_FRETE + R.POSSUI_ROMANEIO_TRANSBORDO + R.KM_INICIAL + "
+        "R.VALE\n"
         "       + R.SOBRA + R.EM_EXPEDICAO + R.IMPRESSO_FATURAMENTO + R.IMPRESSO_ESTOQUE + R.NAO_POSSUI_BO\n"
         "       + R.NAO_POSSUI_CHEQUE + R.PAGAR_DESCARGA + R.PAGAR_ENTREGA + R.DESPESA_ADICIONAL_FRETE\n"
         "       + R.EXPEDICAO_PALM + R.VALOR_PEDAGIO AS ZEROS\n"
@@ -200,22 +206,23 @@ TEST_F(RetornoRavex, TwoRoutesBecomeTwoManifestsWithTheirOrders)
         EXPECT_EQ(numero(retornos.value(i, "ZEROS")), Decimal(0));
     }
 
-    const Result ligados = db().exec(
-        "SELECT L.SEQUENCIAL_PEDIDO, L.PLACA, L.ORDEM_CARREGAMENTO, L.CODIGO_EMPRESA, R.ID_INTEGRACAO_RAVEX,\n"
-        "       P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AS NO_ROMANEIO,\n"
-        "       P.USUARIO_INCLUSAO_ROMANEIO = current_user AS USUARIO, P.DATA_INCLUSAO_ROMANEIO\n"
-        "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO L\n"
-        "  JOIN NORAX_VEN.ROMANEIO R ON R.ID_RETORNO_ROTEIRIZADOR = L.ID_RETORNO_ROTEIRIZADOR\n"
-        "  JOIN NORAX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO\n"
-        " ORDER BY L.ID_RETORNO_ROTEIRIZADOR_PEDIDO");
+    const Result ligados
+        = db().exec("SELECT L.SEQUENCIAL_PEDIDO, L.PLACA, L.ORDEM_CARREGAMENTO, L.CODIGO_EMPRESA, "
+                    "R.ID_INTEGRACAO_RAVEX,\n"
+                    "       P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AS NO_ROMANEIO,\n"
+                    "       P.USUARIO_INCLUSAO_ROMANEIO = current_user AS USUARIO, P.DATA_INCLUSAO_ROMANEIO\n"
+                    "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO L\n"
+                    "  JOIN NORAX_VEN.ROMANEIO R ON R.ID_RETORNO_ROTEIRIZADOR = L.ID_RETORNO_ROTEIRIZADOR\n"
+                    "  JOIN NORAX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO\n"
+                    " ORDER BY L.ID_RETORNO_ROTEIRIZADOR_PEDIDO");
     ASSERT_EQ(ligados.rowCount(), 4);
     const struct {
         qlonglong pedido;
         const char* placa;
         const char* ordem;
         const char* rota;
-    } pedidos[] = { { 1001, "ABC-1234", "1", "R1" }, { 1002, "ABC-1234", "1", "R1" }, { 1003, "XYZ-9876", "0", "R2" },
-        { 1004, "XYZ-9876", "2.5", "R2" } };
+    } pedidos[] = { { 1001, "ABC-1234", "1", "R1" }, { 1002, "ABC-1234", "1", "R1" },
+        { 1003, "XYZ-9876", "0", "R2" }, { 1004, "XYZ-9876", "2.5", "R2" } };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(pedidos[i].pedido);
         EXPECT_EQ(ligados.value(i, "SEQUENCIAL_PEDIDO").toLongLong(), pedidos[i].pedido);
@@ -254,7 +261,8 @@ TEST_F(RetornoRavex, PlateMatchesWithHyphenOrBlankEitherWay)
     const struct {
         const char* enviada;
         qlonglong veiculo;
-    } casos[] = { { "ABC 1234", 1 }, { "ABC-1234", 1 }, { " ABC-1234 ", 1 }, { "XYZ-9876", 2 }, { "XYZ 9876", 2 } };
+    } casos[]
+        = { { "ABC 1234", 1 }, { "ABC-1234", 1 }, { " ABC-1234 ", 1 }, { "XYZ-9876", 2 }, { "XYZ 9876", 2 } };
     for (const auto& c : casos)
         EXPECT_EQ(m.localizarVeiculoPlaca(c.enviada), c.veiculo) << c.enviada;
     EXPECT_THROW(m.localizarVeiculoPlaca("QRS 5T67"), FalhaMonitoramento);
@@ -276,19 +284,22 @@ TEST_F(RetornoRavex, UnregisteredPlateEndsTheRunAfterItsInconsistency)
         QStringList { "Atenção! Veículo não cadastrado, verifique no console de integração" });
     EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Roteirização id: R1 concluída..." });
 
-    const Result inconsistencia = db().exec("SELECT SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA,\n"
-                                            "       CODIGO_EMPRESA, DATA_IMPORTACAO, PLACA\n"
-                                            "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS");
+    const Result inconsistencia
+        = db().exec("SELECT SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA,\n"
+                    "       CODIGO_EMPRESA, DATA_IMPORTACAO, PLACA\n"
+                    "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS");
     ASSERT_EQ(inconsistencia.rowCount(), 1);
     EXPECT_EQ(inconsistencia.value(0, "SEQUENCIAL_ROMANEIO").toLongLong(), qlonglong(m.vSequencialRomaneio));
     EXPECT_EQ(inconsistencia.value(0, "SEQUENCIAL_PEDIDO").toLongLong(), 0);
-    EXPECT_EQ(inconsistencia.value(0, "DESCRICAO_INCONSISTENCIA").toString(), QStringLiteral("Veículo não cadastrado."));
+    EXPECT_EQ(inconsistencia.value(0, "DESCRICAO_INCONSISTENCIA").toString(),
+        QStringLiteral("Veículo não cadastrado."));
     EXPECT_EQ(inconsistencia.value(0, "CODIGO_EMPRESA").toInt(), 1);
     EXPECT_TRUE(inconsistencia.value(0, "DATA_IMPORTACAO").toDateTime().isValid());
     EXPECT_EQ(inconsistencia.value(0, "PLACA").toString(), "NAO-0000");
     // The manifest number drawn for R2 names no manifest.
-    EXPECT_EQ(contagem(QStringLiteral("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1")
-                           .arg(qlonglong(m.vSequencialRomaneio))),
+    EXPECT_EQ(
+        contagem(QStringLiteral("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1")
+                     .arg(qlonglong(m.vSequencialRomaneio))),
         0);
 
     EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'"), 1);
@@ -300,8 +311,10 @@ TEST_F(RetornoRavex, UnregisteredPlateEndsTheRunAfterItsInconsistency)
     // No summary: the button's failure row, as a local failure.
     const Result log = linhasLog();
     EXPECT_FALSE(legendas("OBTERROTAS").contains(kResumo));
-    EXPECT_EQ(log.value(log.rowCount() - 1, "IDENTIFICADOR").toString(), QStringLiteral("Veículo não cadastrado INCLUSÃO"));
-    EXPECT_EQ(log.value(log.rowCount() - 1, "SITUACAO").toString(), QStringLiteral("Integração Pendente (Falha)"));
+    EXPECT_EQ(log.value(log.rowCount() - 1, "IDENTIFICADOR").toString(),
+        QStringLiteral("Veículo não cadastrado INCLUSÃO"));
+    EXPECT_EQ(
+        log.value(log.rowCount() - 1, "SITUACAO").toString(), QStringLiteral("Integração Pendente (Falha)"));
 }
 
 // Rejected orders write nothing but their red line and log entry; the route's other
@@ -321,13 +334,14 @@ TEST_F(RetornoRavex, RejectedOrdersLeaveTheRestOfTheRouteLinked)
     EXPECT_FALSE(m.vRetornoConcluido);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(linhas(saida, CorLog::Vermelho),
-        QStringList({ "Pedido já está vinculado a um romaneio", "Pedido não é da empresa corrente", "Pedido cancelado",
-            "Pedido cancelado", "Pedido não é da empresa corrente" }));
+        QStringList({ "Pedido já está vinculado a um romaneio", "Pedido não é da empresa corrente",
+            "Pedido cancelado", "Pedido cancelado", "Pedido não é da empresa corrente" }));
     EXPECT_TRUE(linhas(saida, CorLog::Verde).isEmpty());
 
-    const Result pedidos = db().exec("SELECT P.SEQUENCIAL_PEDIDO, R.ID_INTEGRACAO_RAVEX FROM NORAX_VEN.PEDIDO P\n"
-                                     "  JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
-                                     " ORDER BY P.SEQUENCIAL_PEDIDO");
+    const Result pedidos
+        = db().exec("SELECT P.SEQUENCIAL_PEDIDO, R.ID_INTEGRACAO_RAVEX FROM NORAX_VEN.PEDIDO P\n"
+                    "  JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
+                    " ORDER BY P.SEQUENCIAL_PEDIDO");
     QStringList vinculos;
     for (int i = 0; i < pedidos.rowCount(); ++i)
         vinculos << pedidos.value(i, 0).toString() + ":" + pedidos.value(i, 1).toString();
@@ -356,18 +370,19 @@ TEST_F(RetornoRavex, FailuresOfTheRoutesAndOfTheItems)
         int romaneios; // manifests left
     };
     const QString itensR2 = kCaminhoRotas + "/R2/itens";
-    for (const Caso& c : {
-             // (keys in the order the simulator sends them)
-             Caso { "routes refused", kCaminhoRotas, 500, R"({"message":"fora do ar","success":false})",
-                 R"(Atenção! Falha na Atualização de Rotas - {"message":"fora do ar","success":false}, verifique no console de integração)",
-                 "Atualização de Rotas Pendente INCLUSÃO", 0 },
-             Caso { "routes not a list", kCaminhoRotas, 200, R"({"data":{"id":"R1"},"success":true})",
-                 R"(Atenção! Falha na Atualização de Rotas - {"data":{"id":"R1"},"success":true}, verifique no console de integração)",
-                 "Atualização de Rotas Pendente INCLUSÃO", 0 },
-             Caso { "items not a success", itensR2, 200, R"({"data":[],"success":false})",
-                 R"(Atenção! Falha na Atualização de Ítens Rotas - {"data":[],"success":false}, verifique no console de integração)",
-                 "Atualização de Ítens Rotas Pendente INCLUSÃO", 1 },
-         }) {
+    for (const Caso& c :
+        {
+            // (keys in the order the simulator sends them)
+            Caso { "routes refused", kCaminhoRotas, 500, R"({"message":"fora do ar","success":false})",
+                R"(Atenção! Falha na Atualização de Rotas - {"message":"fora do ar","success":false}, verifique no console de integração)",
+                "Atualização de Rotas Pendente INCLUSÃO", 0 },
+            Caso { "routes not a list", kCaminhoRotas, 200, R"({"data":{"id":"R1"},"success":true})",
+                R"(Atenção! Falha na Atualização de Rotas - {"data":{"id":"R1"},"success":true}, verifique no console de integração)",
+                "Atualização de Rotas Pendente INCLUSÃO", 0 },
+            Caso { "items not a success", itensR2, 200, R"({"data":[],"success":false})",
+                R"(Atenção! Falha na Atualização de Ítens Rotas - {"data":[],"success":false}, verifique no console de integração)",
+                "Atualização de Ítens Rotas Pendente INCLUSÃO", 1 },
+        }) {
         SCOPED_TRACE(c.nome);
         db().exec("UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO <> 0");
         db().exec("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO");
@@ -375,7 +390,8 @@ TEST_F(RetornoRavex, FailuresOfTheRoutesAndOfTheItems)
         db().exec("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR");
         db().exec("DELETE FROM NORAX_MAT.INTEGRACAO_LOG");
         saida = {};
-        defineRotas(simulador(), { { "R1", "ABC-1234", 1000, { { 1001, 1 } } }, { "R2", "XYZ 9876", 1000, { { 1002, 1 } } } });
+        defineRotas(simulador(),
+            { { "R1", "ABC-1234", 1000, { { 1001, 1 } } }, { "R2", "XYZ 9876", 1000, { { 1002, 1 } } } });
         simulador().defineRespostaMonitoramento(ravex, "GET", c.caminho, c.status, c.corpo);
 
         auto& m = executa();
@@ -388,73 +404,115 @@ TEST_F(RetornoRavex, FailuresOfTheRoutesAndOfTheItems)
         EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { c.linha });
         const Result log = linhasLog();
         EXPECT_EQ(log.value(log.rowCount() - 1, "IDENTIFICADOR").toString(), c.legenda);
-        EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL"), c.romaneios);
+        EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL"),
+            c.romaneios);
         EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR"), c.romaneios);
         EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), c.romaneios);
     }
 }
 
-// Two runs at once, on two connections and two APIs whose routes share an order: the
-// order's row is locked while it is checked and linked, so one run links it and the
-// other rejects it as already in a manifest.
-TEST_F(RetornoRavex, TwoRunsAtOnceLinkAnOrderOnce)
+// Two runs at once, each on its own connection and API, while a third connection holds
+// order 1001 until both wait for a lock; then it lets go.
+struct LadoConcorrente {
+    qlonglong api;
+    std::unique_ptr<Database> db;
+    SaidaGravada saida;
+    bool concluido = false;
+};
+
+class RetornoRavexConcorrente : public RetornoRavex
 {
-    db().exec(QStringLiteral("INSERT INTO NORAX_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL)"
-                             " SELECT 4, NOME, USUARIO, SENHA, URL FROM NORAX_MAT.INTEGRACAO_API"
-                             " WHERE ID_INTEGRACAO_API = 1"));
-    insereRecurso(4, "Authenticate", "/token");
-    recursosRotasRavex(db(), 4, QStringLiteral("10/03/2026 08:00:00"), QStringLiteral("/roteirizacao/outras?"));
-    defineLayout("X");
-    defineRotas(simulador(), { { "RA", "ABC-1234", 1000, { { 1001, 1 } } } });
-    defineRotas(simulador(), { { "RB", "XYZ 9876", 1000, { { 1001, 1 } } } }, "/ravex/api/roteirizacao/outras");
-
-    // A third connection holds the order, so that both runs reach it and wait there together.
-    auto trava = testDatabase().connect();
-    trava->begin();
-    trava->exec("SELECT 1 FROM NORAX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1001 FOR UPDATE");
-
-    struct Lado {
-        qlonglong api;
-        std::unique_ptr<Database> db;
-        SaidaGravada saida;
-        bool concluido = false;
-    };
-    Lado lados[2] = { { 1, testDatabase().connect(), {}, false }, { 4, testDatabase().connect(), {}, false } };
-    std::vector<std::thread> threads;
-    for (Lado& lado : lados)
-        threads.emplace_back([&lado] {
-            InteracaoRoteirizada ui;
-            MonitoramentoViagens m(*lado.db, lado.saida, ui,
-                { QStringLiteral("integracao@distribuidora.com.br"), kSenhaContaRavex, kAplicacaoTrafegus });
-            m.vCodigoEmpresa = 1;
-            m.FormShow();
-            m.vIdApi = lado.api;
-            lado.concluido = m.btnProcessaRetornoClick() && m.vRetornoConcluido;
-        });
-
-    const QDeadlineTimer prazo(20000);
-    int esperando = 0;
-    while (!prazo.hasExpired()) {
-        esperando = trava->scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                  " AND wait_event_type = 'Lock'")
-                        .toInt();
-        if (esperando == 2)
-            break;
-        QThread::msleep(20);
+protected:
+    void SetUp() override
+    {
+        RetornoRavex::SetUp();
+        db().exec(QStringLiteral(
+            "INSERT INTO NORAX_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL)"
+            " SELECT 4, NOME, USUARIO, SENHA, URL FROM NORAX_MAT.INTEGRACAO_API"
+            " WHERE ID_INTEGRACAO_API = 1"));
+        insereRecurso(4, "Authenticate", "/token");
+        recursosRotasRavex(
+            db(), 4, QStringLiteral("10/03/2026 08:00:00"), QStringLiteral("/roteirizacao/outras?"));
+        defineLayout("X");
     }
-    trava->rollback();
-    for (std::thread& t : threads)
-        t.join();
-    ASSERT_EQ(esperando, 2) << "both runs should have waited for the order";
 
-    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1001"), 1);
+    // Both runs; false when they did not both wait.
+    bool executaJuntos(LadoConcorrente (&lados)[2])
+    {
+        auto trava = testDatabase().connect();
+        trava->begin();
+        trava->exec("SELECT 1 FROM NORAX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1001 FOR UPDATE");
+        std::vector<std::thread> threads;
+        for (LadoConcorrente& lado : lados)
+            threads.emplace_back([&lado] {
+                InteracaoRoteirizada ui;
+                MonitoramentoViagens m(*lado.db, lado.saida, ui,
+                    { QStringLiteral("integracao@distribuidora.com.br"), kSenhaContaRavex,
+                        kAplicacaoTrafegus });
+                m.vCodigoEmpresa = 1;
+                m.FormShow();
+                m.vIdApi = lado.api;
+                lado.concluido = m.btnProcessaRetornoClick() && m.vRetornoConcluido;
+            });
+        const QDeadlineTimer prazo(20000);
+        int esperando = 0;
+        while (!prazo.hasExpired()) {
+            esperando
+                = trava
+                      ->scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                               " AND wait_event_type = 'Lock'")
+                      .toInt();
+            if (esperando == 2)
+                break;
+            QThread::msleep(20);
+        }
+        trava->rollback();
+        for (std::thread& t : threads)
+            t.join();
+        return esperando == 2;
+    }
+};
+
+// Two routes sharing an order: the order's row is locked while it is checked and linked,
+// so one run links it and the other rejects it as already in a manifest.
+TEST_F(RetornoRavexConcorrente, TwoRunsAtOnceLinkAnOrderOnce)
+{
+    defineRotas(simulador(), { { "RA", "ABC-1234", 1000, { { 1001, 1 } } } });
+    defineRotas(
+        simulador(), { { "RB", "XYZ 9876", 1000, { { 1001, 1 } } } }, "/ravex/api/roteirizacao/outras");
+    LadoConcorrente lados[2] = { { 1, testDatabase().connect() }, { 4, testDatabase().connect() } };
+    ASSERT_TRUE(executaJuntos(lados)) << "both runs should have waited for the order";
+
+    EXPECT_EQ(
+        contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1001"),
+        1);
     EXPECT_NE(lados[0].concluido, lados[1].concluido);
-    const Lado& perdedor = lados[0].concluido ? lados[1] : lados[0];
-    EXPECT_EQ(linhas(perdedor.saida, CorLog::Vermelho), QStringList { "Pedido já está vinculado a um romaneio" });
-    const Lado& vencedor = lados[0].concluido ? lados[0] : lados[1];
-    EXPECT_EQ(db().scalar("SELECT R.ID_INTEGRACAO_RAVEX FROM NORAX_VEN.PEDIDO P JOIN NORAX_VEN.ROMANEIO R"
-                          " ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 1001")
-                  .toString(),
+    const LadoConcorrente& perdedor = lados[0].concluido ? lados[1] : lados[0];
+    EXPECT_EQ(
+        linhas(perdedor.saida, CorLog::Vermelho), QStringList { "Pedido já está vinculado a um romaneio" });
+    const LadoConcorrente& vencedor = lados[0].concluido ? lados[0] : lados[1];
+    EXPECT_EQ(
+        db().scalar("SELECT R.ID_INTEGRACAO_RAVEX FROM NORAX_VEN.PEDIDO P JOIN NORAX_VEN.ROMANEIO R"
+                    " ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 1001")
+            .toString(),
         vencedor.api == 1 ? "RA" : "RB");
-    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IN ('RA', 'RB')"), 2);
+    EXPECT_EQ(
+        contagem("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IN ('RA', 'RB')"), 2);
+}
+
+// The same route fetched by two runs at once: the second waits for the first and finds
+// it imported, so the route has one manifest.
+TEST_F(RetornoRavexConcorrente, TwoRunsAtOnceImportARouteOnce)
+{
+    defineRotas(simulador(), { { "RA", "ABC-1234", 1000, { { 1001, 1 } } } });
+    LadoConcorrente lados[2] = { { 1, testDatabase().connect() }, { 1, testDatabase().connect() } };
+    ASSERT_TRUE(executaJuntos(lados)) << "one run should have waited for the order, the other for the route";
+
+    EXPECT_TRUE(lados[0].concluido);
+    EXPECT_TRUE(lados[1].concluido);
+    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'RA'"), 1);
+    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR"), 1);
+    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), 1);
+    EXPECT_EQ(linhas(lados[0].saida, CorLog::Destaque) + linhas(lados[1].saida, CorLog::Destaque),
+        QStringList { "Roteirização id: RA já importada." });
 }

@@ -18,11 +18,14 @@ void recursosRotasRavex(Database& db, qlonglong api, const QVariant& ponteiro, c
 
 void apiRavexDaEmpresa(Database& db, qlonglong api, const SimuladorServicos& simulador, int empresa)
 {
-    db.exec(QStringLiteral("INSERT INTO NORAX_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL)"
-                           " VALUES (:api, 'Ravex', 'distribuidora', 'api-ravex', :url)"),
-        { { "api", api }, { "url", simulador.base(QStringLiteral("ravex")) + QStringLiteral("/ravex/api") } });
-    db.exec(QStringLiteral("INSERT INTO NORAX_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_API, NOME_RECURSO,"
-                           " STORED_PROCEDURE, PONTEIRO_INTEGRACAO) VALUES (:api, 'Authenticate', '/token', NULL)"),
+    db.exec(
+        QStringLiteral("INSERT INTO NORAX_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL)"
+                       " VALUES (:api, 'Ravex', 'distribuidora', 'api-ravex', :url)"),
+        { { "api", api },
+            { "url", simulador.base(QStringLiteral("ravex")) + QStringLiteral("/ravex/api") } });
+    db.exec(QStringLiteral(
+                "INSERT INTO NORAX_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_API, NOME_RECURSO,"
+                " STORED_PROCEDURE, PONTEIRO_INTEGRACAO) VALUES (:api, 'Authenticate', '/token', NULL)"),
         { { "api", api } });
     recursosRotasRavex(db, api, QStringLiteral("10/03/2026 08:00:00"));
     db.exec(QStringLiteral("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X', ID_API_RAVEX = :api"
@@ -35,7 +38,8 @@ namespace
 
 QByteArray resposta(const QJsonArray& dados)
 {
-    return QJsonDocument(QJsonObject { { "success", true }, { "data", dados } }).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject { { "success", true }, { "data", dados } })
+        .toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -44,8 +48,9 @@ QByteArray corpoRotas(const QList<RotaTeste>& rotas)
 {
     QJsonArray dados;
     for (const RotaTeste& r : rotas)
-        dados.append(QJsonObject { { "id", r.id }, { "distanciaAjustadaemMetros", QJsonValue::fromVariant(r.metros) },
-            { "veiculo", QJsonObject { { "Placa", r.placa } } } });
+        dados.append(
+            QJsonObject { { "id", r.id }, { "distanciaAjustadaemMetros", QJsonValue::fromVariant(r.metros) },
+                { "veiculo", QJsonObject { { "Placa", r.placa } } } });
     return resposta(dados);
 }
 
@@ -57,7 +62,8 @@ QByteArray corpoItens(const RotaTeste& rota)
         dados.append(QJsonObject { { "id", QStringLiteral("%1-%2").arg(rota.id).arg(++n) },
             { "pedido",
                 QJsonObject { { "numero", QJsonValue::fromVariant(i.pedido) },
-                    { "ordemCarregamento", i.ordem.isNull() ? QJsonValue() : QJsonValue::fromVariant(i.ordem) } } } });
+                    { "ordemCarregamento",
+                        i.ordem.isNull() ? QJsonValue() : QJsonValue::fromVariant(i.ordem) } } } });
     return resposta(dados);
 }
 

@@ -39,6 +39,7 @@ QByteArray corpoRotas(const QList<RotaTeste>& rotas);
 QByteArray corpoItens(const RotaTeste& rota);
 // The simulator answers the routes at `caminho` and each route's orders at
 // "<kCaminhoRotas>/<id>/itens".
-void defineRotas(SimuladorServicos& simulador, const QList<RotaTeste>& rotas, const QString& caminho = kCaminhoRotas);
+void defineRotas(
+    SimuladorServicos& simulador, const QList<RotaTeste>& rotas, const QString& caminho = kCaminhoRotas);
 
 } // namespace rot::test

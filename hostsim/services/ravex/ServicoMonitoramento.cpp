@@ -158,7 +158,8 @@ Resposta ServicoMonitoramento::atende(const QByteArray& metodo, const Requisicao
         parametros = achados;
     }
     if (it == atuais_.constEnd())
-        return Resposta::erroJson(404, QStringLiteral("Sem resposta definida para %1").arg(chave(metodo, r.caminho)));
+        return Resposta::erroJson(
+            404, QStringLiteral("Sem resposta definida para %1").arg(chave(metodo, r.caminho)));
     QByteArray corpo = it->corpo;
     for (auto p = parametros.constBegin(); p != parametros.constEnd(); ++p) {
         QByteArray valor = p.value().toUtf8();

@@ -7,9 +7,11 @@
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "import/ui/TF_ImportacaoVisilogRotas.h"
 #include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
+#include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <memory>
 
 namespace rot::ui {
@@ -20,6 +22,24 @@ QVariant parametro(const Result& parametros, const char* coluna)
 {
     const QString nome = QString::fromLatin1(coluna);
     return parametros.empty() || parametros.columnIndex(nome) < 0 ? QVariant() : parametros.value(0, nome);
+}
+
+// Ravex 2.0: the engine fetches the company's routes and imports them; its window, owned
+// by the console for this click, shows the log modally and is released however the click
+// ends.
+void processaRetornoRavex(TF_IntegracaoPedidosRoteirizacao& console, qlonglong empresa)
+{
+    auto motor = std::make_unique<TF_IntegracaoMonitoramentoViagens>(console.database(), &console, &console.interacao());
+    motor->motor().vCodigoEmpresa = empresa;
+    motor->pnlRomaneio->hide();
+    motor->pnlOperacoes->hide();
+    motor->show();
+    motor->btnProcessaRetornoClick();
+    motor->hide();
+    console.reabreRoteirizados(); // the imported runs, this one's included
+    motor->exec();
+    motor.reset();
+    console.Localiza();
 }
 
 } // namespace
@@ -52,6 +72,10 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
         console.reabreRoteirizados();
         if (resultado == 0)
             janela->exec();
+        return;
+    }
+    if (importacao == ImportacaoRetorno::MonitoramentoRavex) {
+        processaRetornoRavex(console, empresa);
         return;
     }
     if (importacao != ImportacaoRetorno::ArquivoPathFind && importacao != ImportacaoRetorno::ArquivoRoadnet) {

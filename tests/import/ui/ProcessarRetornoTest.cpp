@@ -10,6 +10,8 @@
 #include "import/ui/JanelaImportacaoRotas.h"
 #include "import/ui/ProcessarRetorno.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
+#include "monitoring/RotasRavex.h"
+#include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 #include "support/planilha/LeituraPlanilha.h"
 #include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
@@ -20,7 +22,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -75,6 +79,14 @@ protected:
         QTimer vigia;
         vigia.setInterval(20);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* motor = qobject_cast<ui::TF_IntegracaoMonitoramentoViagens*>(QApplication::activeModalWidget())) {
+                // The engine's log, shown without its manifest header and buttons.
+                vistas.append({ motor->objectName(), motor->windowTitle(),
+                                motor->memoRetorno->toPlainText().split(u'\n') });
+                paineisDoMotorVisiveis = motor->pnlRomaneio->isVisible() || motor->pnlOperacoes->isVisible();
+                motor->reject();
+                return;
+            }
             auto* modal = qobject_cast<ui::JanelaImportacaoRotas*>(QApplication::activeModalWidget());
             if (!modal)
                 return;
@@ -109,6 +121,7 @@ protected:
     std::optional<ui::ArquivoRetornoEscolhido> escolha;
     int perguntasArquivo = 0;
     QList<JanelaVista> vistas;
+    bool paineisDoMotorVisiveis = true;
     QTemporaryDir dir;
 };
 
@@ -132,7 +145,6 @@ TEST_F(ProcessarRetorno, CadaPlanejadorResponde)
     };
     for (const Caso& c : {
              Caso { 1, { kConfirmacao } }, // no return for the generic planner: nothing after the question
-             Caso { 4, { kConfirmacao, "Operação ainda não disponível nesta versão." } },
          }) {
         abre(c.empresa);
         ui.setRespostaPadrao(Resposta::Sim);
@@ -346,6 +358,41 @@ TEST_F(ProcessarRetorno, VisilogPedeAsRotasDoPeriodoAoServico)
     EXPECT_EQ(vistas.size(), 1);
 }
 
+// Ravex 2.0: the monitoring engine fetches the company's routes and imports them; its
+// window shows the log modally, without the manifest header and the buttons, and is
+// released; the imported runs and the search are refreshed.
+TEST_F(ProcessarRetorno, RavexPeloMotorDeMonitoramento)
+{
+    SimuladorServicos simulador;
+    ASSERT_TRUE(simulador.ok()) << simulador.erro().toStdString();
+    simulador.defineCredenciaisRavex(QStringLiteral("integracao@empresa4.com.br"), QStringLiteral("Conta-4"));
+    qputenv("ROT_RAVEX_USUARIO", "integracao@empresa4.com.br");
+    qputenv("ROT_RAVEX_SENHA", "Conta-4");
+    apiRavexDaEmpresa(db(), 1, simulador, 4);
+    for (qlonglong n : { 401, 402 })
+        pedido(db(), { .numero = n, .empresa = 4 });
+    defineRotas(simulador, { { "R1", "ABC 1234", 12500, { { 401, 1 }, { 402, QVariant() } } } });
+
+    abre(4);
+    int reaberturas = 0;
+    janela->defineReaberturaRoteirizados([&] { ++reaberturas; });
+    ui.setRespostaPadrao(Resposta::Sim);
+    clica();
+    qunsetenv("ROT_RAVEX_USUARIO");
+    qunsetenv("ROT_RAVEX_SENHA");
+
+    EXPECT_EQ(ui.textos(), QStringList { kConfirmacao });
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_EQ(vistas[0].objectName, "F_IntegracaoMonitoramentoViagens");
+    EXPECT_TRUE(vistas[0].linhas.contains("Roteirização id: R1 concluída...")) << vistas[0].linhas.join('\n').toStdString();
+    EXPECT_FALSE(paineisDoMotorVisiveis);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido p JOIN norax_ven.romaneio r"
+                          " ON r.sequencial_romaneio = p.sequencial_romaneio"
+                          " WHERE r.id_integracao_ravex = 'R1' AND r.km_final = 12.5").toInt(),
+              2);
+    EXPECT_GE(reaberturas, 1);
+    EXPECT_TRUE(janela->findChildren<ui::TF_IntegracaoMonitoramentoViagens*>().isEmpty());
+}
 
 } // namespace
 } // namespace rot::test
