@@ -16,8 +16,6 @@
 
 namespace captura {
 
-namespace {
-
 QWidget* console()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -25,6 +23,8 @@ QWidget* console()
             return w;
     return nullptr;
 }
+
+namespace {
 
 // The tab widgets a page sits in, each with the page (or the page holding it), outermost
 // first; empty when the widget is no tab page.
@@ -63,10 +63,8 @@ QStringList abasAlcancaveis(QWidget* janela)
     return nomes;
 }
 
-// Makes a tab page current in every tab widget it sits in, outermost first (an
-// initial-load tab needs its main page first). False, with the reason and the tabs there
-// are on standard error, for a name that is no tab or a tab this company's layout hides:
-// a picture of another tab would pass for the one asked for.
+} // namespace
+
 bool abreAba(QWidget* janela, const QString& nome)
 {
     QWidget* pagina = janela->findChild<QWidget*>(nome);
@@ -92,8 +90,6 @@ bool salva(QWidget& janela, const QString& arquivo)
     QSaveFile saida(arquivo);
     return saida.open(QIODevice::WriteOnly) && janela.grab().save(&saida, "PNG") && saida.commit();
 }
-
-} // namespace
 
 bool capturaConsole(const std::string& arquivo, const std::string& aba)
 {

@@ -5,7 +5,22 @@
 // tab, searches, saves the picture and closes it.
 #include <string>
 
+class QString;
+class QWidget;
+
 namespace captura {
+
+// The open integration console among the application's windows; null when none.
+QWidget* console();
+
+// Makes a tab page current in every tab widget it sits in, outermost first (an
+// initial-load tab needs its main page first). False, with the reason and the tabs there
+// are on standard error, for a name that is no tab or a tab this company's layout hides:
+// a picture of another tab would pass for the one asked for.
+bool abreAba(QWidget* janela, const QString& nome);
+
+// A PNG picture of the widget, written whole or not at all.
+bool salva(QWidget& janela, const QString& arquivo);
 
 // Runs the application's event loop until the picture of the open console is saved in
 // `arquivo` (PNG, whole or not at all) and the console is closed. `aba` is the

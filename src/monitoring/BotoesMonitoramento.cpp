@@ -29,6 +29,8 @@ QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIn
         enviaViagemPathfind(AIdAPI);
     else if (AIntegracao == u"T")
         enviaViagemTrafegus(AIdAPI);
+    else if (AIntegracao == u"X")
+        enviaViagemRavex(AIdAPI);
     return {};
 }
 
@@ -51,6 +53,8 @@ QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& A
         cancelaViagemPathfind(AIdAPI);
     else if (AIntegracao == u"T")
         cancelaViagemTrafegus(AIdAPI);
+    else if (AIntegracao == u"X")
+        cancelaViagemRavex(AIdAPI);
     return {};
 }
 
@@ -68,7 +72,9 @@ QString MonitoramentoViagens::OperacaoEnviaCarga(qlonglong AIdAPI, const QString
 
 QString MonitoramentoViagens::OperacaoRoteirizadorRetorno(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    vRetornoConcluido = false;
+    if (prepara(AIdAPI, AIntegracao))
+        vRetornoConcluido = obterRotas(AIdAPI, QStringLiteral("obterRotas"));
     return {};
 }
 

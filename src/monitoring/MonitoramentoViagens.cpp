@@ -4,6 +4,7 @@
 #include "common/db/Database.h"
 #include "common/Funcoes.h"
 #include "common/http/HttpExchange.h"
+#include "common/http/UrlConsulta.h"
 #include "common/Interacao.h"
 #include "monitoring/CamposJson.h"
 #include "monitoring/Mascara.h"
@@ -161,7 +162,7 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
 
     http::HttpRequest pedido;
     pedido.method = c.metodo;
-    pedido.url = QUrl(endereco);
+    pedido.url = c.consulta.isEmpty() ? QUrl(endereco) : http::montaUrl(endereco, c.consulta);
     pedido.timeoutMs = tempoLimiteMs;
     if (layout() == u"T")
         pedido.setHeader("X-App-Trafegus", credenciais_.trafegusAplicacao.toUtf8());
@@ -209,8 +210,9 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         c.aoSucesso(resposta);
     if (!c.textoSucesso.isEmpty())
         exibirLog(c.textoSucesso, CorLog::Verde);
-    gravarLogIntegracao(
-        c.recurso, c.tipo, c.legendaSucesso, resposta.texto, envio, c.chave, resposta.status, AIdAPI);
+    if (c.registraLog)
+        gravarLogIntegracao(
+            c.recurso, c.tipo, c.legendaSucesso, resposta.texto, envio, c.chave, resposta.status, AIdAPI);
     return resposta;
 }
 

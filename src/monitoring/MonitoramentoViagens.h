@@ -13,6 +13,7 @@
 // object, the success test; on success a green line and a log entry, on failure a red
 // line and an abort (FalhaMonitoramento) that the button's handler turns into the
 // failure row of the log.
+#include "common/db/Result.h"
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
 #include "monitoring/ConsultasMonitoramento.h"
@@ -74,10 +75,12 @@ struct Chamada {
     QByteArray metodo = "POST";
     QString sufixo; // appended to the resource's address
     QMap<QString, QString> substituicoes; // ":placeholder" -> value in the address
+    QList<std::pair<QString, QString>> consulta; // name=value pairs added to the address's query
     std::optional<QJsonValue> corpo; // sent as application/json (an object or an array)
     bool corpoVazioJson = false; // GET with an empty JSON object as body
     int tipo = Inclusao; // kind code of the log entry
     QString legendaSucesso; // log caption on success
+    bool registraLog = true; // false: the operation writes its own log entries
     QString textoSucesso; // green line (none when empty)
     QString legendaFalha; // vIdentificador on failure
     QString textoFalha; // red line's text, followed by the response text
@@ -153,6 +156,27 @@ public:
     QString OperacaoEnviaCarga(qlonglong AIdAPI, const QString& AIntegracao);
     QString OperacaoRoteirizadorRetorno(qlonglong AIdAPI, const QString& AIntegracao);
 
+    // Ravex route return
+    // The routes of the window that starts at the resource's pointer (dataInicial) and
+    // lasts a day, each turned into a return row and a manifest with the vehicle of its
+    // plate and its orders; the summary log entry moves the pointer. False when a route
+    // had an order rejected (no further route is fetched then).
+    bool obterRotas(qlonglong AIdAPI, const QString& ARecurso);
+    // The orders of route vIdRota linked to manifest vSequencialRomaneio, each committed
+    // on its own. False when any was rejected.
+    bool obterItensRota(
+        qlonglong AIdAPI, const QString& ARecurso, const QString& APlaca, double idRetornoRoterizador);
+    // The active vehicle of the plate ("-" read as a blank on both sides); without one the
+    // inconsistency is committed and the run aborts.
+    qlonglong localizarVeiculoPlaca(const QString& placa);
+    // True when the order must be rejected: not of the company, already in an existing
+    // manifest, cancelled or rejected (SITUACAO C or R).
+    bool validarPedidoEmpresa(qlonglong empresa, qlonglong pedido);
+    bool validarPedidoRomaneio(qlonglong empresa, qlonglong pedido);
+    bool validarPedidoCancelado(qlonglong empresa, qlonglong pedido);
+    // The last return run fetched its routes and imported every order of them.
+    bool vRetornoConcluido = false;
+
     // The buttons: set actionButton, run the entry point, turn a failure into its log row.
     // True when the entry point ended without an error.
     bool btn_EnviaClick();
@@ -218,6 +242,27 @@ public:
     void enviaViagemPathfind(qlonglong AIdAPI);
     void resolveViagemPathfind(qlonglong AIdAPI);
     void cancelaViagemPathfind(qlonglong AIdAPI);
+    // Ravex invoiced trip
+    // The working queries of the trip (openQuerys "MonitoramentoRavex"): the manifest as
+    // a trip, its deliveries, its invoices, and the items of the invoice at hand.
+    Result Q_ViagemFaturada;
+    Result Q_Entregas;
+    Result Q_NotasFiscais;
+    Result Q_ItensNotasFiscais;
+    void openQuerys(const QString& vProcesso);
+    // The trip's operations on vSequencialRomaneio, vSequencialPedido, vSequencialNota and
+    // vSequencialItemNota. The lookups return false only when their resource or login is
+    // not set (vErro set, no abort); a refused send aborts after its red line.
+    bool localizarViagemFaturadaIdentificador(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarViagemFaturada(qlonglong AIdAPI, const QString& ARecurso);
+    bool localizarEntrega(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarEntrega(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarNotasFiscais(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarItensNotasFiscais(qlonglong AIdAPI, const QString& ARecurso);
+    bool cancelarViagemFaturada(qlonglong AIdAPI, const QString& ARecurso);
+    // The Ravex branches of OperacaoEnvia and OperacaoCancela.
+    void enviaViagemRavex(qlonglong AIdAPI);
+    void cancelaViagemRavex(qlonglong AIdAPI);
 
 private:
     enum class Autenticador { Nenhum, Basico, Portador };

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -399,4 +400,65 @@ TEST(SimuladorServicos, CenarioProprioEArquivosForaDoPadrao)
     SimuladorServicos comJsonInvalido(pasta.path());
     EXPECT_FALSE(comJsonInvalido.ok());
     EXPECT_TRUE(comJsonInvalido.erro().contains("cenario.json")) << comJsonInvalido.erro().toStdString();
+}
+
+// The trip-monitoring answers: the query string plays no part in the match, the demo's
+// Ravex routes and per-route orders come from its files, and when several answers match
+// a path the most specific one answers, whichever was defined first.
+TEST(SimuladorServicos, RespostasDeMonitoramentoPeloCaminhoMaisEspecifico)
+{
+    const QDir pasta(QStringLiteral(ROT_SOURCE_DIR "/hostsim/services/cenarios/demo"));
+    SimuladorServicos sim(pasta.path());
+    ASSERT_TRUE(sim.ok()) << sim.erro().toStdString();
+    HttpRequest token;
+    token.method = "POST";
+    token.url = QUrl(sim.base("ravex") + "/ravex/api/token");
+    token.body = "username=integracao%40centralgoiana.com.br&password=ravex-demo&grant_type=password";
+    token.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    const HttpReply obtido = executa(token);
+    ASSERT_EQ(obtido.status, 200) << obtido.body.toStdString();
+    const QString acesso = QJsonDocument::fromJson(obtido.body).object().value("access_token").toString();
+    const auto get = [&](const QString& caminho, const ValoresConsulta& consulta = {}) {
+        HttpRequest r;
+        r.method = "GET";
+        r.url = montaUrl(sim.base("ravex") + caminho, consulta);
+        r.auth = HttpAuth::Bearer;
+        r.token = acesso;
+        return executa(r);
+    };
+    const auto arquivo = [&](const QString& nome) {
+        QFile f(pasta.filePath("ravex/" + nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        return f.readAll();
+    };
+
+    const HttpReply rotas = get("/ravex/api/roteirizacao/rotas",
+        { { "pDataInicial", "2026-03-10T11:00:00.000Z" }, { "pDataFinal", "2026-03-11T11:00:00.000Z" } });
+    EXPECT_EQ(rotas.status, 200);
+    EXPECT_EQ(rotas.body, arquivo("rotas.json"));
+    EXPECT_EQ(get("/ravex/api/roteirizacao/rotas/rota-9102/itens").body, arquivo("itens-rota-9102.json"));
+
+    // A pattern given after the scenario's exact paths, and exact paths after a pattern.
+    sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/roteirizacao/rotas/:id/itens", 200,
+        R"({"rota":"{{id}}"})");
+    sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/:a/fixo", 200, R"({"de":"a"})");
+    sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/x/:b", 200, R"({"de":"b {{b}}"})");
+    sim.defineRespostaMonitoramento("ravex", "GET", "/ravex/api/x/y", 200, R"({"de":"y"})");
+    const struct {
+        const char* caminho;
+        QByteArray corpo;
+    } casos[] = {
+        { "/ravex/api/roteirizacao/rotas/rota-9101/itens", arquivo("itens-rota-9101.json") },
+        { "/ravex/api/roteirizacao/rotas/R7/itens", R"({"rota":"R7"})" },
+        { "/ravex/api/x/fixo", R"({"de":"b fixo"})" }, // "x" fixed beats ":a" before "fixo" is reached
+        { "/ravex/api/z/fixo", R"({"de":"a"})" },
+        { "/ravex/api/x/y", R"({"de":"y"})" },
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(get(c.caminho).body, c.corpo) << c.caminho;
+
+    // Answers of control calls forgotten: their paths answer nothing any more.
+    sim.limpaRespostasMonitoramento("ravex");
+    EXPECT_EQ(get("/ravex/api/x/y").status, 404);
+    EXPECT_EQ(get("/ravex/api/roteirizacao/rotas/rota-9101/itens").body, arquivo("itens-rota-9101.json"));
 }

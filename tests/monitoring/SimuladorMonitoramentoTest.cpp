@@ -143,3 +143,36 @@ TEST(SimuladorMonitoramento, ABadScenarioStopsTheProgramWithTheReason)
     EXPECT_TRUE(sim.erro().contains(QStringLiteral("pathfind"))) << sim.erro().toStdString();
     EXPECT_TRUE(sim.erro().contains(QStringLiteral("respostas[1]"))) << sim.erro().toStdString();
 }
+
+// "{{n}}" numbers the requests an answer served, so repeated creates get distinct ids;
+// each answer counts apart, and forgetting the answers (as reinicia does) starts again.
+TEST(SimuladorMonitoramento, RepeatedCreatesGetNumberedIds)
+{
+    SimuladorServicos sim;
+    ASSERT_TRUE(sim.ok()) << sim.erro().toStdString();
+    const QString ravex = sim.base("ravex");
+    const HttpReply token = pede("POST", ravex + "/ravex/api/token",
+        "username=ravex%40demo.local&password=ravex-demo&grant_type=password",
+        { { "Content-Type", "application/x-www-form-urlencoded" } });
+    ASSERT_EQ(token.status, 200);
+    const HttpHeaders portador { { "Authorization",
+        "Bearer "
+            + QJsonDocument::fromJson(token.body).object().value("access_token").toString().toUtf8() } };
+    const auto cria = [&](const QString& caminho) {
+        return QJsonDocument::fromJson(pede("POST", ravex + caminho, "{}", portador).body)
+            .object()
+            .value("data")
+            .toString();
+    };
+    sim.defineRespostaMonitoramento("ravex", "POST", "/ravex/api/viagens/:v/entregas", 200,
+        R"({"success":true,"data":"EN-{{v}}-{{n}}"})");
+    sim.defineRespostaMonitoramento(
+        "ravex", "POST", "/ravex/api/notas", 200, R"({"success":true,"data":"NF-{{n}}"})");
+    EXPECT_EQ(cria("/ravex/api/viagens/A/entregas"), QStringLiteral("EN-A-1"));
+    EXPECT_EQ(cria("/ravex/api/notas"), QStringLiteral("NF-1"));
+    EXPECT_EQ(cria("/ravex/api/viagens/B/entregas"), QStringLiteral("EN-B-2"));
+    sim.limpaRespostasMonitoramento("ravex");
+    sim.defineRespostaMonitoramento(
+        "ravex", "POST", "/ravex/api/notas", 200, R"({"success":true,"data":"NF-{{n}}"})");
+    EXPECT_EQ(cria("/ravex/api/notas"), QStringLiteral("NF-1"));
+}

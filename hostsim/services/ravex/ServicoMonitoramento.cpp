@@ -17,6 +17,31 @@ namespace
     throw std::runtime_error(texto.toStdString());
 }
 
+// How a pattern matches a path, one letter a segment: "F" fixed, ":" a ":name" segment
+// (a higher text is more specific); empty when it does not match. The ":name" values go
+// to `parametros`.
+QString encaixe(const QString& padrao, const QString& caminho, QMap<QString, QString>& parametros)
+{
+    const QStringList p = padrao.split(u'/', Qt::SkipEmptyParts);
+    const QStringList c = caminho.split(u'/', Qt::SkipEmptyParts);
+    if (p.size() != c.size() || p.isEmpty())
+        return {};
+    QString perfil;
+    QMap<QString, QString> achados;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        if (p[i].startsWith(u':')) {
+            achados.insert(p[i].mid(1), c[i]);
+            perfil += u':';
+        } else if (p[i] == c[i]) {
+            perfil += u'F';
+        } else {
+            return {};
+        }
+    }
+    parametros = achados;
+    return perfil;
+}
+
 } // namespace
 
 QString tokenPortador(const Requisicao& r)
@@ -43,6 +68,7 @@ ServicoMonitoramento::ServicoMonitoramento()
     });
     rotaControle("DELETE", "/resposta", [this](const Requisicao&) {
         atuais_ = iniciais_;
+        atendidas_.clear();
         return Resposta::vazia();
     });
 }
@@ -104,22 +130,42 @@ void ServicoMonitoramento::roteia(const QByteArray& metodo, const QString& camin
     if (roteadas_.contains(k))
         return;
     roteadas_.insert(k);
-    rota(metodo, caminho, [this, k](const Requisicao& r) { return atende(k, r); });
+    rota(metodo, caminho, [this, metodo](const Requisicao& r) { return atende(metodo, r); });
 }
 
-Resposta ServicoMonitoramento::atende(const QString& chaveRota, const Requisicao& r) const
+Resposta ServicoMonitoramento::atende(const QByteArray& metodo, const Requisicao& r) const
 {
     if (const auto refusa = recusa(r))
         return *refusa;
-    const auto it = atuais_.constFind(chaveRota);
+    // The most specific of the answers now defined whose path matches; among equals, the
+    // first path in text order, so the choice never depends on the hash's order.
+    const QString prefixo = chave(metodo, QString());
+    auto it = atuais_.constEnd();
+    QString melhor;
+    QString melhorCaminho;
+    QMap<QString, QString> parametros;
+    for (auto a = atuais_.constBegin(); a != atuais_.constEnd(); ++a) {
+        if (!a.key().startsWith(prefixo))
+            continue;
+        const QString caminho = a.key().mid(prefixo.size());
+        QMap<QString, QString> achados;
+        const QString perfil = encaixe(caminho, r.caminho, achados);
+        if (perfil.isEmpty() || perfil < melhor || (perfil == melhor && caminho > melhorCaminho))
+            continue;
+        it = a;
+        melhor = perfil;
+        melhorCaminho = caminho;
+        parametros = achados;
+    }
     if (it == atuais_.constEnd())
-        return Resposta::erroJson(404, QStringLiteral("Sem resposta definida para %1").arg(chaveRota));
+        return Resposta::erroJson(404, QStringLiteral("Sem resposta definida para %1").arg(chave(metodo, r.caminho)));
     QByteArray corpo = it->corpo;
-    for (auto p = r.parametros.constBegin(); p != r.parametros.constEnd(); ++p) {
+    for (auto p = parametros.constBegin(); p != parametros.constEnd(); ++p) {
         QByteArray valor = p.value().toUtf8();
         valor.replace('\\', "\\\\").replace('"', "\\\"");
         corpo.replace("{{" + p.key().toUtf8() + "}}", valor);
     }
+    corpo.replace("{{n}}", QByteArray::number(++atendidas_[chaveRota]));
     if (corpo.isEmpty() && (it->status == 204 || it->status == 304))
         return Resposta::vazia(it->status);
     return { it->status, { { "Content-Type", it->tipo } }, corpo };
@@ -150,6 +196,7 @@ void ServicoMonitoramento::carrega(const Cenario& cenario)
 void ServicoMonitoramento::reinicia()
 {
     atuais_ = iniciais_;
+    atendidas_.clear();
     reiniciaProprio();
 }
 

@@ -6,12 +6,17 @@
 // Scenario section of each service:
 //   "respostas": [{"metodo": "GET", "caminho": "/ravex/api/rotas/:id/itens",
 //                  "status": 200, "corpo": {...} | [...] | "text", "arquivo": "name.json"}]
-// `caminho` takes ":name" segments; "{{name}}" in the body is replaced by that segment.
+// `caminho` takes ":name" segments; "{{name}}" in the body is replaced by that segment,
+// and "{{n}}" by the count of requests that answer has served (1, 2, ...), so repeated
+// creates get distinct ids.
 // `arquivo` (instead of `corpo`) names a file of the service's scenario subfolder, sent
-// as it is. Answers are matched in the order listed: put exact paths before patterns.
+// as it is. The query string plays no part in the match. When several answers match a
+// path, the most specific one answers: at the first segment where their paths differ, a
+// fixed segment beats a ":name" one (so "/rotas/R1/itens" wins over "/rotas/:id/itens",
+// whichever was given first).
 // Control (below /<service>):
 //   PUT /resposta     one answer as above (replaces one of the same method and path)
-//   DELETE /resposta  forgets every answer defined by control calls
+//   DELETE /resposta  forgets every answer defined by control calls (and the counts of "{{n}}")
 #include "Servico.h"
 
 #include <optional>
@@ -52,10 +57,11 @@ private:
     RespostaCenario leResposta(const QJsonObject& o, const QString& pasta) const;
     void define(const QJsonObject& o, const QString& pasta, QHash<QString, RespostaCenario>& destino);
     void roteia(const QByteArray& metodo, const QString& caminho);
-    Resposta atende(const QString& chaveRota, const Requisicao& r) const;
+    Resposta atende(const QByteArray& metodo, const Requisicao& r) const;
 
     QHash<QString, RespostaCenario> iniciais_;
     QHash<QString, RespostaCenario> atuais_;
+    mutable QHash<QString, int> atendidas_; // requests served per answer, for "{{n}}"
     QSet<QString> roteadas_;
 };
 
