@@ -165,7 +165,7 @@ Resposta ServicoMonitoramento::atende(const QByteArray& metodo, const Requisicao
         valor.replace('\\', "\\\\").replace('"', "\\\"");
         corpo.replace("{{" + p.key().toUtf8() + "}}", valor);
     }
-    corpo.replace("{{n}}", QByteArray::number(++atendidas_[chaveRota]));
+    corpo.replace("{{n}}", QByteArray::number(++atendidas_[it.key()]));
     if (corpo.isEmpty() && (it->status == 204 || it->status == 304))
         return Resposta::vazia(it->status);
     return { it->status, { { "Content-Type", it->tipo } }, corpo };
