@@ -10,21 +10,21 @@
 
 #include <QTextStream>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 int verboViagem(const QStringList& argumentos)
 {
     QTextStream err(stderr);
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Envia, resolve ou cancela a viagem de um romaneio no sistema de monitoramento da "
-                                 "empresa (PathFind, Trafegus ou Ravex), como os botões Envia, Resolve e Cancela."),
-                  { opcaoEmpresa(),
-                    { .nome = "romaneio", .valor = "N", .descricao = "O romaneio da viagem.", .obrigatoria = true },
-                    { .nome = "envia", .descricao = "Envia a viagem (botão Envia)." },
-                    { .nome = "resolve", .descricao = "Dá sequência à viagem enviada (botão Resolve)." },
-                    { .nome = "cancela", .descricao = "Cancela a viagem (botão Cancela; pede --sim)." },
-                    { .nome = "sim", .descricao = "Responde Sim à confirmação do cancelamento." },
-                    opcaoDsn() });
+        QStringLiteral("Envia, resolve ou cancela a viagem de um romaneio no sistema de monitoramento da "
+                       "empresa (PathFind, Trafegus ou Ravex), como os botões Envia, Resolve e Cancela."),
+        { opcaoEmpresa(),
+            { .nome = "romaneio", .valor = "N", .descricao = "O romaneio da viagem.", .obrigatoria = true },
+            { .nome = "envia", .descricao = "Envia a viagem (botão Envia)." },
+            { .nome = "resolve", .descricao = "Dá sequência à viagem enviada (botão Resolve)." },
+            { .nome = "cancela", .descricao = "Cancela a viagem (botão Cancela; pede --sim)." },
+            { .nome = "sim", .descricao = "Responde Sim à confirmação do cancelamento." }, opcaoDsn() });
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
     const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
@@ -33,10 +33,12 @@ int verboViagem(const QStringList& argumentos)
     bool ok = false;
     const qlonglong empresa = opcoes.valor("empresa").toLongLong(&ok);
     if (!ok || empresa <= 0)
-        return recusa(QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
+        return recusa(
+            QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
     const qlonglong romaneio = opcoes.valor("romaneio").toLongLong(&ok);
     if (!ok || romaneio <= 0)
-        return recusa(QStringLiteral("--romaneio deve ser um número de romaneio: %1").arg(opcoes.valor("romaneio")));
+        return recusa(
+            QStringLiteral("--romaneio deve ser um número de romaneio: %1").arg(opcoes.valor("romaneio")));
 
     std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), empresa);
     InteracaoRoteirizada ui;

@@ -54,8 +54,8 @@ struct Busca {
 
 } // namespace
 
-bool MonitoramentoViagens::enviaTrafegus(qlonglong AIdAPI, Chamada c, const QString& chaveCodigo,
-    const std::function<void(const QString&)>& grava)
+bool MonitoramentoViagens::enviaTrafegus(
+    qlonglong AIdAPI, Chamada c, const QString& chaveCodigo, const std::function<void(const QString&)>& grava)
 {
     c.sucesso = [](const RespostaApi&) { return true; }; // any JSON answer; the code key decides
     c.aoSucesso = [&](const RespostaApi& r) {
@@ -70,8 +70,8 @@ bool MonitoramentoViagens::enviaTrafegus(qlonglong AIdAPI, Chamada c, const QStr
         return true;
     } catch (const RecusaTrafegus& recusa) {
         const QString envio = c.corpo ? QString::fromUtf8(c.corpo->isArray()
-                                              ? QJsonDocument(c.corpo->toArray()).toJson(QJsonDocument::Compact)
-                                              : QJsonDocument(c.corpo->toObject()).toJson(QJsonDocument::Compact))
+                                      ? QJsonDocument(c.corpo->toArray()).toJson(QJsonDocument::Compact)
+                                      : QJsonDocument(c.corpo->toObject()).toJson(QJsonDocument::Compact))
                                       : QString();
         vStatusCode = 999;
         vRecurso = c.rotulo;
@@ -79,7 +79,8 @@ bool MonitoramentoViagens::enviaTrafegus(qlonglong AIdAPI, Chamada c, const QStr
         vIdentificador = c.legendaSucesso;
         exibirLog(QStringLiteral("Falha! ") + textoErro(recusa.resposta), CorLog::Vermelho);
         vErro = true;
-        gravarLogIntegracao(c.recurso, c.tipo, c.legendaSucesso, recusa.resposta.texto, envio, c.chave, 999, AIdAPI);
+        gravarLogIntegracao(
+            c.recurso, c.tipo, c.legendaSucesso, recusa.resposta.texto, envio, c.chave, 999, AIdAPI);
         return false;
     }
 }
@@ -91,8 +92,8 @@ namespace
 // `grava` when the service knows the record, else `cria` runs and gives the result.
 // Only a 2xx or 404 answer says whether the record exists: any other status (a refused
 // login, a server error) is a failure, never a reason to create the record again.
-bool busca(MonitoramentoViagens& m, qlonglong api, const Busca& b, const std::function<void(const QString&)>& grava,
-    const std::function<bool()>& cria)
+bool busca(MonitoramentoViagens& m, qlonglong api, const Busca& b,
+    const std::function<void(const QString&)>& grava, const std::function<bool()>& cria)
 {
     Chamada c;
     c.recurso = b.recurso;
@@ -160,7 +161,8 @@ void gravaIdVeiculo(Database& db, const QVariant& codigoVeiculo, const QString& 
 bool MonitoramentoViagens::BuscarMotorista(qlonglong AIdAPI, const QString& ARecurso)
 {
     const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    return busca(*this, AIdAPI,
+    return busca(
+        *this, AIdAPI,
         { ARecurso, QStringLiteral("Buscando motorista"), QStringLiteral("BuscarMotorista Romaneio: "),
             r.cpfCnpjMotorista, QStringLiteral("Atenção! Falha na Busca de Motorista - "),
             QStringLiteral("Motorista encontrado, iniciando atualização do motorista"),
@@ -175,7 +177,8 @@ bool MonitoramentoViagens::EnviarMotorista(qlonglong AIdAPI, const QString& ARec
     const QJsonObject motorista { { "cpf_motorista", r.cpfCnpjMotorista }, { "nome", r.nome } };
     return enviaTrafegus(AIdAPI,
         criacao(ARecurso, QStringLiteral("Enviando Motorista"), QStringLiteral("motorista"), motorista,
-            textoNumero(vSequencialRomaneio), r.cpfCnpjMotorista, QStringLiteral("Motorista enviado com sucesso!"),
+            textoNumero(vSequencialRomaneio), r.cpfCnpjMotorista,
+            QStringLiteral("Motorista enviado com sucesso!"),
             QStringLiteral("Atenção! Falha no Envio do Motorista - ")),
         QStringLiteral("codigo_motorista"),
         [&](const QString& codigo) { gravaIdMotorista(db_, r.idEntidadeMotorista, codigo); });
@@ -184,7 +187,8 @@ bool MonitoramentoViagens::EnviarMotorista(qlonglong AIdAPI, const QString& ARec
 bool MonitoramentoViagens::BuscarAjudante(qlonglong AIdAPI, const QString& ARecurso)
 {
     const AjudantesRomaneio a = leAjudantesRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    return busca(*this, AIdAPI,
+    return busca(
+        *this, AIdAPI,
         { ARecurso, QStringLiteral("Buscando Ajudante"), QStringLiteral("BuscarAjudante Romaneio:"),
             a.cpfCnpjEntregador, QStringLiteral("Atenção! Falha na Busca do Ajudante - "),
             QStringLiteral("Ajudante encontrado, iniciando atualização do ajudante"),
@@ -199,7 +203,8 @@ bool MonitoramentoViagens::EnviarAjudante(qlonglong AIdAPI, const QString& ARecu
     const QJsonObject ajudante { { "cpf_ajudante", a.cpfCnpjEntregador }, { "nome", a.entregadorNome } };
     return enviaTrafegus(AIdAPI,
         criacao(ARecurso, QStringLiteral("Enviando ajudante"), QStringLiteral("ajudante"), ajudante,
-            textoNumero(vSequencialRomaneio), a.cpfCnpjEntregador, QStringLiteral("Ajudante enviado com sucesso!"),
+            textoNumero(vSequencialRomaneio), a.cpfCnpjEntregador,
+            QStringLiteral("Ajudante enviado com sucesso!"),
             QStringLiteral("Atenção! Falha no Envio do Ajudante - ")),
         QStringLiteral("codigo_embarcador"),
         [&](const QString& codigo) { gravaIdMotorista(db_, a.idEntidadeEntregador, codigo); });
@@ -209,8 +214,9 @@ bool MonitoramentoViagens::BuscarTransportador(qlonglong AIdAPI, const QString& 
 {
     const ViagemTrafegus v = leViagemTrafegus(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
     return busca(*this, AIdAPI,
-        { ARecurso, QStringLiteral("Buscando Transportador"), QStringLiteral("BuscarTransportador Romaneio: "),
-            v.documentoTransportador, QStringLiteral("Atenção! Falha na Busca do Transportador - "),
+        { ARecurso, QStringLiteral("Buscando Transportador"),
+            QStringLiteral("BuscarTransportador Romaneio: "), v.documentoTransportador,
+            QStringLiteral("Atenção! Falha na Busca do Transportador - "),
             QStringLiteral("Transportador encontrado"),
             QStringLiteral("Transportador não encontrado, iniciando inclusão do transportador") },
         {}, [&] { return EnviarTransportador(AIdAPI, QStringLiteral("EnviarTransportador")); });
@@ -232,9 +238,10 @@ bool MonitoramentoViagens::EnviarTransportador(qlonglong AIdAPI, const QString& 
 bool MonitoramentoViagens::BuscarVeiculoTrafegus(qlonglong AIdAPI, const QString& ARecurso)
 {
     const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    return busca(*this, AIdAPI,
-        { ARecurso, QStringLiteral("Buscando veículo"), QStringLiteral("BuscarVeiculo Placa: "), r.placaVeiculo,
-            QStringLiteral("Atenção! Falha na Busca de Veículo - "),
+    return busca(
+        *this, AIdAPI,
+        { ARecurso, QStringLiteral("Buscando veículo"), QStringLiteral("BuscarVeiculo Placa: "),
+            r.placaVeiculo, QStringLiteral("Atenção! Falha na Busca de Veículo - "),
             QStringLiteral("Veículo encontrado, iniciando atualização do veículo"),
             QStringLiteral("Veículo não encontrado, iniciando inclusão do veículo") },
         [&](const QString& codigo) { gravaIdVeiculo(db_, r.codigoVeiculo, codigo); },
@@ -249,7 +256,8 @@ bool MonitoramentoViagens::EnviarVeiculoTrafegus(qlonglong AIdAPI, const QString
         criacao(ARecurso, QStringLiteral("Enviando veículo"), QStringLiteral("veiculo"), veiculo,
             textoNumero(vSequencialRomaneio), r.placaVeiculo, QStringLiteral("Veículo enviado com sucesso!"),
             QStringLiteral("Atenção! Falha no Envio do Veículo - ")),
-        QStringLiteral("codigo_veiculo"), [&](const QString& codigo) { gravaIdVeiculo(db_, r.codigoVeiculo, codigo); });
+        QStringLiteral("codigo_veiculo"),
+        [&](const QString& codigo) { gravaIdVeiculo(db_, r.codigoVeiculo, codigo); });
 }
 
 } // namespace rot::monitoring

@@ -105,7 +105,8 @@ ViagemTrafegus leViagemTrafegus(Database& db, qlonglong empresa, qlonglong roman
             "         AS VIAG_VALOR_CARGA\n"
             "  FROM NORAX_VEN.ROMANEIO R\n"
             "  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA\n"
-            "  LEFT JOIN NORAX_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA\n"
+            "  LEFT JOIN NORAX_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = "
+            "R.SEQUENCIAL_TRANSPORTADORA\n"
             " WHERE R.CODIGO_EMPRESA = :empresa AND R.SEQUENCIAL_ROMANEIO = :romaneio"),
         parametros(empresa, romaneio));
     ViagemTrafegus v;
@@ -169,24 +170,28 @@ QList<LocalTrafegus> locaisEntregaTrafegus(Database& db, qlonglong empresa, qlon
             "  SELECT COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) AS CODIGO_CLIENTE,\n"
             "         P.SEQUENCIAL_LOCAL_ENTREGA, P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO,\n"
             "         ROW_NUMBER() OVER (PARTITION BY COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)\n"
-            "                            ORDER BY P.ORDEM_CARREGAMENTO NULLS LAST, P.SEQUENCIAL_PEDIDO) AS N\n"
+            "                            ORDER BY P.ORDEM_CARREGAMENTO NULLS LAST, P.SEQUENCIAL_PEDIDO) AS "
+            "N\n"
             "    FROM NORAX_VEN.PEDIDO P\n"
             "    JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
             "   WHERE P.SEQUENCIAL_ROMANEIO = :romaneio AND R.CODIGO_EMPRESA = :empresa)\n"
             "SELECT E.CODIGO_CLIENTE, C.RAZAO_SOCIAL AS DESCRICAO,\n"
-            "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.ENDERECO ELSE L.ENDERECO END AS ENDERECO,\n"
+            "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.ENDERECO ELSE L.ENDERECO END AS "
+            "ENDERECO,\n"
             "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.NUMERO ELSE L.NUMERO END AS NUMERO,\n"
             "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.CEP ELSE L.CEP END AS CEP,\n"
             "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.BAIRRO ELSE L.BAIRRO END AS BAIRRO,\n"
             "       (CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.CODIGO_MUNICIPIO_IBGE\n"
             "             ELSE L.CODIGO_MUNICIPIO_IBGE END)::text AS CIDADE,\n"
             "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.UF ELSE L.UF END AS UF,\n"
-            "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.LATITUDE ELSE L.LATITUDE END AS LATITUDE,\n"
+            "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.LATITUDE ELSE L.LATITUDE END AS "
+            "LATITUDE,\n"
             "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.LONGITUDE ELSE L.LONGITUDE END\n"
             "         AS LONGITUDE\n"
             "  FROM ENTREGAS E\n"
             "  JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = E.CODIGO_CLIENTE\n"
-            "  LEFT JOIN NORAX_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = E.SEQUENCIAL_LOCAL_ENTREGA\n"
+            "  LEFT JOIN NORAX_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = "
+            "E.SEQUENCIAL_LOCAL_ENTREGA\n"
             " WHERE E.N = 1\n"
             " ORDER BY E.ORDEM_CARREGAMENTO NULLS LAST, E.SEQUENCIAL_PEDIDO"),
         parametros(empresa, romaneio));
@@ -241,7 +246,8 @@ QList<ConhecimentoTrafegus> conhecimentosTrafegus(
                            " ORDER BY NF.NUMERO"),
             { { "id", k.id } });
         for (int j = 0; j < n.rowCount(); ++j)
-            k.notas << NotaConhecimento { texto(n, j, "NUMERO"), texto(n, j, "PEDIDO"), texto(n, j, "VALOR") };
+            k.notas << NotaConhecimento { texto(n, j, "NUMERO"), texto(n, j, "PEDIDO"),
+                texto(n, j, "VALOR") };
         conhecimentos << k;
     }
     return conhecimentos;

@@ -80,8 +80,9 @@ bool MonitoramentoViagens::LiberarViagem(qlonglong AIdAPI, const QString& ARecur
                           QString::fromLatin1(QUrl::toPercentEncoding(r.rotaMonitoramentoId)));
         throw;
     }
-    exibirLog(QStringLiteral("Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem "
-                             "foi Liberada pelo sistema de monitoramento"),
+    exibirLog(
+        QStringLiteral("Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem "
+                       "foi Liberada pelo sistema de monitoramento"),
         CorLog::Destaque);
     return true;
 }
@@ -125,8 +126,8 @@ bool MonitoramentoViagens::ReverterLiberacaoViagem(qlonglong AIdAPI, const QStri
     c.aoSucesso = [&](const RespostaApi& resposta) {
         if (resposta.valor(QStringLiteral("status")) != u"REVERTED")
             falha(c.rotulo, c.legendaFalha,
-                QStringLiteral("statuscode: %1 error: %2").arg(resposta.status).arg(resposta.texto), QString(),
-                statusDaFalha(resposta.status));
+                QStringLiteral("statuscode: %1 error: %2").arg(resposta.status).arg(resposta.texto),
+                QString(), statusDaFalha(resposta.status));
         gravaStatus(db_, vCodigoEmpresa, romaneio, 0);
     };
     chamada(AIdAPI, c);

@@ -19,8 +19,8 @@ namespace
 // Trafegus refuses these letters in addresses.
 QString semCedilhaTil(QString s)
 {
-    static const std::pair<QChar, QChar> trocas[] = { { u'Ç', u'C' }, { u'ç', u'c' }, { u'Ã', u'A' },
-        { u'ã', u'a' }, { u'Õ', u'O' }, { u'õ', u'o' } };
+    static const std::pair<QChar, QChar> trocas[]
+        = { { u'Ç', u'C' }, { u'ç', u'c' }, { u'Ã', u'A' }, { u'ã', u'a' }, { u'Õ', u'O' }, { u'õ', u'o' } };
     for (const auto& [de, para] : trocas)
         s.replace(de, para);
     return s;
@@ -58,8 +58,8 @@ QJsonArray conhecimentos(const QList<ConhecimentoTrafegus>& lista)
         for (const NotaConhecimento& n : k.notas)
             notas.append(QJsonObject { { "vnfi_numero", n.numero }, { "vnfi_pedido", n.pedido },
                 { "vnfi_valor", decimalComPonto(n.valor) } });
-        out.append(QJsonObject {
-            { "vlco_numero", k.numero }, { "vlco_valor", decimalComPonto(k.valor) }, { "notas_fiscais", notas } });
+        out.append(QJsonObject { { "vlco_numero", k.numero }, { "vlco_valor", decimalComPonto(k.valor) },
+            { "notas_fiscais", notas } });
     }
     return out;
 }
@@ -68,7 +68,8 @@ QJsonArray conhecimentos(const QList<ConhecimentoTrafegus>& lista)
 QJsonObject localEntrega(Database& db, qlonglong empresa, qlonglong romaneio, const LocalTrafegus& l)
 {
     QJsonObject o = endereco(l, true);
-    const QJsonArray ks = conhecimentos(conhecimentosTrafegus(db, empresa, romaneio, l.codigoCliente.toLongLong()));
+    const QJsonArray ks
+        = conhecimentos(conhecimentosTrafegus(db, empresa, romaneio, l.codigoCliente.toLongLong()));
     if (!ks.isEmpty())
         o.insert(QStringLiteral("conhecimentos"), ks);
     return o;
@@ -97,14 +98,16 @@ QJsonObject MonitoramentoViagens::corpoViagemTrafegus(const QDateTime& agora)
         locais.append(localEntrega(db_, vCodigoEmpresa, romaneio, l));
     }
 
-    QJsonObject viagem { { "viag_codigo_externo", v.viagCodigoExterno }, { "viag_ttra_codigo", v.viagTtraCodigo },
+    QJsonObject viagem { { "viag_codigo_externo", v.viagCodigoExterno },
+        { "viag_ttra_codigo", v.viagTtraCodigo },
         { "viag_pgpg_codigo", parametros_.codigoPgrPadrao.toString() },
         { "documento_transportador", v.documentoTransportador },
         { "viag_valor_carga", decimalComPonto(v.viagValorCarga) }, { "veiculos", veiculos },
-        { "motoristas", motoristas }, { "viag_previsao_inicio", agora.addSecs(600).toString(kFormatoPrevisao) },
+        { "motoristas", motoristas },
+        { "viag_previsao_inicio", agora.addSecs(600).toString(kFormatoPrevisao) },
         { "viag_previsao_fim", agora.addSecs(24 * 3600).toString(kFormatoPrevisao) },
-        { "coordenadas", r.polyline }, { "origem", endereco(origemEmpresaTrafegus(db_, vCodigoEmpresa), false) },
-        { "locais", locais } };
+        { "coordenadas", r.polyline },
+        { "origem", endereco(origemEmpresaTrafegus(db_, vCodigoEmpresa), false) }, { "locais", locais } };
     if (const std::optional<LocalTrafegus> ultima = ultimaEntregaTrafegus(db_, vCodigoEmpresa, romaneio))
         viagem.insert(QStringLiteral("destino"), localEntrega(db_, vCodigoEmpresa, romaneio, *ultima));
     return QJsonObject { { "viagem", viagem } };
@@ -129,7 +132,8 @@ bool MonitoramentoViagens::InserirViagem(qlonglong AIdAPI, const QString& ARecur
         db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 1,\n"
                                    "       ID_VIAGEM_TRAFEGUS = :codigo\n"
                                    " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
-            { { "codigo", codigo }, { "empresa", vCodigoEmpresa }, { "romaneio", qlonglong(vSequencialRomaneio) } });
+            { { "codigo", codigo }, { "empresa", vCodigoEmpresa },
+                { "romaneio", qlonglong(vSequencialRomaneio) } });
     });
 }
 
@@ -137,7 +141,8 @@ namespace
 {
 
 // The status change of a trip: PUT {"status_viagem": {"id_novo_status": N}}, done on 201.
-Chamada mudancaStatus(const QString& recurso, const QString& idViagem, int novoStatus, const QString& romaneio)
+Chamada mudancaStatus(
+    const QString& recurso, const QString& idViagem, int novoStatus, const QString& romaneio)
 {
     Chamada c;
     c.recurso = recurso;

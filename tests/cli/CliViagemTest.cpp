@@ -28,13 +28,15 @@ protected:
     }
     int status()
     {
-        return db().scalar("SELECT COALESCE(STATUS_MONITORAMENTO, 0) FROM NORAX_VEN.ROMANEIO"
-                           " WHERE SEQUENCIAL_ROMANEIO = 500")
+        return db()
+            .scalar("SELECT COALESCE(STATUS_MONITORAMENTO, 0) FROM NORAX_VEN.ROMANEIO"
+                    " WHERE SEQUENCIAL_ROMANEIO = 500")
             .toInt();
     }
     void trafegus(const QByteArray& metodo, const QString& caminho, int status, const QByteArray& corpo)
     {
-        simulador().defineRespostaMonitoramento("trafegus", metodo, "/ws_rest/public/api" + caminho, status, corpo);
+        simulador().defineRespostaMonitoramento(
+            "trafegus", metodo, "/ws_rest/public/api" + caminho, status, corpo);
     }
 
     QTemporaryDir dir_;
@@ -57,12 +59,14 @@ TEST_F(CliViagem, TrafegusEnviaECancela)
     EXPECT_TRUE(e.saida.contains("Viagem enviado com sucesso!\n")) << e.saida.toStdString();
     EXPECT_TRUE(e.saida.contains("Viagem Efetivada com sucesso!\n"));
     EXPECT_EQ(status(), 2);
-    EXPECT_EQ(db().scalar("SELECT ID_VIAGEM_TRAFEGUS FROM NORAX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 500"),
+    EXPECT_EQ(
+        db().scalar("SELECT ID_VIAGEM_TRAFEGUS FROM NORAX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 500"),
         QVariant("VG-7"));
 
     e = viagem({ "--cancela" });
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.saida.contains("Atenção! Confirma o cancelamento?! Não (sem --sim)")) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains("Atenção! Confirma o cancelamento?! Não (sem --sim)"))
+        << e.saida.toStdString();
     EXPECT_EQ(status(), 2);
 
     e = viagem({ "--cancela", "--sim" });
@@ -80,7 +84,8 @@ TEST_F(CliViagem, TrafegusEnviaECancela)
 TEST_F(CliViagem, PathfindLiberacaoRecusadaEResolvida)
 {
     defineLayout("P");
-    const auto pathfind = [](const QByteArray& metodo, const QString& caminho, int st, const QByteArray& corpo) {
+    const auto pathfind = [](const QByteArray& metodo, const QString& caminho, int st,
+                              const QByteArray& corpo) {
         simulador().defineRespostaMonitoramento("pathfind", metodo, "/pathfind/api" + caminho, st, corpo);
     };
     pathfind("POST", "/carregamentos/confirmar", 200, R"({})");
@@ -89,7 +94,8 @@ TEST_F(CliViagem, PathfindLiberacaoRecusadaEResolvida)
 
     Execucao e = viagem({ "--envia" });
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.saida.contains(R"(Atenção! Falha na Liberação da Viagem - {"status":"OK"})")) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(R"(Atenção! Falha na Liberação da Viagem - {"status":"OK"})"))
+        << e.saida.toStdString();
     EXPECT_EQ(status(), 1);
 
     pathfind("POST", "/rotas/:id/liberacao", 202, R"({})");

@@ -19,7 +19,8 @@ protected:
     {
         DatabaseTest::SetUp();
         for (const char* sql : {
-                 "INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (3, 'Três Ltda', '3')",
+                 "INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (3, 'Três Ltda', "
+                 "'3')",
                  "INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (current_user, 3)",
                  "INSERT INTO NORAX_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, URL)"
                  " VALUES (2, 'Trafegus', 'u', 's', 'http://127.0.0.1:9/api')",

@@ -37,8 +37,9 @@ protected:
     }
     int status()
     {
-        return db().scalar("SELECT COALESCE(STATUS_MONITORAMENTO, 0) FROM NORAX_VEN.ROMANEIO"
-                           " WHERE SEQUENCIAL_ROMANEIO = 500")
+        return db()
+            .scalar("SELECT COALESCE(STATUS_MONITORAMENTO, 0) FROM NORAX_VEN.ROMANEIO"
+                    " WHERE SEQUENCIAL_ROMANEIO = 500")
             .toInt();
     }
     // The operations after the token, as "METHOD path".
@@ -63,7 +64,8 @@ TEST_F(ViagemPathfind, EnviaResolveECancelaPercorremOsStatus)
     const auto confirmacao = rs[rs.size() - 2];
     EXPECT_TRUE(confirmacao.cabecalhos.value("authorization").startsWith("Bearer pathfind-tk-"));
     EXPECT_EQ(QJsonDocument::fromJson(confirmacao.corpo),
-        QJsonDocument(QJsonArray { QJsonObject { { "idRoute", "PF-77" }, { "pois", QJsonArray { "POI-1", "POI-2" } } } }));
+        QJsonDocument(QJsonArray {
+            QJsonObject { { "idRoute", "PF-77" }, { "pois", QJsonArray { "POI-1", "POI-2" } } } }));
     EXPECT_TRUE(rs.last().corpo.isEmpty());
     EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Carregamento de Pedidos confirmado" });
     EXPECT_EQ(linhas(saida, CorLog::Destaque),
@@ -73,7 +75,8 @@ TEST_F(ViagemPathfind, EnviaResolveECancelaPercorremOsStatus)
     saida = {};
     EXPECT_TRUE(m.btnCorrigeClick());
     EXPECT_EQ(status(), 2);
-    EXPECT_EQ(linhas(saida, CorLog::Destaque), QStringList { "Processo de Liberação Viagem pendente no Pathfind" });
+    EXPECT_EQ(
+        linhas(saida, CorLog::Destaque), QStringList { "Processo de Liberação Viagem pendente no Pathfind" });
 
     resposta("GET", "/rotas/:id/liberacao/situacao", 200, R"({"status":"DONE"})");
     saida = {};
@@ -127,6 +130,8 @@ TEST_F(ViagemPathfind, ReversaoNaoFeitaMantemLiberada)
     interacao.enfileiraResposta(Resposta::Sim);
     EXPECT_FALSE(m.btnCancelaClick());
     EXPECT_EQ(status(), 3);
-    EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { R"(statuscode: 409 error: {"status":"IN_TRANSIT"})" });
-    EXPECT_EQ(linhasLog().value(linhasLog().rowCount() - 1, "SITUACAO").toString(), "Integração Pendente (Cliente)");
+    EXPECT_EQ(
+        linhas(saida, CorLog::Vermelho), QStringList { R"(statuscode: 409 error: {"status":"IN_TRANSIT"})" });
+    EXPECT_EQ(linhasLog().value(linhasLog().rowCount() - 1, "SITUACAO").toString(),
+        "Integração Pendente (Cliente)");
 }

@@ -31,18 +31,20 @@ QStringList chamadas(const QList<SimuladorServicos::Requisicao>& rs)
 QJsonObject endereco(const char* descricao, const char* logradouro, const char* cep, const char* numero,
     const char* bairro, const char* cidade, const char* uf, const char* lat, const char* lon)
 {
-    return { { "vloc_descricao", QString::fromUtf8(descricao) }, { "logradouro", QString::fromUtf8(logradouro) },
-        { "complemento", "" }, { "cep", cep }, { "numero", numero }, { "bairro", QString::fromUtf8(bairro) },
+    return { { "vloc_descricao", QString::fromUtf8(descricao) },
+        { "logradouro", QString::fromUtf8(logradouro) }, { "complemento", "" }, { "cep", cep },
+        { "numero", numero }, { "bairro", QString::fromUtf8(bairro) },
         { "cida_descricao_ibge", QString::fromUtf8(cidade) }, { "sigla_estado", uf }, { "pais", "" },
         { "refe_latitude", lat }, { "refe_longitude", lon } };
 }
 
-QJsonArray conhecimento(const char* numero, const char* valor, const char* nf, const char* pedido,
-    const char* valorNf)
+QJsonArray conhecimento(
+    const char* numero, const char* valor, const char* nf, const char* pedido, const char* valorNf)
 {
     return { QJsonObject { { "vlco_numero", numero }, { "vlco_valor", valor },
         { "notas_fiscais",
-            QJsonArray { QJsonObject { { "vnfi_numero", nf }, { "vnfi_pedido", pedido }, { "vnfi_valor", valorNf } } } } } };
+            QJsonArray { QJsonObject {
+                { "vnfi_numero", nf }, { "vnfi_pedido", pedido }, { "vnfi_valor", valorNf } } } } } };
 }
 
 } // namespace
@@ -77,8 +79,9 @@ protected:
     }
     QString idMotorista(qlonglong funcionario)
     {
-        return db().scalar("SELECT ID_MOTORISTA_TRAFEGUS FROM NORAX_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :f",
-                       { { "f", funcionario } })
+        return db()
+            .scalar("SELECT ID_MOTORISTA_TRAFEGUS FROM NORAX_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :f",
+                { { "f", funcionario } })
             .toString();
     }
     QVariantList romaneio()
@@ -110,13 +113,16 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
     EXPECT_EQ(objeto(rs[0].corpo), QJsonObject());
     EXPECT_EQ(objeto(rs[2].corpo),
         (QJsonObject { { "motorista",
-            QJsonArray { QJsonObject { { "cpf_motorista", kCpfMotorista }, { "nome", "João Motorista" } } } } }));
+            QJsonArray {
+                QJsonObject { { "cpf_motorista", kCpfMotorista }, { "nome", "João Motorista" } } } } }));
     const QString transportadora = QStringLiteral("Transportes \"Águia\" \\ Cia Ltda");
     EXPECT_EQ(objeto(rs[5].corpo),
         (QJsonObject { { "transportador",
-            QJsonArray { QJsonObject { { "documento_transportador", kCnpjTransportador }, { "tipo_pessoa", "pjur" },
-                { "nome", transportadora }, { "razao_social", transportadora } } } } }));
-    EXPECT_EQ(objeto(rs[7].corpo), (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 1 } } } }));
+            QJsonArray {
+                QJsonObject { { "documento_transportador", kCnpjTransportador }, { "tipo_pessoa", "pjur" },
+                    { "nome", transportadora }, { "razao_social", transportadora } } } } }));
+    EXPECT_EQ(
+        objeto(rs[7].corpo), (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 1 } } } }));
 
     // The trip: accents of the places replaced, the long street cut to fit 50 characters
     // with its number, the place abroad left out, the active freight documents only.
@@ -129,21 +135,22 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
     const QJsonObject padaria = endereco("Padaria Pao Quente ME", "Rua do Depósito", "32000-000", "77",
         "Distrito Industrial", "3118601", "MG", "-19.9", "-44.0");
     const QJsonObject mercado = [] {
-        QJsonObject o = endereco("Mercado Bom Preco Ltda", "Rua das Flores", "01.234-567", "12", "Centro", "3550308",
-            "SP", "-23.6", "-46.7");
+        QJsonObject o = endereco("Mercado Bom Preco Ltda", "Rua das Flores", "01.234-567", "12", "Centro",
+            "3550308", "SP", "-23.6", "-46.7");
         o.insert("conhecimentos", conhecimento("7004", "3.50", "5004", "9004", "99.99"));
         return o;
     }();
     const QJsonObject esperado { { "viagem",
-        QJsonObject { { "viag_codigo_externo", "500" }, { "viag_ttra_codigo", "2" }, { "viag_pgpg_codigo", "1543" },
-            { "documento_transportador", kCnpjTransportador }, { "viag_valor_carga", "1920.34" },
+        QJsonObject { { "viag_codigo_externo", "500" }, { "viag_ttra_codigo", "2" },
+            { "viag_pgpg_codigo", "1543" }, { "documento_transportador", kCnpjTransportador },
+            { "viag_valor_carga", "1920.34" },
             { "veiculos", QJsonArray { QJsonObject { { "placa", kPlaca } } } },
             { "motoristas", QJsonArray { QJsonObject { { "cpf_moto", kCpfMotorista } } } },
             { "viag_previsao_inicio", "2026-03-01 08:10:00" }, { "viag_previsao_fim", "2026-03-02 08:00:00" },
             { "coordenadas", "a~b`c\\\\d" },
             { "origem",
-                endereco("Distribuidora Teste", "Rua da Matriz", "01000-000", "1000", "Centro", "São Paulo", "SP",
-                    "-23.5505", "-46.6333") },
+                endereco("Distribuidora Teste", "Rua da Matriz", "01000-000", "1000", "Centro", "São Paulo",
+                    "SP", "-23.5505", "-46.6333") },
             { "locais", QJsonArray { acougue, padaria, mercado } }, { "destino", mercado } } } };
     const QJsonObject enviado = objeto(rs[6].corpo);
     EXPECT_EQ(enviado, esperado) << rs[6].corpo.toStdString();
@@ -151,8 +158,9 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
     EXPECT_EQ(local["logradouro"].toString().size() + 1 + local["numero"].toString().size(), 50);
 
     // Ids written back: found and created alike; status 0 -> 1 -> 2.
-    EXPECT_EQ(db().scalar("SELECT ID_INTEGRACAO_TRAFEGUS FROM NORAX_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 10")
-                  .toString(),
+    EXPECT_EQ(
+        db().scalar("SELECT ID_INTEGRACAO_TRAFEGUS FROM NORAX_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 10")
+            .toString(),
         "V-77");
     EXPECT_EQ(idMotorista(kMotorista), "M-501");
     EXPECT_EQ(idMotorista(kAjudante), "A-9");
@@ -160,9 +168,10 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
 
     const QStringList verdes = linhas(saida, CorLog::Verde);
     EXPECT_EQ(verdes,
-        (QStringList { "Veículo encontrado, iniciando atualização do veículo", "Motorista enviado com sucesso!",
-            "Ajudante encontrado, iniciando atualização do ajudante", "Transportador enviado com sucesso!",
-            "Viagem enviado com sucesso!", "Viagem Efetivada com sucesso!" }));
+        (QStringList { "Veículo encontrado, iniciando atualização do veículo",
+            "Motorista enviado com sucesso!", "Ajudante encontrado, iniciando atualização do ajudante",
+            "Transportador enviado com sucesso!", "Viagem enviado com sucesso!",
+            "Viagem Efetivada com sucesso!" }));
     EXPECT_EQ(linhas(saida, CorLog::Destaque),
         (QStringList { "Motorista não encontrado, iniciando inclusão do motorista",
             "Transportador não encontrado, iniciando inclusão do transportador" }));
@@ -178,8 +187,8 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
             "EnviarMotorista Romaneio: 500 INCLUSÃO|12345678909",
             "BuscarAjudante Romaneio:98765432100 CONSULTA|98765432100",
             "BuscarTransportador Romaneio: 44444444000144 CONSULTA|44444444000144",
-            "EnviarTransportador Romaneio: 500 INCLUSÃO|44444444000144", "InserirViagem Romaneio: 500 INCLUSÃO|500",
-            "Efetivando viagem ALTERAÇÃO|500" }));
+            "EnviarTransportador Romaneio: 500 INCLUSÃO|44444444000144",
+            "InserirViagem Romaneio: 500 INCLUSÃO|500", "Efetivando viagem ALTERAÇÃO|500" }));
     EXPECT_EQ(log.value(1, "SITUACAO").toString(), "Integração Pendente (Cliente)"); // the 404 of the lookup
     EXPECT_FALSE(tudoQueFoiEscrito().contains(kSenhaTrafegus));
 }
@@ -198,8 +207,9 @@ TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
         { "POST", "/motorista", "ENVIARMOTORISTA",
             { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista" } },
         { "POST", "/viagem", "INSERIRVIAGEM",
-            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista", "GET /ajudante/98765432100",
-                "GET /transportador/44444444000144", "POST /transportador", "POST /viagem" } },
+            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista",
+                "GET /ajudante/98765432100", "GET /transportador/44444444000144", "POST /transportador",
+                "POST /viagem" } },
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.recurso);
@@ -214,7 +224,8 @@ TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
         EXPECT_TRUE(m.vErro);
         EXPECT_EQ(m.vStatusCode, 999);
         EXPECT_EQ(chamadas(simulador().requisicoes("trafegus")), caso.feitas);
-        EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { R"(Falha! [{"mensagem":"Documento inválido"}])" });
+        EXPECT_EQ(
+            linhas(saida, CorLog::Vermelho), QStringList { R"(Falha! [{"mensagem":"Documento inválido"}])" });
         EXPECT_EQ(romaneio(), (QVariantList { QVariant(), QVariant() }));
         const Result log = linhasLog();
         ASSERT_GT(log.rowCount(), 0);
@@ -254,7 +265,25 @@ TEST_F(ViagemTrafegus, ResolveECancelaMudamOStatus)
     EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Viagem Cancelada com sucesso!" });
     const auto rs = simulador().requisicoes("trafegus");
     EXPECT_EQ(rs.last().caminho, kApi + "/viagem/VG 91/status");
-    EXPECT_EQ(objeto(rs.last().corpo), (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 2 } } } }));
+    EXPECT_EQ(objeto(rs.last().corpo),
+        (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 2 } } } }));
     EXPECT_EQ(linhasLog().value(linhasLog().rowCount() - 1, "IDENTIFICADOR").toString(),
         "Cancelamento viagem ALTERAÇÃO");
+}
+
+// A lookup that did not answer whether the record exists (a server error, a refused
+// login) is a failure, never a reason to create the record again.
+TEST_F(ViagemTrafegus, BuscaComErroDoServicoNaoCria)
+{
+    resposta("GET", "/motorista/:cpf", 500, R"({"error":[{"mensagem":"Falha interna"}]})");
+    auto& m = motorT();
+    EXPECT_FALSE(m.btn_EnviaClick());
+    EXPECT_EQ(chamadas(simulador().requisicoes("trafegus")),
+        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/12345678909" }));
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList { R"(Atenção! Falha na Busca de Motorista - {"error":[{"mensagem":"Falha interna"}]})" });
+    EXPECT_EQ(idMotorista(kMotorista), "");
+    const Result log = linhasLog();
+    EXPECT_EQ(log.value(log.rowCount() - 1, "RECURSO").toString(), "BUSCARMOTORISTA");
+    EXPECT_EQ(log.value(log.rowCount() - 1, "SITUACAO").toString(), "Integração Pendente (Servidor)");
 }

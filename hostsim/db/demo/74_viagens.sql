@@ -46,7 +46,7 @@ SELECT o.pedido, it.sequencial_produto, it.sequencia, it.quantidade, it.tipo_uni
 INSERT INTO norax_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido, situacao_pedido,
                                          situacao_integracao, nome_arquivo, data_criacao)
 SELECT nextval('norax_ven.sq_pedido_integracao'), p.sequencial_pedido, 'F', 'E',
-       '/tmp/roteirizacao/empresa5/Pedido-' || to_char(CURRENT_DATE - 2, 'DD-MM-YYYY') || '.txt',
+       'Pedido-' || to_char(CURRENT_DATE - 2, 'DD-MM-YYYY') || '.txt',
        CURRENT_DATE - 2 + time '11:00:00'
   FROM norax_ven.pedido p
  WHERE p.sequencial_romaneio = 5003
