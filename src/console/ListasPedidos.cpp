@@ -17,7 +17,11 @@ struct Coluna {
 struct Variante {
     QList<Coluna> colunas; // after the shared columns
     QStringList juncoes;   // after the shared required joins
-    QStringList condicoes; // the list's selection, on the order alone
+    QStringList condicoes; // the list's selection, on the order (and juncaoPedido)
+    // A join inside the orders' selection with the columns it adds to P (", X AS Y"),
+    // for a list that selects by a table it also shows.
+    QString juncaoPedido;
+    QString colunasPedido;
 };
 
 const QString kPendenteOuBloqueado = QStringLiteral(
@@ -57,12 +61,15 @@ Variante variante(ListaPedidos lista)
             { kPendenteOuBloqueado, QStringLiteral("P.SITUACAO_SINTEGRA = 'B'") },
         };
     case ListaPedidos::Enviados:
+        // An order has at most one integration row (unique per order): joining it once,
+        // inside the selection, both selects the sent orders and gives their file, where
+        // a test for the sent row and a second join read the table twice per use.
         return {
-            { { "NOME_ARQUIVO", "PI.NOME_ARQUIVO" } },
-            { QStringLiteral("JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO") },
-            { QStringLiteral("EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
-                             "                WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
-                             "                  AND PI.SITUACAO_INTEGRACAO = 'E')") },
+            { { "NOME_ARQUIVO", "P.NOME_ARQUIVO_ENVIO" } },
+            {},
+            { QStringLiteral("PI.SITUACAO_INTEGRACAO = 'E'") },
+            QStringLiteral("\n  JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+            QStringLiteral(", PI.NOME_ARQUIVO AS NOME_ARQUIVO_ENVIO"),
         };
     }
     return {};
@@ -176,14 +183,15 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
     for (const Coluna& c : colunas)
         expressoes << QStringLiteral("%1 AS %2").arg(c.expressao, QLatin1String(c.nome));
 
-    const QString pedidos = QStringLiteral("SELECT P.* FROM NORAX_VEN.PEDIDO P\n WHERE ")
+    const QString pedidos = QStringLiteral("SELECT P.*%1 FROM NORAX_VEN.PEDIDO P%2\n WHERE ").arg(v.colunasPedido, v.juncaoPedido)
         + (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND "));
 
     // One statement, no materialised step, so the server keeps the tables' statistics
     // all the way and estimates every join well:
     // TT: the totals of the list's orders, one grouped pass over their items (the
     //     orders' selection is written out again rather than shared: a shared step would
-    //     hide the order table's statistics).
+    //     hide the order table's statistics). An item without a value adds nothing; an
+    //     order whose items have none totals 0.00 (the test once per order, not per item).
     // CL: what is worked out once per customer rather than once per order: the host's
     //     telephone look-up, the costliest column, and the postal code's digits, for
     //     the customers of the list's orders (grouping keeps it one row per customer).
@@ -194,7 +202,7 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
                "  SELECT IT.SEQUENCIAL_PEDIDO,\n"
                "         SUM(%2) AS TOTAL_QTDE,\n"
                "         SUM(%3) AS TOTAL_PESO,\n"
-               "         SUM(ROUND(COALESCE(%4, 0), 2)) AS VALOR_TOTAL\n"
+               "         COALESCE(SUM(ROUND(%4, 2)), 0.00) AS VALOR_TOTAL\n"
                "    FROM (%1) PE\n"
                "    JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO\n"
                "    JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"

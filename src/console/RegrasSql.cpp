@@ -30,16 +30,20 @@ QString sqlPesoItem()
 
 QString sqlValorItem()
 {
-    // Unit items of a product kept in kilos are priced by the kilo.
+    // Unit items of a product kept in kilos are priced by the kilo. The tests are nested
+    // (unit type, then kilo, then shipped) so that each item meets each test once: the
+    // lists evaluate this for every item of tens of thousands of orders. A NULL test
+    // falls to the next branch, as a flat CASE would.
     const QString emQuilo = QStringLiteral("COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'");
     return QStringLiteral(
                "IT.VALOR_UNITARIO * CASE\n"
-               "     WHEN IT.EXPEDIDO = 1 AND IT.TIPO_UNIDADE_MEDIDA = 'U' AND %1\n"
-               "          THEN COALESCE(NULLIF(IT.QUANTIDADE_PESO, 0), IT.QUANTIDADE * PR.PESO_LIQUIDO)\n"
-               "     WHEN IT.EXPEDIDO = 1 AND IT.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE)\n"
+               "     WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN CASE\n"
+               "          WHEN %1 THEN CASE\n"
+               "               WHEN IT.EXPEDIDO = 1 THEN COALESCE(NULLIF(IT.QUANTIDADE_PESO, 0), IT.QUANTIDADE * PR.PESO_LIQUIDO)\n"
+               "               ELSE IT.QUANTIDADE * PR.PESO_LIQUIDO END\n"
+               "          WHEN IT.EXPEDIDO = 1 THEN COALESCE(IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE)\n"
+               "          ELSE IT.QUANTIDADE END\n"
                "     WHEN IT.EXPEDIDO = 1 THEN COALESCE(IT.QUANTIDADE_PESO, IT.QUANTIDADE)\n"
-               "     WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' AND %1 THEN IT.QUANTIDADE * PR.PESO_LIQUIDO\n"
-               "     WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE\n"
                "     ELSE COALESCE(IT.QUANTIDADE, 0)\n"
                "END")
         .arg(emQuilo);

@@ -358,6 +358,7 @@ TEST_F(ListasPedidosTest, TotaisDosItens)
     insereProduto(db(), { .sequencial = 3, .pesoLiquido = QVariant() });
     insereProduto(db(), { .sequencial = 4, .pesoLiquido = 2, .unidadeMedida = "KG" });
     insereProduto(db(), { .sequencial = 5, .pesoLiquido = 0 });
+    insereProduto(db(), { .sequencial = 6, .pesoLiquido = QVariant(), .unidadeMedida = "KG" });
     const QVariant nulo;
 
     struct Caso {
@@ -367,7 +368,8 @@ TEST_F(ListasPedidosTest, TotaisDosItens)
         double valor;
     };
     // product 1: UN, net weight 2.5; 2: kept in KG by its weight unit, 0.5; 3: no net
-    // weight; 4: KG by its unit, 2; 5: net weight 0. Unit price 10 unless said otherwise.
+    // weight; 4: KG by its unit, 2; 5: net weight 0; 6: KG by its unit, no net weight. Unit
+    // price 10 unless said otherwise.
     const Caso casos[] = {
         { "unidades", { Item { .quantidade = 3 } }, 3.0, 7.5, 30 },
         { "unidades sem quantidade", { Item { .quantidade = nulo } }, 1.0, nulo, 0 },
@@ -399,6 +401,14 @@ TEST_F(ListasPedidosTest, TotaisDosItens)
         { "cada item arredondado",
           { Item { .valorUnitario = 0.333 }, Item { .valorUnitario = 0.333 } }, 2.0, 5.0, 0.66 },
         { "item sem preço", { Item { .quantidade = 2, .valorUnitario = nulo } }, 2.0, 5.0, 0 },
+        // an item without a value adds nothing beside one with a value
+        { "item sem preço e item com preço",
+          { Item { .quantidade = 2, .valorUnitario = nulo }, Item { .quantidade = 3 } }, 5.0, 12.5, 30 },
+        // priced by the kilo without a net weight: no value, and no weight from the product
+        { "unidades em quilo sem peso líquido", { Item { .produto = 6, .quantidade = 3 } }, 3.0, 0.0, 0 },
+        { "expedido em quilo sem peso líquido nem pesado",
+          { Item { .produto = 6, .quantidade = 3, .expedido = 1 }, Item { .produto = 4, .quantidade = 1 } }, 4.0,
+          2.0, 20 },
         { "itens com rótulo não contam",
           { Item { .quantidade = 2 }, Item { .quantidade = 100, .rotulo = "ETQ" } }, 2.0, 5.0, 20 },
     };
