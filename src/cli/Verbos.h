@@ -27,6 +27,7 @@ int verboRoteirizados(const QStringList& argumentos);
 int verboDetalhes(const QStringList& argumentos);
 int verboDesfazer(const QStringList& argumentos);
 int verboArquivo(const QStringList& argumentos);
+int verboEnviarPedido(const QStringList& argumentos);
 
 // Writes a verb's result to standard output; a write that fails (a full disk, a closed
 // pipe) is reported on standard error and gives SaidaFalha.

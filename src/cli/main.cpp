@@ -24,6 +24,7 @@ const Verbo kVerbos[] = {
     { "detalhes", "mostra os romaneios e os pedidos de uma importação de retorno", &verboDetalhes },
     { "desfazer", "desfaz uma importação de retorno (--previa mostra o que seria desfeito)", &verboDesfazer },
     { "arquivo", "grava o arquivo de retorno guardado com uma importação", &verboArquivo },
+    { "enviar-pedido", "envia pedidos ao monitoramento de viagens (Ravex), como \"Enviar\"", &verboEnviarPedido },
 };
 
 void ajuda(QTextStream& out)

@@ -40,13 +40,16 @@ QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& A
 
 QString MonitoramentoViagens::OperacaoEnviaPedido(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    // Orders and vehicles go to Ravex only.
+    if (prepara(AIdAPI, AIntegracao) && AIntegracao == u"X")
+        enviaPedidoRavex(AIdAPI);
     return {};
 }
 
 QString MonitoramentoViagens::OperacaoEnviaCarga(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    if (prepara(AIdAPI, AIntegracao) && AIntegracao == u"X")
+        enviaCargaRavex(AIdAPI);
     return {};
 }
 

@@ -197,12 +197,12 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         resposta.json = objetoJson(resposta.texto);
     } catch (const Error& e) {
         falha(c.rotulo, c.legendaFalha,
-            c.textoFalha + (resposta.texto.isEmpty() ? e.message() : mascara(resposta.texto)), envio,
+            c.textoFalha + (resposta.texto.isEmpty() ? e.message() : mascara(resposta.texto)) + c.fimFalha, envio,
             statusDaFalha(resposta.status));
     }
     const bool sucesso = c.sucesso ? c.sucesso(resposta) : (resposta.status >= 200 && resposta.status <= 299);
     if (!sucesso)
-        falha(c.rotulo, c.legendaFalha, c.textoFalha + mascara(resposta.texto), envio,
+        falha(c.rotulo, c.legendaFalha, c.textoFalha + mascara(resposta.texto) + c.fimFalha, envio,
             statusDaFalha(resposta.status));
     vStatusCode = resposta.status;
     if (c.aoSucesso)

@@ -16,6 +16,7 @@
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
 #include "monitoring/ConsultasMonitoramento.h"
+#include "monitoring/ConsultasRavex.h"
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/SaidaLog.h"
 
@@ -81,6 +82,7 @@ struct Chamada {
     QString textoSucesso; // green line (none when empty)
     QString legendaFalha; // vIdentificador on failure
     QString textoFalha; // red line's text, followed by the response text
+    QString fimFalha; // appended to the red line after the response text
     QString chave; // key of the log entry
     // The success test; by default status 2xx.
     std::function<bool(const RespostaApi&)> sucesso;
@@ -204,6 +206,38 @@ private:
     QString senhaBasica_;
     QStringList segredosVistos_; // passwords and tokens met in this run
     std::optional<bool> avisaCadaLinha_; // CODIGO_PAIS_EMPRESA 5860
+
+    // Ravex master data and order send
+public:
+    // The order send's queries reopened for vCodigoEmpresa and vSequencialPedido
+    // ("EnviaPedidoRavex"): the order, its customer (vCodigoCliente) and the customer's
+    // type (vSequencialTipoCliente). Other processes read nothing here.
+    void openQuerys(const QString& vProcesso);
+    // Master data, each sent from the rows last read; true when sent (a refusal aborts).
+    bool enviarGrupoReferencia(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarPontoReferencia(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarProdutos(qlonglong AIdAPI, const QString& ARecurso); // the item of vSequencialProduto
+    bool enviarTipoVeiculo(qlonglong AIdAPI, const QString& ARecurso);
+    // The vehicle owner as a Ravex carrier: found or not, true; sets vExisteTransportadora.
+    bool localizarTransportadora(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarVeiculoRavex(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarPedido(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarItensPedido(qlonglong AIdAPI, const QString& ARecurso); // the item of vSequencialItemPedido
+
+private:
+    // The Ravex branches of OperacaoEnviaPedido and OperacaoEnviaCarga.
+    void enviaPedidoRavex(qlonglong AIdAPI);
+    void enviaCargaRavex(qlonglong AIdAPI);
+    // A number as the ERP's field reads as text (the workstation's decimal separator),
+    // and the same with the decimal comma turned into a point.
+    QString textoCampo(const QVariant& valor) const;
+    QString textoPonto(const QVariant& valor) const;
+
+    std::optional<PedidoRavex> qPedido_;
+    std::optional<ClienteRavex> qValidaClienteRavex_;
+    QList<ItemPedidoRavex> qItemPedido_;
+    qsizetype itemAtual_ = -1; // the row of qItemPedido_ being sent
+    std::optional<VeiculoRavex> qVeiculo_;
 };
 
 } // namespace rot::monitoring
