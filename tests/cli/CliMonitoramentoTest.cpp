@@ -63,7 +63,8 @@ TEST_F(CliMonitoramento, CargaVeiculosOfARavexPlannerGoesThroughTheEngine)
 {
     const Execucao e = executa({ "carga", "--empresa", "1", "--veiculos", "10,12", "--sim" });
     EXPECT_EQ(e.codigo, 0) << e.saida.toStdString() << e.erros.toStdString();
-    EXPECT_EQ(e.saida.count(QStringLiteral("Veículo enviado com sucesso...")), 2) << e.saida.toStdString();
+    EXPECT_EQ(e.saida.split(u'\n').count(QStringLiteral("Veículo enviado com sucesso...")), 2)
+        << e.saida.toStdString();
     EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_FRO.EQUIPAMENTO WHERE ID_INTEGRACAO_RAVEX = 'VE-1'"), 2);
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).filter(QStringLiteral("REMESSA")).isEmpty());
 

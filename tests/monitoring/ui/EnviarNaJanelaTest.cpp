@@ -126,7 +126,8 @@ TEST_F(EnviarNaJanela, TickedVehiclesGoThroughOneEngineAndTheTicksAreCleared)
 
     EXPECT_EQ(exibicoes, 1);
     EXPECT_FALSE(paineisVisiveis);
-    EXPECT_EQ(log.count(QStringLiteral("Veículo enviado com sucesso...")), 2) << log.toStdString();
+    EXPECT_EQ(log.split(u'\n').count(QStringLiteral("Veículo enviado com sucesso...")), 2)
+        << log.toStdString();
     EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_FRO.EQUIPAMENTO WHERE ID_INTEGRACAO_RAVEX = 'VE-1'"), 2);
     EXPECT_TRUE(valor("NORAX_FRO.EQUIPAMENTO", "ID_INTEGRACAO_RAVEX", "CODIGO_EQUIPAMENTO", 11).isNull());
     // The list was opened again: the ids show and nothing is ticked.
