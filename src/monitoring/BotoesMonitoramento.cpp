@@ -40,15 +40,14 @@ QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& A
 
 QString MonitoramentoViagens::OperacaoEnviaPedido(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    // Orders and vehicles go to Ravex only.
-    if (prepara(AIdAPI, AIntegracao) && AIntegracao == u"X")
+    if (somenteRavex(AIntegracao) && prepara(AIdAPI, AIntegracao))
         enviaPedidoRavex(AIdAPI);
     return {};
 }
 
 QString MonitoramentoViagens::OperacaoEnviaCarga(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    if (prepara(AIdAPI, AIntegracao) && AIntegracao == u"X")
+    if (somenteRavex(AIntegracao) && prepara(AIdAPI, AIntegracao))
         enviaCargaRavex(AIdAPI);
     return {};
 }

@@ -24,6 +24,17 @@ QString MonitoramentoViagens::textoPonto(const QVariant& valor) const
     return textoCampo(valor).replace(u',', u'.');
 }
 
+bool MonitoramentoViagens::somenteRavex(const QString& AIntegracao)
+{
+    if (AIntegracao == u"X")
+        return true;
+    regraFalha(QStringLiteral("Parametrização"), QStringLiteral("Integração não é Ravex"),
+        QStringLiteral(
+            "Atenção, pedidos e veículos são enviados somente ao monitoramento Ravex. Verifique nos "
+            "Parâmetros Comerciais, aba Sistema Monitoramento"));
+    return false;
+}
+
 bool MonitoramentoViagens::enviarGrupoReferencia(qlonglong AIdAPI, const QString& ARecurso)
 {
     const qlonglong tipo = qlonglong(vSequencialTipoCliente);

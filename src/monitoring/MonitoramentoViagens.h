@@ -225,6 +225,8 @@ public:
     bool enviarItensPedido(qlonglong AIdAPI, const QString& ARecurso); // the item of vSequencialItemPedido
 
 private:
+    // Orders and vehicles go to Ravex only: for another family, a red line and false.
+    bool somenteRavex(const QString& AIntegracao);
     // The Ravex branches of OperacaoEnviaPedido and OperacaoEnviaCarga.
     void enviaPedidoRavex(qlonglong AIdAPI);
     void enviaCargaRavex(qlonglong AIdAPI);

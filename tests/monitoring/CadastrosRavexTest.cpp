@@ -136,8 +136,9 @@ TEST_F(CadastrosRavex, RefusalsEndTheLoadWithTheirRedLine)
             [&] {
                 responde("POST", "/tipos-veiculo", 400, R"({"message":"Nome obrigatório","success":false})");
             },
-            QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - {\"message\":\"Nome obrigatório\",\"success\":"
-                           "false}, verifique no console de integração"),
+            QStringLiteral(
+                "Atenção! Falha no Envio do Tipo Veículo - {\"message\":\"Nome obrigatório\",\"success\":"
+                "false}, verifique no console de integração"),
             QStringLiteral("Envio de Tipo Veículo Pendente"), 1 },
         { "lookup answered with no JSON",
             [&] {
@@ -175,4 +176,24 @@ TEST_F(CadastrosRavex, RefusalsEndTheLoadWithTheirRedLine)
         EXPECT_EQ(log.value(log.rowCount() - 1, "IDENTIFICADOR"), c.legenda + QStringLiteral(" INCLUSÃO"));
         EXPECT_EQ(log.value(log.rowCount() - 1, "RESOLVE_INTEGRACAO").toInt(), 1);
     }
+}
+
+TEST_F(CadastrosRavex, AnotherMonitoringFamilySendsNothingAndSaysWhy)
+{
+    auto& m = motor("T");
+    m.vCodigoVeiculo = 10;
+    m.vSequencialPedido = 1;
+    for (bool (MonitoramentoViagens::*botao)() :
+        { &MonitoramentoViagens::btnEnviaCargaClick, &MonitoramentoViagens::btnEnviaPedidosClick }) {
+        saida = {};
+        m.vErro = false;
+        (m.*botao)();
+        EXPECT_TRUE(m.vErro);
+        EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+            QStringList {
+                "Atenção, pedidos e veículos são enviados somente ao monitoramento Ravex. Verifique nos "
+                "Parâmetros Comerciais, aba Sistema Monitoramento" });
+    }
+    EXPECT_TRUE(simulador().requisicoes("trafegus").isEmpty());
+    EXPECT_TRUE(chamadas().isEmpty());
 }
