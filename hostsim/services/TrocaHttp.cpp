@@ -44,6 +44,7 @@ Requisicao leRequisicao(const QHttpServerRequest& pedido)
     r.metodo = nomeMetodo(pedido.method());
     const QUrl url = pedido.url();
     r.caminho = url.path(QUrl::FullyDecoded);
+    r.caminhoCodificado = url.path(QUrl::FullyEncoded);
     // Each value is decoded on its own, so an encoded '&' or '=' stays inside its value.
     const QByteArray consulta = url.query(QUrl::FullyEncoded).toLatin1();
     if (!consulta.isEmpty()) {

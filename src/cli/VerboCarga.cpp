@@ -1,8 +1,10 @@
 // `carga`: the initial loads of "Carga Inicial": the products of chosen family/group
 // pairs, chosen vehicles, or the customers of the company's orders of a period, written
-// in the company's planner format into its export folder.
+// in the company's planner format into its export folder; for a planner fed through the
+// trip-monitoring engine the vehicles are sent through it instead.
 #include "cli/ComumVerbos.h"
 #include "cli/ConexaoCli.h"
+#include "cli/MonitoramentoCli.h"
 #include "cli/Opcoes.h"
 #include "cli/Verbos.h"
 #include "common/Error.h"
@@ -88,10 +90,22 @@ int verboCarga(const QStringList& argumentos)
 
     const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), empresa);
     const Result parametros = abreParametros(*db, empresa);
-    const ParametrosCarga p { empresa, Layout(layoutExportacao(parametros)),
-                              parametros.rowCount() > 0
-                                  ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
-                                  : QString() };
+    ParametrosCarga p { empresa, Layout(layoutExportacao(parametros)),
+                        parametros.rowCount() > 0
+                            ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
+                            : QString() };
+    // A planner fed through the trip-monitoring engine gets the vehicles one by one, all
+    // through one engine, its lines printed as it works.
+    std::optional<bool> envioOk;
+    p.envioMonitoramento = [&](const LinhasGrade& veiculos) {
+        MotorCli motor(*db, empresa);
+        envioOk = true;
+        for (int i = 0; i < veiculos.quantidade; ++i) {
+            motor.motor().vCodigoVeiculo = veiculos.valor(i, QStringLiteral("CODIGO")).toLongLong();
+            if (!motor.executa(&monitoring::MonitoramentoViagens::btnEnviaCargaClick))
+                envioOk = false;
+        }
+    };
     InteracaoRoteirizada ui;
     configuraInteracao(ui, opcoes.tem("sim"));
     try {
@@ -127,6 +141,11 @@ int verboCarga(const QStringList& argumentos)
             }
             const LinhasGrade marcadas = linhasMarcadasDe(lista, linhas);
             r = grupos.isEmpty() ? cargaVeiculos(*db, ui, p, marcadas) : cargaProdutos(*db, ui, p, marcadas);
+            if (envioOk) {
+                if (!*envioOk)
+                    err << "Erro: nem todos os veículos foram enviados; veja as linhas acima.\n";
+                return *envioOk ? SaidaOk : SaidaFalha;
+            }
         }
         if (!r.sucesso)
             return SaidaFalha;

@@ -28,6 +28,7 @@ int verboDetalhes(const QStringList& argumentos);
 int verboDesfazer(const QStringList& argumentos);
 int verboArquivo(const QStringList& argumentos);
 int verboViagem(const QStringList& argumentos);
+int verboEnviarPedido(const QStringList& argumentos);
 
 // Writes a verb's result to standard output; a write that fails (a full disk, a closed
 // pipe) is reported on standard error and gives SaidaFalha.

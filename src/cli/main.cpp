@@ -25,6 +25,7 @@ const Verbo kVerbos[] = {
     { "desfazer", "desfaz uma importação de retorno (--previa mostra o que seria desfeito)", &verboDesfazer },
     { "arquivo", "grava o arquivo de retorno guardado com uma importação", &verboArquivo },
     { "viagem", "envia, resolve ou cancela a viagem de um romaneio no monitoramento", &verboViagem },
+    { "enviar-pedido", "envia pedidos ao monitoramento de viagens (Ravex), como \"Enviar\"", &verboEnviarPedido },
 };
 
 void ajuda(QTextStream& out)

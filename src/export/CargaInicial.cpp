@@ -26,7 +26,11 @@ ResultadoRemessa cargaVeiculos(Database& db, Interacao& ui, const ParametrosCarg
         ui.recusa(QStringLiteral("É necessário selecionar ao menos um veículo. Por favor verifique."));
     if (p.layout.cargaVeiculos() == CargaInicial::EnvioMonitoramento) {
         // Vehicles of this planner go through the trip-monitoring engine, one by one.
-        ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
+        if (!p.envioMonitoramento) {
+            ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
+            return {};
+        }
+        p.envioMonitoramento(marcadas);
         return {};
     }
     return GeraRemessaVeiculo(db, ui, p.pasta);

@@ -9,6 +9,16 @@ namespace rot::monitoring
 
 using namespace detalhe;
 
+void MonitoramentoViagens::openQuerys(const QString& vProcesso)
+{
+    if (layout() != u"X")
+        return;
+    if (vProcesso == u"EnviaPedidoRavex")
+        abreConsultasPedidoRavex();
+    else if (vProcesso == u"MonitoramentoRavex")
+        abreConsultasViagemRavex();
+}
+
 bool MonitoramentoViagens::prepara(qlonglong AIdAPI, const QString& AIntegracao)
 {
     if (!ValidaParametrizacao(AIdAPI, AIntegracao))
@@ -60,13 +70,15 @@ QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& A
 
 QString MonitoramentoViagens::OperacaoEnviaPedido(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    if (somenteRavex(AIntegracao) && prepara(AIdAPI, AIntegracao))
+        enviaPedidoRavex(AIdAPI);
     return {};
 }
 
 QString MonitoramentoViagens::OperacaoEnviaCarga(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    prepara(AIdAPI, AIntegracao);
+    if (somenteRavex(AIntegracao) && prepara(AIdAPI, AIntegracao))
+        enviaCargaRavex(AIdAPI);
     return {};
 }
 

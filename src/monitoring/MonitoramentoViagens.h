@@ -17,6 +17,7 @@
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
 #include "monitoring/ConsultasMonitoramento.h"
+#include "monitoring/ConsultasRavex.h"
 #include "monitoring/LogIntegracao.h"
 #include "monitoring/SaidaLog.h"
 
@@ -249,7 +250,6 @@ public:
     Result Q_Entregas;
     Result Q_NotasFiscais;
     Result Q_ItensNotasFiscais;
-    void openQuerys(const QString& vProcesso);
     // The trip's operations on vSequencialRomaneio, vSequencialPedido, vSequencialNota and
     // vSequencialItemNota. The lookups return false only when their resource or login is
     // not set (vErro set, no abort); a refused send aborts after its red line.
@@ -286,6 +286,44 @@ private:
     QString senhaBasica_;
     QStringList segredosVistos_; // passwords and tokens met in this run
     std::optional<bool> avisaCadaLinha_; // CODIGO_PAIS_EMPRESA 5860
+
+    // Ravex master data and order send
+public:
+    // The working queries of a Ravex process reopened (layout X only): "EnviaPedidoRavex"
+    // reads the order of vCodigoEmpresa and vSequencialPedido, its customer
+    // (vCodigoCliente) and the customer's type (vSequencialTipoCliente);
+    // "MonitoramentoRavex" the manifest vSequencialRomaneio as a trip, its deliveries and
+    // its invoices.
+    void openQuerys(const QString& vProcesso);
+    void abreConsultasPedidoRavex();
+    void abreConsultasViagemRavex();
+    // Master data, each sent from the rows last read; true when sent (a refusal aborts).
+    bool enviarGrupoReferencia(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarPontoReferencia(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarProdutos(qlonglong AIdAPI, const QString& ARecurso); // the item of vSequencialProduto
+    bool enviarTipoVeiculo(qlonglong AIdAPI, const QString& ARecurso);
+    // The vehicle owner as a Ravex carrier: found or not, true; sets vExisteTransportadora.
+    bool localizarTransportadora(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarVeiculoRavex(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarPedido(qlonglong AIdAPI, const QString& ARecurso);
+    bool enviarItensPedido(qlonglong AIdAPI, const QString& ARecurso); // the item of vSequencialItemPedido
+
+private:
+    // Orders and vehicles go to Ravex only: for another family, a red line and false.
+    bool somenteRavex(const QString& AIntegracao);
+    // The Ravex branches of OperacaoEnviaPedido and OperacaoEnviaCarga.
+    void enviaPedidoRavex(qlonglong AIdAPI);
+    void enviaCargaRavex(qlonglong AIdAPI);
+    // A number as the ERP's field reads as text (the workstation's decimal separator),
+    // and the same with the decimal comma turned into a point.
+    QString textoCampo(const QVariant& valor) const;
+    QString textoPonto(const QVariant& valor) const;
+
+    std::optional<PedidoRavex> qPedido_;
+    std::optional<ClienteRavex> qValidaClienteRavex_;
+    QList<ItemPedidoRavex> qItemPedido_;
+    qsizetype itemAtual_ = -1; // the row of qItemPedido_ being sent
+    std::optional<VeiculoRavex> qVeiculo_;
 };
 
 } // namespace rot::monitoring

@@ -80,14 +80,12 @@ Chamada envioRavex(const QString& recurso, const QString& legenda, const QString
 
 } // namespace
 
-void MonitoramentoViagens::openQuerys(const QString& vProcesso)
+void MonitoramentoViagens::abreConsultasViagemRavex()
 {
-    if (vProcesso == u"MonitoramentoRavex" && layout() == u"X") {
-        const qlonglong romaneio = qlonglong(vSequencialRomaneio);
-        Q_ViagemFaturada = viagemFaturadaRavex(db_, vCodigoEmpresa, romaneio);
-        Q_Entregas = entregasRavex(db_, vCodigoEmpresa, romaneio);
-        Q_NotasFiscais = notasFiscaisRavex(db_, vCodigoEmpresa, romaneio);
-    }
+    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
+    Q_ViagemFaturada = viagemFaturadaRavex(db_, vCodigoEmpresa, romaneio);
+    Q_Entregas = entregasRavex(db_, vCodigoEmpresa, romaneio);
+    Q_NotasFiscais = notasFiscaisRavex(db_, vCodigoEmpresa, romaneio);
 }
 
 // A lookup: found (status 200, success "true") is a green line, anything else the service

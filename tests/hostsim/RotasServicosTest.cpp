@@ -43,3 +43,20 @@ TEST(RotasServicos, CaminhoMetodoEParametros)
         }
     }
 }
+
+// A document sent percent-encoded in one segment ("/" as %2F) reaches its route whole.
+TEST(RotasServicos, BarraCodificadaFicaNoSegmento)
+{
+    Rotas rotas;
+    rotas.adiciona("GET", "/transportadoras/documento/:doc",
+        [](const Requisicao& r) { return Resposta::texto(200, r.parametros.value("doc")); });
+    Requisicao r;
+    r.metodo = "GET";
+    r.caminhoCodificado = QStringLiteral("/transportadoras/documento/12.345.678%2F0001-90");
+    r.caminho = QStringLiteral("/transportadoras/documento/12.345.678/0001-90");
+    const Resposta resposta = rotas.atende(r);
+    EXPECT_EQ(resposta.status, 200);
+    EXPECT_EQ(resposta.corpo, "12.345.678/0001-90");
+    r.caminhoCodificado.clear(); // decoded only: two segments, no route
+    EXPECT_EQ(rotas.atende(r).status, 404);
+}

@@ -450,12 +450,31 @@ void TF_IntegracaoPedidosRoteirizacao::operacaoIndisponivel()
     interacao().informa(QStringLiteral("Operação ainda não disponível nesta versão."));
 }
 
+void TF_IntegracaoPedidosRoteirizacao::enviaPedidoAtual()
+{
+    if (!monitoramento_.enviaPedido) {
+        operacaoIndisponivel();
+        return;
+    }
+    int linha = cxGridPendentes->linhaAtual();
+    // As a list that was just opened, the grid stands on its first row.
+    const FiltroGrade& filtro = cxGridPendentes->filtro();
+    if (linha < 0 && filtro.rowCount() > 0)
+        linha = filtro.mapToSource(filtro.index(0, 0)).row();
+    if (linha < 0)
+        interacao().recusa(QStringLiteral("Selecione na lista de pendentes o pedido a enviar."));
+    monitoramento_.enviaPedido(Q_Pedidos().valor(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong());
+}
+
 void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 {
     executa([this] {
-        if (decisaoGerar() == AcaoGerar::Nenhuma)
+        const AcaoGerar acao = decisaoGerar();
+        if (acao == AcaoGerar::Nenhuma)
             return;
-        if (operacoes_.gerar && decisaoGerar() != AcaoGerar::EnviaPedidoMonitoramento)
+        if (acao == AcaoGerar::EnviaPedidoMonitoramento)
+            enviaPedidoAtual();
+        else if (operacoes_.gerar)
             operacoes_.gerar();
         else
             operacaoIndisponivel();

@@ -141,6 +141,15 @@ public:
         std::function<void()> cargaClientes;
     };
     void defineOperacoes(Operacoes operacoes) { operacoes_ = std::move(operacoes); }
+    // The trip-monitoring engine's paths of a planner that sends through it (the buttons
+    // read "Enviar"), put in by whoever composes the window with the monitoring wing;
+    // without them those paths say they are not available.
+    struct OperacoesMonitoramento {
+        std::function<void(qlonglong pedido)> enviaPedido; // one order, then the search again
+        std::function<void(const LinhasGrade& veiculos)> enviaVeiculos; // each vehicle row in turn
+    };
+    void defineMonitoramento(OperacoesMonitoramento operacoes) { monitoramento_ = std::move(operacoes); }
+    const OperacoesMonitoramento& operacoesMonitoramento() const { return monitoramento_; }
     // The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP); empty when not set.
     QString pastaExportacao() const;
     // The period the initial-load customer list was last opened with (the customers load
@@ -227,6 +236,8 @@ private:
     void marcaPedidos(GradeConsole& grade, ModoMarcacao modo);
     void exportaConferencia(GradeConsole& grade);
     void operacaoIndisponivel();
+    // "Enviar": the current pending order handed to the monitoring engine.
+    void enviaPedidoAtual();
     // Runs a toolbar action through the window's one runner.
     void executa(const std::function<void()>& operacao);
     void exibeBotao(QToolButton* botao, bool visivel);
@@ -244,6 +255,7 @@ private:
     Interacao* interacao_ = nullptr;
     bool trocandoPorCodigo_ = false;
     Operacoes operacoes_;
+    OperacoesMonitoramento monitoramento_;
     QDate inicioCargaClientes_;
     QDate fimCargaClientes_;
     ProcessadorRetorno processadorRetorno_;

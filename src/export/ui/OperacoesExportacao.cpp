@@ -73,7 +73,8 @@ void previa(Janela& j)
 
 ParametrosCarga parametrosCarga(Janela& j)
 {
-    return { j.empresaSelecionada(), j.layoutRoteirizador(), j.pastaExportacao() };
+    return { j.empresaSelecionada(), j.layoutRoteirizador(), j.pastaExportacao(),
+             j.operacoesMonitoramento().enviaVeiculos };
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "export/ui/OperacoesExportacao.h"
+#include "monitoring/ui/OperacoesMonitoramento.h"
 #include "host/DataModule_Library.h"
 #include "common/Sessao.h"
 #include "common/ui/Excecoes.h"
@@ -131,6 +132,8 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
                      &TF_IntegracaoPedidosRoteirizacao::fechaListas);
     // The export's operations behind the console's buttons.
     ligaExportacao(*janela);
+    // "Enviar" of a planner fed through the trip-monitoring engine (orders and vehicles).
+    ligaMonitoramento(*janela);
     const QDateTime servidor = DataHoraServidor(DataModule_Library->Database1());
     const QDateTime local = relogioLocal();
     if (modal) {
