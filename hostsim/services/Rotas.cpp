@@ -13,18 +13,6 @@ QStringList segmentos(const QString& caminho)
     return caminho.split(u'/', Qt::SkipEmptyParts);
 }
 
-// The request's segments: split as sent, then each decoded (a document such as
-// "12.345.678/0001-90" sent encoded is one segment).
-QStringList segmentos(const Requisicao& r)
-{
-    if (r.caminhoCodificado.isEmpty())
-        return segmentos(r.caminho);
-    QStringList partes = segmentos(r.caminhoCodificado);
-    for (QString& parte : partes)
-        parte = QUrl::fromPercentEncoding(parte.toUtf8());
-    return partes;
-}
-
 bool casa(const QStringList& padrao, const QStringList& caminho, QMap<QString, QString>& parametros)
 {
     if (padrao.size() != caminho.size())
@@ -42,6 +30,16 @@ bool casa(const QStringList& padrao, const QStringList& caminho, QMap<QString, Q
 
 } // namespace
 
+QStringList segmentosRequisicao(const Requisicao& r)
+{
+    if (r.caminhoCodificado.isEmpty())
+        return segmentos(r.caminho);
+    QStringList partes = segmentos(r.caminhoCodificado);
+    for (QString& parte : partes)
+        parte = QUrl::fromPercentEncoding(parte.toUtf8());
+    return partes;
+}
+
 void Rotas::adiciona(const QByteArray& metodo, const QString& padrao, Tratador tratador)
 {
     rotas_.append({ metodo, segmentos(padrao), std::move(tratador) });
@@ -49,7 +47,7 @@ void Rotas::adiciona(const QByteArray& metodo, const QString& padrao, Tratador t
 
 Resposta Rotas::atende(Requisicao requisicao) const
 {
-    const QStringList caminho = segmentos(requisicao);
+    const QStringList caminho = segmentosRequisicao(requisicao);
     bool outroMetodo = false;
     for (const Rota& rota : rotas_) {
         QMap<QString, QString> parametros;

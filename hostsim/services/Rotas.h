@@ -11,6 +11,10 @@ namespace servicos
 
 using Tratador = std::function<Resposta(const Requisicao&)>;
 
+// The request's path segments: split as sent, then each decoded (a document such as
+// "12.345.678/0001-90" sent encoded is one segment).
+QStringList segmentosRequisicao(const Requisicao& r);
+
 class Rotas
 {
 public:

@@ -1,5 +1,7 @@
 #include "ravex/ServicoMonitoramento.h"
 
+#include "Rotas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -20,10 +22,9 @@ namespace
 // How a pattern matches a path, one letter a segment: "F" fixed, ":" a ":name" segment
 // (a higher text is more specific); empty when it does not match. The ":name" values go
 // to `parametros`.
-QString encaixe(const QString& padrao, const QString& caminho, QMap<QString, QString>& parametros)
+QString encaixe(const QString& padrao, const QStringList& c, QMap<QString, QString>& parametros)
 {
     const QStringList p = padrao.split(u'/', Qt::SkipEmptyParts);
-    const QStringList c = caminho.split(u'/', Qt::SkipEmptyParts);
     if (p.size() != c.size() || p.isEmpty())
         return {};
     QString perfil;
@@ -144,12 +145,13 @@ Resposta ServicoMonitoramento::atende(const QByteArray& metodo, const Requisicao
     QString melhor;
     QString melhorCaminho;
     QMap<QString, QString> parametros;
+    const QStringList segmentos = segmentosRequisicao(r);
     for (auto a = atuais_.constBegin(); a != atuais_.constEnd(); ++a) {
         if (!a.key().startsWith(prefixo))
             continue;
         const QString caminho = a.key().mid(prefixo.size());
         QMap<QString, QString> achados;
-        const QString perfil = encaixe(caminho, r.caminho, achados);
+        const QString perfil = encaixe(caminho, segmentos, achados);
         if (perfil.isEmpty() || perfil < melhor || (perfil == melhor && caminho > melhorCaminho))
             continue;
         it = a;
