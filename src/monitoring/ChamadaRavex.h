@@ -10,6 +10,13 @@ namespace rot::monitoring::detalhe
 inline const QString kFimFalhaCadastro = QStringLiteral(", verifique no console de integração");
 inline const QString kFimFalhaPedido = QStringLiteral(", verique no console de integração");
 
+// Status 200, "success" true and an id in "data": an answer without an id would be stored
+// as an empty one and never sent again.
+inline bool sucessoComIdRavex(const RespostaApi& r)
+{
+    return r.sucessoRavex() && !r.valor(QStringLiteral("data")).isEmpty();
+}
+
 inline Chamada chamadaRavex(const QString& recurso, const QString& progresso, const QString& legendaFalha,
     const QString& textoFalha, const QString& fimFalha = kFimFalhaCadastro)
 {
@@ -20,9 +27,7 @@ inline Chamada chamadaRavex(const QString& recurso, const QString& progresso, co
     c.legendaFalha = legendaFalha;
     c.textoFalha = textoFalha;
     c.fimFalha = fimFalha;
-    // An answer without an id would be stored as an empty one and never sent again.
-    c.sucesso
-        = [](const RespostaApi& r) { return r.sucessoRavex() && !r.valor(QStringLiteral("data")).isEmpty(); };
+    c.sucesso = sucessoComIdRavex;
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include "common/db/Database.h"
 #include "common/TextoValor.h"
 #include "export/FormatoNumerico.h"
+#include "monitoring/ChamadaRavex.h"
 #include "monitoring/ConsultasViagemRavex.h"
 #include "monitoring/TextosMonitoramento.h"
 
@@ -73,8 +74,7 @@ Chamada envioRavex(const QString& recurso, const QString& legenda, const QString
     c.textoSucesso = textoSucesso;
     c.textoFalha = textoFalha;
     c.chave = chave;
-    c.sucesso
-        = [](const RespostaApi& r) { return r.sucessoRavex() && !r.valor(QStringLiteral("data")).isEmpty(); };
+    c.sucesso = sucessoComIdRavex;
     return c;
 }
 

@@ -21,14 +21,7 @@ protected:
         db().exec(QStringLiteral("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4,"
                                  " CAMINHO_GRAVACAO_ARQUIVO_EXP = :pasta WHERE CODIGO_EMPRESA = 1"),
             { { "pasta", dir_.path() } });
-        responde("POST", "/grupos-referencia", 200, R"({"success":true,"data":"GR-1"})");
-        responde("POST", "/pontos-referencia", 200, R"({"success":true,"data":"PR-100"})");
-        responde("POST", "/produtos", 200, R"({"success":true,"data":"PD-1"})");
-        responde("POST", "/pedidos", 200, R"({"success":true,"data":"PE-7001"})");
-        responde("POST", "/pedidos/:id/itens", 200, R"({"success":true,"data":"IT-1"})");
-        responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");
-        responde("GET", "/transportadoras/documento/:doc", 404, R"({"success":false})");
-        responde("POST", "/veiculos", 200, R"({"success":true,"data":"VE-1"})");
+        respondeEnviosRavex();
     }
     Execucao executa(const QStringList& argumentos)
     {

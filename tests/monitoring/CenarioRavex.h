@@ -33,6 +33,9 @@ protected:
 
     // An answer of the simulated Ravex to a method and path below /ravex/api.
     void responde(const QByteArray& metodo, const QString& caminho, int status, const QByteArray& corpo);
+    // Ravex accepting every master-data, order and vehicle send with a fixed id, and
+    // knowing no carrier: what a send from the window or the batch tool needs.
+    void respondeEnviosRavex();
     // The requests Ravex received since the last call, the token requests left out.
     QList<SimuladorServicos::Requisicao> chamadas();
     // The column's value of the row whose key is `chave`.
