@@ -32,9 +32,7 @@ LinhasGrade linhasMarcadas(const ModeloGrade& modelo)
 
 QString textoPrevia(const ResultadoExportacao& r, const QList<AvisoExportacao>& avisos)
 {
-    QString texto = QStringLiteral("Prévia: %1 pedido(s) em %2 arquivo(s); nada foi gravado.\n")
-                        .arg(r.pedidos)
-                        .arg(r.arquivos.size());
+    QString texto = QStringLiteral("Prévia: ") + resumoPrevia(r) + u'\n';
     if (!avisos.isEmpty()) {
         texto += QStringLiteral("\nAvisos:\n");
         for (const AvisoExportacao& a : avisos)

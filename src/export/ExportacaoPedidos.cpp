@@ -12,6 +12,7 @@
 #include "export/RemessaArquivos.h"
 
 #include <optional>
+#include <QSet>
 
 namespace rot {
 
@@ -150,16 +151,32 @@ ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const Parametros
         break;
     }
     if (p.previa) {
-        // Per-run files are named by the moment they are written: there is nothing
-        // to show before.
-        ui.informa(QStringLiteral("A prévia mostra os arquivos de remessa; os arquivos por execução deste "
-                                  "roteirizador só existem quando são gerados."));
-        return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
+        // Per-run files are named by the moment they are written: the preview shows the
+        // orders a run would send and their warnings, and no file.
+        QSet<qlonglong> pedidos;
+        for (int i = 0; i < marcadas.quantidade; ++i)
+            pedidos.insert(marcadas.valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong());
+        if (pedidos.isEmpty())
+            return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
+        ResultadoExportacao r { DesfechoExportacao::Previa, {}, {}, int(pedidos.size()), {} };
+        r.arquivosPorExecucao = true;
+        return r;
     }
     if (pendentes ? p.layout.exportacaoPendentes() == ExportacaoPedidos::ArquivosRoteirizador
                   : p.layout.exportacaoEnviados() == ExportacaoPedidos::ArquivosRoteirizador)
         return exportaRoteirizador(db, ui, p, marcadas);
     return exportaVisilog(db, ui, p, marcadas);
+}
+
+QString resumoPrevia(const ResultadoExportacao& r)
+{
+    if (r.arquivosPorExecucao)
+        return QStringLiteral("%1 pedido(s) seriam enviados; os arquivos por execução deste roteirizador só "
+                              "existem quando são gerados. Nada foi gravado.")
+            .arg(r.pedidos);
+    return QStringLiteral("%1 pedido(s) seriam enviados em %2 arquivo(s); nada foi gravado.")
+        .arg(r.pedidos)
+        .arg(r.arquivos.size());
 }
 
 } // namespace rot

@@ -52,7 +52,13 @@ struct ResultadoExportacao {
     QString arquivoPedidos;        // the name the orders are recorded under
     int pedidos = 0;               // orders written (and recorded, for a run)
     QStringList mensagens;         // the success messages a preview held back
+    // A preview of a planner that names its files by the moment it writes them: its
+    // orders and their warnings, and no file to show.
+    bool arquivosPorExecucao = false;
 };
+
+// What a preview would send, in one line.
+QString resumoPrevia(const ResultadoExportacao& r);
 
 // Refused preconditions (no export folder, no ticked order) end in Interacao::recusa.
 ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const ParametrosExportacao& parametros,

@@ -43,7 +43,7 @@ TEST_F(CliGerarTest, PreviewThenRunOfTheNamedOrders)
 {
     const Execucao previa = executa(QStringList { "gerar", "--empresa", "1", "--previa" } + periodo());
     EXPECT_EQ(previa.codigo, 0) << previa.erros.toStdString();
-    EXPECT_TRUE(previa.saida.startsWith(QStringLiteral("Prévia: 2 pedido(s) em 3 arquivo(s); nada foi gravado.")))
+    EXPECT_TRUE(previa.saida.startsWith(QStringLiteral("Prévia: 2 pedido(s) seriam enviados em 3 arquivo(s); nada foi gravado.")))
         << previa.saida.toStdString();
     EXPECT_TRUE(previa.saida.contains("== " + pasta() + "/REMESSA_PEDIDO-")) << previa.saida.toStdString();
     EXPECT_FALSE(QDir(pasta()).exists());

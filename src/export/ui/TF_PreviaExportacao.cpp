@@ -25,10 +25,7 @@ TF_PreviaExportacao::TF_PreviaExportacao(const ResultadoExportacao& previa, cons
     setWindowTitle(QStringLiteral("Prévia da Geração"));
     resize(900, 600);
 
-    auto* resumo = new QLabel(QStringLiteral("%1 pedido(s) seriam enviados em %2 arquivo(s); nada foi gravado.")
-                                  .arg(previa.pedidos)
-                                  .arg(previa.arquivos.size()),
-                              this);
+    auto* resumo = new QLabel(resumoPrevia(previa), this);
     resumo->setObjectName(QStringLiteral("lblResumo"));
     conteudo()->addWidget(resumo);
 
@@ -57,6 +54,7 @@ TF_PreviaExportacao::TF_PreviaExportacao(const ResultadoExportacao& previa, cons
     memConteudo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     arquivos->setStretchFactor(1, 3);
     conteudo()->addWidget(divisor, 1);
+    arquivos->setVisible(!previa.arquivosPorExecucao);
 
     connect(lstArquivos, &QListWidget::currentRowChanged, this, &TF_PreviaExportacao::mostraArquivo);
     if (!arquivos_.isEmpty())

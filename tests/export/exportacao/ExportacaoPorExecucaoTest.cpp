@@ -79,13 +79,21 @@ TEST_F(ExportacaoPorExecucao, VisilogWritesBothWorkbooksAndRecordsCustomersAndOr
     EXPECT_EQ(registrados("pedido_integracao", "sequencial_pedido").size(), 2);
     EXPECT_EQ(registrados("cliente_integracao", "codigo_cliente").size(), 2);
 
-    // The preview of a per-run planner says why there is nothing to show, and writes nothing.
+    // The preview of a per-run planner: the orders a run would send, no file (the planner
+    // names them when it writes them), nothing written or recorded.
     QDir(dir_.path()).removeRecursively();
     ParametrosExportacao p = parametros(2);
     p.previa = true;
-    EXPECT_EQ(exportaPedidos(db(), ui, p, todasMarcadasDe(lista(db(), ListaPedidos::Enviados))).desfecho,
-              DesfechoExportacao::NadaMarcado);
+    const QStringList antes = registrados("pedido_integracao", "sequencial_pedido");
+    const ResultadoExportacao previa = exportaPedidos(db(), ui, p, todasMarcadasDe(lista(db(), ListaPedidos::Enviados)));
+    EXPECT_EQ(previa.desfecho, DesfechoExportacao::Previa);
+    EXPECT_TRUE(previa.arquivosPorExecucao);
+    EXPECT_EQ(previa.pedidos, 2);
+    EXPECT_TRUE(previa.arquivos.isEmpty());
+    EXPECT_EQ(resumoPrevia(previa), QStringLiteral("2 pedido(s) seriam enviados; os arquivos por execução deste "
+                                                   "roteirizador só existem quando são gerados. Nada foi gravado."));
     EXPECT_FALSE(QDir(dir_.path()).exists());
+    EXPECT_EQ(registrados("pedido_integracao", "sequencial_pedido"), antes);
 }
 
 TEST_F(ExportacaoPorExecucao, InitialLoads)
