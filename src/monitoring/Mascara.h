@@ -7,8 +7,8 @@
 namespace rot::monitoring
 {
 
-// The text with secret-named JSON, form and XML fields masked (the common rule, plus
-// PathFind's "uuid", which carries its password), and every known secret value
+// The text with secret-named JSON, form and XML fields masked (the common rule, which
+// knows PathFind's "uuid"), and every known secret value
 // (passwords, tokens) replaced by "****" wherever it appears. A JSON text with nothing
 // to mask comes back exactly as it was.
 QString mascaraLog(const QString& texto, const QStringList& segredos);

@@ -334,6 +334,9 @@ TEST(HttpSegredos, CorposDeFormularioJsonEXml)
         { R"({"login":"ana","password":"abc","n":1})", R"({"login":"ana","n":1,"password":"****"})" },
         { "<a><Token>abc</Token><b>1</b></a>", "<a><Token>****</Token><b>1</b></a>" },
         { "texto livre com senha=abc no meio", "texto livre com senha=abc no meio" },
+        // Nothing to mask: the body exactly as sent, spacing and key order kept.
+        { R"({ "z": 1,  "a": [ "x" ] })", R"({ "z": 1,  "a": [ "x" ] })" },
+        { R"([{"idRoute":"R1","uuid":"3f2b-8c1e"}])", R"([{"idRoute":"R1","uuid":"****"}])" },
     };
     for (const auto& c : casos)
         EXPECT_EQ(mascaraCorpo(c.corpo), c.mascarado);

@@ -36,20 +36,25 @@ QByteArray mascaraPares(const QByteArray& pares)
     return partes.join('&');
 }
 
-QJsonValue mascaraJson(const QJsonValue& valor)
+// `mudou` is set when a value was masked, so a body with nothing secret is kept as sent.
+QJsonValue mascaraJson(const QJsonValue& valor, bool& mudou)
 {
     if (valor.isObject()) {
         QJsonObject objeto = valor.toObject();
-        for (auto it = objeto.begin(); it != objeto.end(); ++it)
-            it.value() = nomeSecreto(it.key()) && !it.value().isObject() && !it.value().isArray()
-                ? QJsonValue(QString::fromLatin1(kMascara))
-                : mascaraJson(it.value());
+        for (auto it = objeto.begin(); it != objeto.end(); ++it) {
+            if (nomeSecreto(it.key()) && !it.value().isObject() && !it.value().isArray()) {
+                mudou = mudou || it.value() != QJsonValue(QString::fromLatin1(kMascara));
+                it.value() = QString::fromLatin1(kMascara);
+            } else {
+                it.value() = mascaraJson(it.value(), mudou);
+            }
+        }
         return objeto;
     }
     if (valor.isArray()) {
         QJsonArray lista = valor.toArray();
         for (auto it = lista.begin(); it != lista.end(); ++it)
-            *it = mascaraJson(*it);
+            *it = mascaraJson(*it, mudou);
         return lista;
     }
     return valor;
@@ -84,7 +89,9 @@ bool nomeSecreto(QStringView nome)
 {
     static const QStringList partes = { u"senha"_qs, u"password"_qs, u"passwd"_qs, u"pwd"_qs, u"token"_qs,
         u"key"_qs, u"chave"_qs, u"secret"_qs, u"segredo"_qs, u"auth"_qs, u"credential"_qs, u"signature"_qs,
-        u"assinatura"_qs, u"cookie"_qs, u"session"_qs };
+        u"assinatura"_qs, u"cookie"_qs, u"session"_qs,
+        // PathFind's account carries its password as a "uuid".
+        u"uuid"_qs };
     for (const QString& parte : partes) {
         if (nome.contains(parte, Qt::CaseInsensitive))
             return true;
@@ -120,7 +127,11 @@ QByteArray mascaraCorpo(const QByteArray& corpo)
         QJsonParseError erro;
         const QJsonDocument doc = QJsonDocument::fromJson(aparado, &erro);
         if (erro.error == QJsonParseError::NoError) {
-            const QJsonValue mascarado = mascaraJson(doc.isObject() ? QJsonValue(doc.object()) : doc.array());
+            bool mudou = false;
+            const QJsonValue mascarado
+                = mascaraJson(doc.isObject() ? QJsonValue(doc.object()) : doc.array(), mudou);
+            if (!mudou)
+                return corpo;
             return mascarado.isObject() ? QJsonDocument(mascarado.toObject()).toJson(QJsonDocument::Compact)
                                         : QJsonDocument(mascarado.toArray()).toJson(QJsonDocument::Compact);
         }

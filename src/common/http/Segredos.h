@@ -16,8 +16,8 @@ bool nomeSecreto(QStringView nome);
 QUrl mascaraUrl(const QUrl& url);
 QString urlMascarada(const QUrl& url);
 
-// Secret-named fields of a JSON, form or XML body replaced by "****"; other bodies as
-// they are.
+// Secret-named fields of a JSON, form or XML body replaced by "****"; other bodies, and a
+// JSON body with nothing to mask, exactly as they are.
 QByteArray mascaraCorpo(const QByteArray& corpo);
 
 // Copies with every secret replaced by "****": password, token, Authorization and
