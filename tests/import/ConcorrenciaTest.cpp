@@ -4,8 +4,6 @@
 #include "import/CenarioRetorno.h"
 #include "support/TestDatabase.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -42,16 +40,7 @@ TEST_F(Concorrencia, DuasImportacoesDoMesmoPedidoVinculamUmaVez)
             lado.execucao = importacao.roadnet(lado.arquivo);
         });
 
-    const QDeadlineTimer prazo(20000);
-    int esperando = 0;
-    while (!prazo.hasExpired()) {
-        esperando = trava->scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                  " AND wait_event_type = 'Lock'")
-                        .toInt();
-        if (esperando == 2)
-            break;
-        QThread::msleep(20);
-    }
+    const int esperando = esperaSessoesEmTrava(*trava, 2);
     trava->rollback();
     for (std::thread& t : threads)
         t.join();

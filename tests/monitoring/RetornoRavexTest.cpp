@@ -6,8 +6,6 @@
 #include "monitoring/CenarioMonitoramento.h"
 #include "monitoring/RotasRavex.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <thread>
 
 using namespace rot;
@@ -454,18 +452,7 @@ protected:
                 m.vIdApi = lado.api;
                 lado.concluido = m.btnProcessaRetornoClick() && m.vRetornoConcluido;
             });
-        const QDeadlineTimer prazo(20000);
-        int esperando = 0;
-        while (!prazo.hasExpired()) {
-            esperando
-                = trava
-                      ->scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                               " AND wait_event_type = 'Lock'")
-                      .toInt();
-            if (esperando == 2)
-                break;
-            QThread::msleep(20);
-        }
+        const int esperando = esperaSessoesEmTrava(*trava, 2);
         trava->rollback();
         for (std::thread& t : threads)
             t.join();

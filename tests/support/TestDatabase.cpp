@@ -3,6 +3,8 @@
 #include "common/Error.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <atomic>
 
 namespace rot::test {
@@ -54,5 +56,21 @@ void DatabaseTest::SetUp()
 }
 
 void DatabaseTest::TearDown() { testDb_.reset(); }
+
+int esperaSessoesEmTrava(Database& observador, int quantas, int prazoMs)
+{
+    const QDeadlineTimer prazo(prazoMs);
+    int esperando = 0;
+    while (!prazo.hasExpired()) {
+        esperando = observador
+                        .scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                " AND wait_event_type = 'Lock'")
+                        .toInt();
+        if (esperando == quantas)
+            break;
+        QThread::msleep(20);
+    }
+    return esperando;
+}
 
 } // namespace rot::test

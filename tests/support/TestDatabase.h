@@ -40,4 +40,8 @@ private:
     std::unique_ptr<TestDatabase> testDb_;
 };
 
+// Waits up to `prazoMs` for `quantas` sessions of the connection's database to wait on a
+// lock (two runs held on the same row by a third connection); the number last seen.
+int esperaSessoesEmTrava(Database& observador, int quantas, int prazoMs = 20000);
+
 } // namespace rot::test
