@@ -2,8 +2,10 @@
 // its two floors, all measured in the same iteration so that the ratios hold under the
 // load of the moment:
 //   - the count-only scan: the list's orders with their unlabelled items, counted;
-//   - the list's own statement, run by the server with its rows thrown away
-//     (COPY … TO '/dev/null'): what the list costs before a row leaves the server.
+//   - the list's own statements (the orders' and their complements'), each run by the
+//     server with its rows thrown away (COPY … TO '/dev/null'): what the list costs
+//     before a row leaves the server.
+// The floors and the statements are planned as the list plans them (planejaComoAsListas).
 // The iteration time is the list call over 60 days (abreListaPedidos, rows received).
 // Counters, in milliseconds: chamada/instrucao/piso for 30 and 60 days, and the ratios
 // the targets are stated in: instrucao/piso, chamada/instrucao and 60/30 (of the call).
@@ -69,9 +71,11 @@ QString sqlPisoContagem(ListaPedidos lista, const QString& colunaData)
 
 // COPY takes no bound parameters: the benchmark's own values (the company number, two
 // dates and the company's one-letter state) are written in as literals.
+QString literal(const QString& valor) { return u'\'' + QString(valor).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
 QString comLiterais(QString sql, const Periodo& p, const Parametros& par)
 {
-    const auto texto = [](const QString& valor) { return u'\'' + QString(valor).replace(u'\'', QStringLiteral("''")) + u'\''; };
+    const auto texto = literal;
     sql.replace(QStringLiteral(":empresa"), QString::number(empresa()));
     sql.replace(QStringLiteral(":data_inicial"), texto(p.inicio.toString(Qt::ISODate)));
     sql.replace(QStringLiteral(":data_final"), texto(p.fim.toString(Qt::ISODate)));
@@ -88,20 +92,27 @@ void ListaComPisos(benchmark::State& state, ListaPedidos lista)
         struct Janela {
             int dias;
             Periodo periodo;
-            QString instrucao; // COPY of the list's statement
+            QStringList instrucoes; // COPY of each of the list's statements
             QString piso;
             Params params;
         };
         std::array<Janela, 2> janelas { Janela { 30, {}, {}, {}, {} }, Janela { 60, {}, {}, {}, {} } };
         for (Janela& j : janelas) {
             j.periodo = ultimosDias(j.dias);
-            j.instrucao = QStringLiteral("COPY (%1) TO '/dev/null'")
-                              .arg(comLiterais(sqlListaPedidos(lista, par.colunaData), j.periodo, par));
             j.piso = sqlPisoContagem(lista, par.colunaData);
             j.params = Params { { QStringLiteral("empresa"), empresa() },
                                 { QStringLiteral("data_inicial"), j.periodo.inicio },
                                 { QStringLiteral("data_final"), j.periodo.fim },
                                 { QStringLiteral("situacao"), par.situacao } };
+            const QString pedidos = sqlListaPedidos(lista, par.colunaData);
+            j.instrucoes << QStringLiteral("COPY (%1) TO '/dev/null'").arg(comLiterais(pedidos, j.periodo, par));
+            // the complements bound to the keys of the period's orders, read once here
+            for (const ComplementoLista& c : complementosDaLista(lista, banco().exec(pedidos, j.params))) {
+                QString sql = c.sql;
+                for (const auto& [nome, valor] : c.parametros)
+                    sql.replace(u':' + nome, literal(valor));
+                j.instrucoes << QStringLiteral("COPY (%1) TO '/dev/null'").arg(sql);
+            }
         }
         std::array<double, 2> chamada {}, instrucao {}, piso {};
         int linhas = 0;
@@ -110,12 +121,19 @@ void ListaComPisos(benchmark::State& state, ListaPedidos lista)
             for (int k = 0; k < 2; ++k) {
                 Janela& j = janelas[k];
                 QElapsedTimer t;
-                t.start();
-                banco().exec(j.piso, j.params);
-                piso[k] += ms(t);
-                t.restart();
-                banco().exec(j.instrucao);
-                instrucao[k] += ms(t);
+                {
+                    // the floor and the statements planned as the list plans them
+                    Transaction transacao(banco());
+                    planejaComoAsListas(banco());
+                    t.start();
+                    banco().exec(j.piso, j.params);
+                    piso[k] += ms(t);
+                    t.restart();
+                    for (const QString& sql : j.instrucoes)
+                        banco().exec(sql);
+                    instrucao[k] += ms(t);
+                    transacao.commit();
+                }
                 t.restart();
                 const Result r = abreListaPedidos(banco(), lista, { empresa(), j.periodo.inicio, j.periodo.fim });
                 chamada[k] += ms(t);

@@ -8,20 +8,31 @@ namespace rot {
 
 namespace {
 
+// Where a column of a list comes from: the orders' statement, or one of the statements
+// that complete it (see consultas()).
+enum Fonte { Pedidos = 0, Clientes = 1, Representantes = 2, Categorias = 3 };
+
 struct Coluna {
+    const char* nome;
+    // first not-null of: source and column name of that source (empty: the same name)
+    QList<std::pair<Fonte, const char*>> fontes;
+};
+
+// An order column the orders' statement computes.
+struct ColunaPedido {
     const char* nome;
     QString expressao;
 };
 
-// What sets one list apart from the others; the rest of the statement is shared.
+// What sets one list apart from the others; the rest is shared.
 struct Variante {
-    QList<Coluna> colunas; // after the shared columns
-    QStringList juncoes;   // after the shared required joins
-    QStringList condicoes; // the list's selection, on the order (and juncaoPedido)
-    // A join inside the orders' selection with the columns it adds to P (", X AS Y"),
-    // for a list that selects by a table it also shows.
+    QList<ColunaPedido> colunasPedido; // computed by the orders' statement
+    QList<Coluna> colunas;             // after the shared columns
+    QStringList condicoes;             // the list's selection, on the order (and juncaoPedido)
+    // A join inside the orders' selection, for a list that selects by a table it also shows.
     QString juncaoPedido;
-    QString colunasPedido;
+    QString agrupamento; // what that join adds to the per-order grouping
+    bool categoria = false; // the order's category is required (and read)
 };
 
 const QString kPendenteOuBloqueado = QStringLiteral(
@@ -36,40 +47,48 @@ Variante variante(ListaPedidos lista)
     switch (lista) {
     case ListaPedidos::Pendentes:
         return {
-            { { "SEQUENCIAL_ROMANEIO", "P.SEQUENCIAL_ROMANEIO" },
-              { "SITUACAO_SINTEGRA", "P.SITUACAO_SINTEGRA" },
-              { "CODIGO_EMPRESA", "P.CODIGO_EMPRESA" },
-              { "CGC", "C.CGC" },
-              { "TIPO_PESSOA", "C.TIPO_PESSOA" },
-              { "INSCRICAO_ESTADUAL", "C.INSCRICAO_ESTADUAL" },
-              { "E_MAIL", "C.E_MAIL" },
-              { "CONTATO", "C.CONTATO" },
-              { "ID_INTEGRACAO_RAVEX", "C.ID_INTEGRACAO_RAVEX" },
-              { "CODIGO_REPRESENTANTE", "RP.CODIGO_REPRESENTANTE" },
-              { "CONSULTA_SEFAZ", "COALESCE(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 0)" },
-              { "DESCRICAO_TIPO_CLIENTE", "TC.DESCRICAO" } },
-            { QStringLiteral("JOIN NORAX_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO"),
-              QStringLiteral("LEFT JOIN NORAX_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE") },
+            { { "SEQUENCIAL_ROMANEIO", QStringLiteral("P.SEQUENCIAL_ROMANEIO") },
+              { "SITUACAO_SINTEGRA", QStringLiteral("P.SITUACAO_SINTEGRA") },
+              { "CODIGO_EMPRESA", QStringLiteral("P.CODIGO_EMPRESA") } },
+            { { "SEQUENCIAL_ROMANEIO", { { Pedidos, "" } } },
+              { "SITUACAO_SINTEGRA", { { Pedidos, "" } } },
+              { "CODIGO_EMPRESA", { { Pedidos, "" } } },
+              { "CGC", { { Clientes, "" } } },
+              { "TIPO_PESSOA", { { Clientes, "" } } },
+              { "INSCRICAO_ESTADUAL", { { Clientes, "" } } },
+              { "E_MAIL", { { Clientes, "" } } },
+              { "CONTATO", { { Clientes, "" } } },
+              { "ID_INTEGRACAO_RAVEX", { { Clientes, "" } } },
+              { "CODIGO_REPRESENTANTE", { { Representantes, "" } } },
+              { "CONSULTA_SEFAZ", { { Categorias, "" } } },
+              { "DESCRICAO_TIPO_CLIENTE", { { Clientes, "" } } } },
             { kPendenteOuBloqueado, QStringLiteral("COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B'") },
+            {},
+            {},
+            true,
         };
     case ListaPedidos::Inconsistentes:
         return {
-            { { "SEQUENCIAL_ROMANEIO", "P.SEQUENCIAL_ROMANEIO" },
+            { { "SEQUENCIAL_ROMANEIO", QStringLiteral("P.SEQUENCIAL_ROMANEIO") },
               { "SITUACAO_SINTEGRA",
-                "CASE WHEN P.SITUACAO_SINTEGRA = 'B' THEN 'Bloqueado na SEFAZ' ELSE P.SITUACAO_SINTEGRA END" } },
-            {},
+                QStringLiteral("CASE WHEN P.SITUACAO_SINTEGRA = 'B' THEN 'Bloqueado na SEFAZ' ELSE P.SITUACAO_SINTEGRA END") } },
+            { { "SEQUENCIAL_ROMANEIO", { { Pedidos, "" } } }, { "SITUACAO_SINTEGRA", { { Pedidos, "" } } } },
             { kPendenteOuBloqueado, QStringLiteral("P.SITUACAO_SINTEGRA = 'B'") },
+            {},
+            {},
+            false,
         };
     case ListaPedidos::Enviados:
         // An order has at most one integration row (unique per order): joining it once,
-        // inside the selection, both selects the sent orders and gives their file, where
-        // a test for the sent row and a second join read the table twice per use.
+        // inside the selection, both selects the sent orders and gives their file.
         return {
-            { { "NOME_ARQUIVO", "P.NOME_ARQUIVO_ENVIO" } },
-            {},
+            { { "NOME_ARQUIVO", QStringLiteral("PI.NOME_ARQUIVO") } },
+            { { "NOME_ARQUIVO", { { Pedidos, "" } } } },
             { QStringLiteral("PI.SITUACAO_INTEGRACAO = 'E'") },
             QStringLiteral("\n  JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
-            QStringLiteral(", PI.NOME_ARQUIVO AS NOME_ARQUIVO_ENVIO"),
+            // grouped by its key too, so that its columns may be read
+            QStringLiteral(", PI.ID_PEDIDO_INTEGRACAO"),
+            false,
         };
     }
     return {};
@@ -85,18 +104,123 @@ QString pedidosDoPeriodo(const QString& colunaData)
         .arg(colunaData);
 }
 
+// The columns every list has, in the lists' order, then the list's own.
+QList<Coluna> colunasDaLista(const Variante& v)
+{
+    QList<Coluna> colunas {
+        { "SELECIONADO", { { Pedidos, "" } } },
+        { "SEQUENCIAL_PEDIDO", { { Pedidos, "" } } },
+        { "SITUACAO", { { Pedidos, "" } } },
+        { "DATA_EMISSAO", { { Pedidos, "" } } },
+        { "DATA_ENTREGA", { { Pedidos, "" } } },
+        { "PEDIDO_INATIVO", { { Pedidos, "" } } },
+        // the order's note, else the customer's trade name
+        { "OBSERVACAO_PEDIDO", { { Pedidos, "" }, { Clientes, "OBSERVACAO_CLIENTE" } } },
+        { "TEMPO_SERVICO", { { Pedidos, "" } } },
+        { "TOTAL_QTDE", { { Pedidos, "" } } },
+        { "TOTAL_PESO", { { Pedidos, "" } } },
+        { "VALOR_TOTAL", { { Pedidos, "" } } },
+        { "CODIGO_CLIENTE", { { Clientes, "" } } },
+        { "RAZAO_SOCIAL", { { Clientes, "" } } },
+        { "NOME_FANTAZIA", { { Clientes, "" } } },
+        { "ENDERECO", { { Clientes, "" } } },
+        // every list gives the number: orders sent again from the sent list need it too
+        { "NUMERO", { { Clientes, "" } } },
+        { "BAIRRO", { { Clientes, "" } } },
+        { "CIDADE", { { Clientes, "" } } },
+        { "UF", { { Clientes, "" } } },
+        { "ESTADO", { { Clientes, "" } } },
+        { "CEP", { { Clientes, "" } } },
+        { "TELEFONE", { { Clientes, "" } } },
+        { "FAX", { { Clientes, "TELEFONE" } } },
+        { "ID_ENTRADA", { { Pedidos, "" } } },
+        { "SEQUENCIAL_REGIAO_VENDA", { { Clientes, "" } } },
+        { "NOME", { { Clientes, "" } } },
+        { "REPRESENTANTE", { { Representantes, "NOME_FANTASIA" } } },
+    };
+    return colunas << v.colunas;
+}
+
 // Address columns come from the delivery place when the order has one (its NULLs
-// included), else from the customer. The customer's postal code arrives reduced to its
-// digits from CL; a delivery place's is reduced here, for the few orders that have one.
+// included), else from the customer.
 QString enderecoDeEntrega()
 {
     QStringList campos;
-    for (const char* campo : { "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF" })
+    for (const char* campo : { "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP" })
         campos << sqlCampoEntrega(QLatin1String(campo)) + QStringLiteral(" AS ") + QLatin1String(campo);
-    campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN CL.CEP"
-                             " ELSE SUBSTR(NORAX.SO_NUMERO(LE.CEP), 1, 10) END AS CEP");
     campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN EC.NOME ELSE EL.NOME END AS ESTADO");
     return campos.join(QStringLiteral(",\n         "));
+}
+
+// Customers with their delivery places, for the pairs the list's orders name (every
+// customer column of a list). A pair whose customer is missing, or whose state is
+// unknown, finds no row: its orders leave the list. The telephone is the host's own
+// look-up, worked out here once per pair rather than once per order.
+QString sqlClientesDaLista()
+{
+    return QStringLiteral(
+               "SELECT K.CODIGO_CLIENTE, K.SEQUENCIAL_LOCAL_ENTREGA,\n"
+               "       C.RAZAO_SOCIAL, C.NOME_FANTAZIA, SUBSTR(C.NOME_FANTAZIA, 1, 20) AS OBSERVACAO_CLIENTE,\n"
+               "       CASE WHEN NULLIF(EN.NUMERO, '') IS NULL THEN EN.ENDERECO\n"
+               "            ELSE COALESCE(EN.ENDERECO, '') || ', ' || EN.NUMERO END AS ENDERECO,\n"
+               "       COALESCE(NULLIF(EN.NUMERO, ''), '0') AS NUMERO,\n"
+               "       COALESCE(NULLIF(EN.BAIRRO, ''), ' ') AS BAIRRO,\n"
+               "       COALESCE(NULLIF(EN.CIDADE, ''), ' ') AS CIDADE,\n"
+               "       COALESCE(NULLIF(EN.UF, ''), ' ') AS UF,\n"
+               "       COALESCE(EN.ESTADO, ' ') AS ESTADO,\n"
+               "       SUBSTR(NORAX.SO_NUMERO(EN.CEP), 1, 10) AS CEP,\n"
+               "       SUBSTR(NORAX.SO_NUMERO(NORAX_VEN.PKG_ENTIDADE_TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20)\n"
+               "         AS TELEFONE,\n"
+               "       RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME,\n"
+               "       C.CGC, C.TIPO_PESSOA, C.INSCRICAO_ESTADUAL, C.E_MAIL, C.CONTATO, C.ID_INTEGRACAO_RAVEX,\n"
+               "       TC.DESCRICAO AS DESCRICAO_TIPO_CLIENTE\n"
+               "  FROM UNNEST(CAST(:clientes AS bigint[]), CAST(:locais AS bigint[])) K(CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA)\n"
+               "  JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = K.CODIGO_CLIENTE\n"
+               "  JOIN NORAX_MAT.ESTADO EC ON EC.UF = C.UF\n"
+               "  LEFT JOIN NORAX_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE\n"
+               "  LEFT JOIN NORAX_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = K.SEQUENCIAL_LOCAL_ENTREGA\n"
+               "  LEFT JOIN NORAX_MAT.ESTADO EL ON EL.UF = LE.UF\n"
+               "  LEFT JOIN NORAX_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA\n"
+               "  CROSS JOIN LATERAL (\n"
+               "  SELECT %1\n"
+               ") EN")
+        .arg(enderecoDeEntrega());
+}
+
+struct Complemento {
+    Fonte fonte;
+    QString sql;
+    QStringList chavesPedido; // the orders' columns that find the row
+    QStringList chaves;       // the same, in the complement
+    QStringList parametros;   // one array parameter per key
+};
+
+// The statements that complete the orders' rows: each reads, once, what many orders
+// share, for the keys those orders hold. A key that finds nothing drops its orders, as
+// a required join would.
+QList<Complemento> complementos(ListaPedidos lista)
+{
+    QList<Complemento> c {
+        { Clientes, sqlClientesDaLista(),
+          { QStringLiteral("CODIGO_CLIENTE_PEDIDO"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
+          { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
+          { QStringLiteral("clientes"), QStringLiteral("locais") } },
+        { Representantes,
+          QStringLiteral("SELECT CODIGO_REPRESENTANTE, NOME_FANTASIA FROM NORAX_FIN.REPRESENTANTE\n"
+                         " WHERE CODIGO_REPRESENTANTE = ANY (CAST(:representantes AS bigint[]))"),
+          { QStringLiteral("CODIGO_REPRESENTANTE_PEDIDO") },
+          { QStringLiteral("CODIGO_REPRESENTANTE") },
+          { QStringLiteral("representantes") } },
+    };
+    if (variante(lista).categoria)
+        c << Complemento { Categorias,
+                           QStringLiteral("SELECT SEQUENCIAL_CATEGORIA_PEDIDO, COALESCE(CONSULTA_SIT_CLIENTE_SEFAZ, 0) AS CONSULTA_SEFAZ\n"
+                                          "  FROM NORAX_VEN.CATEGORIA_PEDIDO\n"
+                                          " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = ANY (CAST(:categorias AS bigint[]))"),
+                           { QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO") },
+                           { QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO") },
+                           { QStringLiteral("categorias") } };
+    return c;
 }
 
 } // namespace
@@ -130,106 +254,83 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
 {
     const Variante v = variante(lista);
 
-    QList<Coluna> colunas {
-        { "SELECIONADO", "0" },
-        { "SEQUENCIAL_PEDIDO", "P.SEQUENCIAL_PEDIDO" },
-        { "SITUACAO", "P.SITUACAO" },
-        { "DATA_EMISSAO", "P.DATA_EMISSAO" },
-        { "DATA_ENTREGA", "P.DATA_ENTREGA" },
-        { "PEDIDO_INATIVO", "CASE WHEN P.SITUACAO = 'C' THEN 'S' END" },
-        { "OBSERVACAO_PEDIDO", "SUBSTR(COALESCE(NULLIF(P.OBSERVACAO_PEDIDO, ''), C.NOME_FANTAZIA), 1, 20)" },
-        { "TEMPO_SERVICO", "COALESCE(P.HORA_FINAL - P.HORA_INICIAL, 20)" },
-        { "TOTAL_QTDE", "TT.TOTAL_QTDE" },
-        { "TOTAL_PESO", "TT.TOTAL_PESO" },
-        { "VALOR_TOTAL", "TT.VALOR_TOTAL" },
-        { "CODIGO_CLIENTE", "C.CODIGO_CLIENTE" },
-        { "RAZAO_SOCIAL", "C.RAZAO_SOCIAL" },
-        { "NOME_FANTAZIA", "C.NOME_FANTAZIA" },
-        { "ENDERECO", "CASE WHEN NULLIF(EN.NUMERO, '') IS NULL THEN EN.ENDERECO"
-                      " ELSE COALESCE(EN.ENDERECO, '') || ', ' || EN.NUMERO END" },
-        // every list gives the number: orders sent again from the sent list need it too
-        { "NUMERO", "COALESCE(NULLIF(EN.NUMERO, ''), '0')" },
+    QList<ColunaPedido> colunas {
+        { "SELECIONADO", QStringLiteral("0") },
+        { "SEQUENCIAL_PEDIDO", QStringLiteral("P.SEQUENCIAL_PEDIDO") },
+        { "SITUACAO", QStringLiteral("P.SITUACAO") },
+        { "DATA_EMISSAO", QStringLiteral("P.DATA_EMISSAO") },
+        { "DATA_ENTREGA", QStringLiteral("P.DATA_ENTREGA") },
+        { "PEDIDO_INATIVO", QStringLiteral("CASE WHEN P.SITUACAO = 'C' THEN 'S' END") },
+        // NULL without a note: the customer's trade name takes its place
+        { "OBSERVACAO_PEDIDO", QStringLiteral("SUBSTR(NULLIF(P.OBSERVACAO_PEDIDO, ''), 1, 20)") },
+        { "TEMPO_SERVICO", QStringLiteral("COALESCE(P.HORA_FINAL - P.HORA_INICIAL, 20)") },
+        // an order whose items have no value totals 0.00 (the test once per order)
+        { "TOTAL_QTDE", QStringLiteral("SUM(%1)").arg(sqlQuantidadeItem()) },
+        { "TOTAL_PESO", QStringLiteral("SUM(%1)").arg(sqlPesoItem()) },
+        { "VALOR_TOTAL", QStringLiteral("COALESCE(SUM(ROUND(%1, 2)), 0.00)").arg(sqlValorItem()) },
+        { "ID_ENTRADA", QStringLiteral("'A'") },
+        // the keys of what completes the row
+        { "CODIGO_CLIENTE_PEDIDO", QStringLiteral("COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)") },
+        { "SEQUENCIAL_LOCAL_ENTREGA", QStringLiteral("P.SEQUENCIAL_LOCAL_ENTREGA") },
+        { "CODIGO_REPRESENTANTE_PEDIDO", QStringLiteral("P.CODIGO_REPRESENTANTE") },
+        { "SEQUENCIAL_CATEGORIA_PEDIDO", QStringLiteral("P.SEQUENCIAL_CATEGORIA_PEDIDO") },
     };
-    colunas << Coluna { "BAIRRO", "COALESCE(NULLIF(EN.BAIRRO, ''), ' ')" }
-            << Coluna { "CIDADE", "COALESCE(NULLIF(EN.CIDADE, ''), ' ')" }
-            << Coluna { "UF", "COALESCE(NULLIF(EN.UF, ''), ' ')" }
-            << Coluna { "ESTADO", "COALESCE(EN.ESTADO, ' ')" }
-            << Coluna { "CEP", "EN.CEP" }
-            << Coluna { "TELEFONE", "CL.TELEFONE" }
-            << Coluna { "FAX", "CL.TELEFONE" }
-            << Coluna { "ID_ENTRADA", "'A'" }
-            << Coluna { "SEQUENCIAL_REGIAO_VENDA", "RV.SEQUENCIAL_REGIAO_VENDA" }
-            << Coluna { "NOME", "RV.NOME" }
-            << Coluna { "REPRESENTANTE", "RP.NOME_FANTASIA" }
-            << v.colunas;
-
-    QStringList juncoes {
-        // the order's items without a label; an order without such items has no totals
-        // and leaves every list
-        QStringLiteral("JOIN TT ON TT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
-        // required: the delivery customer, its state and the representative
-        QStringLiteral("JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)"),
-        QStringLiteral("LEFT JOIN CL ON CL.CODIGO_CLIENTE = C.CODIGO_CLIENTE"),
-        QStringLiteral("JOIN NORAX_MAT.ESTADO EC ON EC.UF = C.UF"),
-        QStringLiteral("JOIN NORAX_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE"),
-    };
-    juncoes << v.juncoes
-            << QStringLiteral("LEFT JOIN NORAX_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA")
-            << QStringLiteral("LEFT JOIN NORAX_MAT.ESTADO EL ON EL.UF = LE.UF")
-            << QStringLiteral("LEFT JOIN NORAX_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA")
-            << QStringLiteral("CROSS JOIN LATERAL (\n  SELECT %1\n) EN").arg(enderecoDeEntrega());
-
+    colunas << v.colunasPedido;
     QStringList expressoes;
-    for (const Coluna& c : colunas)
+    for (const ColunaPedido& c : colunas)
         expressoes << QStringLiteral("%1 AS %2").arg(c.expressao, QLatin1String(c.nome));
 
-    const QString pedidos = QStringLiteral("SELECT P.*%1 FROM NORAX_VEN.PEDIDO P%2\n WHERE ").arg(v.colunasPedido, v.juncaoPedido)
-        + (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND "));
+    // One pass over the orders and their unlabelled items, grouped by the order's key:
+    // the orders come in key order, so the grouping needs no sort and neither does the
+    // list. An order without such items has no totals and leaves every list. What many
+    // orders share (customer, representative, category) is read once by the
+    // complements, not carried on every row.
+    return QStringLiteral("SELECT %1\n"
+                          "  FROM NORAX_VEN.PEDIDO P%2\n"
+                          "  JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
+                          "  JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
+                          " WHERE %3\n"
+                          "   AND IT.ROTULO IS NULL\n"
+                          " GROUP BY P.SEQUENCIAL_PEDIDO%4\n"
+                          " ORDER BY P.SEQUENCIAL_PEDIDO")
+        .arg(expressoes.join(QStringLiteral(",\n       ")), v.juncaoPedido,
+             (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND ")), v.agrupamento);
+}
 
-    // One statement, no materialised step, so the server keeps the tables' statistics
-    // all the way and estimates every join well:
-    // TT: the totals of the list's orders, one grouped pass over their items (the
-    //     orders' selection is written out again rather than shared: a shared step would
-    //     hide the order table's statistics). An item without a value adds nothing; an
-    //     order whose items have none totals 0.00 (the test once per order, not per item).
-    // CL: what is worked out once per customer rather than once per order: the host's
-    //     telephone look-up, the costliest column, and the postal code's digits, for
-    //     the customers of the list's orders (grouping keeps it one row per customer).
-    // The rows are then put together from the orders' own row, TT, CL and the small
-    // tables, and sorted once.
-    return QStringLiteral(
-               "WITH TT AS (\n"
-               "  SELECT IT.SEQUENCIAL_PEDIDO,\n"
-               "         SUM(%2) AS TOTAL_QTDE,\n"
-               "         SUM(%3) AS TOTAL_PESO,\n"
-               "         COALESCE(SUM(ROUND(%4, 2)), 0.00) AS VALOR_TOTAL\n"
-               "    FROM (%1) PE\n"
-               "    JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = PE.SEQUENCIAL_PEDIDO\n"
-               "    JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
-               "   WHERE IT.ROTULO IS NULL\n"
-               "   GROUP BY IT.SEQUENCIAL_PEDIDO\n"
-               "),\n"
-               "CL AS (\n"
-               "  SELECT CC.CODIGO_CLIENTE,\n"
-               "         SUBSTR(NORAX.SO_NUMERO(CC.CEP), 1, 10) AS CEP,\n"
-               "         SUBSTR(NORAX.SO_NUMERO(NORAX_VEN.PKG_ENTIDADE_TELEFONE_ENTIDADE(CC.ID_ENTIDADE, NULL)), 1, 20)\n"
-               "           AS TELEFONE\n"
-               "    FROM (%1) PC\n"
-               "    JOIN NORAX_FIN.CLIENTE CC ON CC.CODIGO_CLIENTE = COALESCE(PC.CODIGO_CLIENTE_REMESSA, PC.CODIGO_CLIENTE)\n"
-               "   GROUP BY CC.CODIGO_CLIENTE\n"
-               ")\n"
-               "SELECT %5\n"
-               "  FROM (%1) P\n"
-               "%6\n"
-               " ORDER BY P.SEQUENCIAL_PEDIDO")
-        .arg(pedidos, sqlQuantidadeItem(), sqlPesoItem(), sqlValorItem(),
-             expressoes.join(QStringLiteral(",\n       ")), juncoes.join(u'\n'));
+void planejaComoAsListas(Database& db)
+{
+    // The statement is planned for the values of each search. A plan made once for any
+    // company and period (what the server settles on after a few runs of a prepared
+    // statement) guesses a handful of orders and goes row by row through tens of
+    // thousands; so custom plans are asked for.
+    db.exec(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
+    // Parallel workers cost more to start than they save on lists of this size (a
+    // month's orders were read in half the time without them), and they would take the
+    // cores of the other users of the host's server.
+    db.exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+}
+
+QList<ComplementoLista> complementosDaLista(ListaPedidos lista, const Result& pedidos)
+{
+    QList<ComplementoLista> lista_;
+    for (const Complemento& c : complementos(lista)) {
+        const QStringList arrays = pedidos.distintosComoArrays(c.chavesPedido);
+        ComplementoLista l { c.sql, {} };
+        for (qsizetype i = 0; i < c.parametros.size(); ++i)
+            l.parametros << std::pair { c.parametros[i], arrays[i] };
+        lista_ << l;
+    }
+    return lista_;
 }
 
 Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& filtro)
 {
     // an empty date box reads as NULL: nothing is in the period
     const auto data = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    // The orders and their complements are read in one snapshot, as one statement would.
+    Transaction transacao(db);
+    if (transacao.ownsTransaction())
+        db.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
     // The date column and the eligible state are read first: the column is written into
     // the statement (one of three fixed names) and the state is bound, so the server sees
     // a single indexed range and a known value and estimates the list's size well (a
@@ -239,20 +340,32 @@ Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& f
                                       { { QStringLiteral("empresa"), filtro.empresa } });
     const QVariant filtroData = parametros.empty() ? QVariant() : parametros.value(0, 0);
     const QVariant situacao = parametros.empty() ? QVariant() : parametros.value(0, 1);
-    const QString sql = sqlListaPedidos(lista, colunaDataDoFiltro(filtroData));
     const Params params { { QStringLiteral("empresa"), filtro.empresa },
                           { QStringLiteral("data_inicial"), data(filtro.dataInicial) },
                           { QStringLiteral("data_final"), data(filtro.dataFinal) },
                           { QStringLiteral("situacao"), situacao } };
-    // The statement is planned for the values of each search. A plan made once for any
-    // company and period (what the server settles on after a few runs of a prepared
-    // statement) guesses a handful of orders and goes row by row through tens of
-    // thousands; so custom plans are asked for, for this transaction only.
-    Transaction transacao(db);
-    db.exec(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
-    Result linhas = db.exec(sql, params);
+    planejaComoAsListas(db);
+    const Result pedidos = db.exec(sqlListaPedidos(lista, colunaDataDoFiltro(filtroData)), params);
+
+    const QList<Complemento> definicao = complementos(lista);
+    const QList<ComplementoLista> instrucoes = complementosDaLista(lista, pedidos);
+    QList<LigacaoJuncao> ligacoes;
+    for (qsizetype i = 0; i < definicao.size(); ++i) {
+        Params p;
+        for (const auto& [nome, valor] : instrucoes[i].parametros)
+            p.bind(nome, valor);
+        ligacoes << LigacaoJuncao { db.exec(instrucoes[i].sql, p), definicao[i].chavesPedido, definicao[i].chaves, true };
+    }
     transacao.commit();
-    return linhas;
+
+    QList<ColunaJuncao> colunas;
+    for (const Coluna& c : colunasDaLista(variante(lista))) {
+        ColunaJuncao j { QLatin1String(c.nome), {} };
+        for (const auto& [fonte, nome] : c.fontes)
+            j.fontes << std::pair { int(fonte), QLatin1String(*nome ? nome : c.nome) };
+        colunas << j;
+    }
+    return Result::junta(pedidos, ligacoes, colunas);
 }
 
 Result abreParametros(Database& db, qlonglong empresa)

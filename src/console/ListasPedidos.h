@@ -4,7 +4,9 @@
 #include "common/db/Database.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace rot {
 
@@ -18,17 +20,28 @@ struct FiltroPedidos {
 };
 
 // The rows of one list: one row per order, ordered by SEQUENCIAL_PEDIDO, with every
-// column of the list (SELECIONADO = 0 included).
+// column of the list (SELECIONADO = 0 included). Read as the orders' statement and its
+// complements (customers, representatives, categories) in one snapshot, joined here.
 Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& filtro);
 // The order date a company's ROTEIRIZAR_PEDIDOS_FILTRO names ("F" billing, "E" issue,
 // "T" delivery); empty for any other value, which leaves every list empty.
 QString colunaDataDoFiltro(const QVariant& filtro);
 // What the period filters by, for the user (the period boxes' tooltip, the status line).
 QString descricaoDataDoFiltro(const QVariant& filtro);
-// The statement of a list over that date column (parameters :empresa, :data_inicial,
-// :data_final and :situacao, the company's ROTEIRIZAR_PEDIDOS); an empty column selects
-// nothing.
+// The orders' statement of a list over that date column (parameters :empresa,
+// :data_inicial, :data_final and :situacao, the company's ROTEIRIZAR_PEDIDOS); an empty
+// column selects nothing. One row per order with its own columns, its totals and the
+// keys of its complements.
 QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData);
+// A statement completing a list's orders, with its array parameters (name, literal)
+// bound to the distinct keys those orders hold.
+struct ComplementoLista {
+    QString sql;
+    QList<std::pair<QString, QString>> parametros;
+};
+QList<ComplementoLista> complementosDaLista(ListaPedidos lista, const Result& pedidos);
+// How the lists are planned, for the rest of the open transaction (SET LOCAL).
+void planejaComoAsListas(Database& db);
 
 // Q_Parametros: the company's whole NORAX_VEN.PARAMETROS row (no row when it has none).
 Result abreParametros(Database& db, qlonglong empresa);

@@ -1,5 +1,7 @@
 #include "common/db/Result.h"
 
+#include "common/db/JuncaoResultados.h"
+
 #include "common/Decimal.h"
 #include "common/Error.h"
 
@@ -50,15 +52,31 @@ Result::Result(pg_result* res)
 {
 }
 
-int Result::rowCount() const { return res_ ? PQntuples(res_.get()) : 0; }
-int Result::columnCount() const { return res_ ? PQnfields(res_.get()) : 0; }
+int Result::rowCount() const
+{
+    if (juncao_)
+        return juncao_->rowCount();
+    return res_ ? PQntuples(res_.get()) : 0;
+}
+
+int Result::columnCount() const
+{
+    if (juncao_)
+        return int(juncao_->colunas.size());
+    return res_ ? PQnfields(res_.get()) : 0;
+}
 
 qlonglong Result::affectedRows() const
 {
     return res_ ? QByteArray(PQcmdTuples(res_.get())).toLongLong() : 0;
 }
 
-QString Result::columnName(int column) const { return QString::fromUtf8(PQfname(res_.get(), column)); }
+QString Result::columnName(int column) const
+{
+    if (juncao_)
+        return juncao_->colunas.at(size_t(column)).nome;
+    return QString::fromUtf8(PQfname(res_.get(), column));
+}
 
 QStringList Result::columnNames() const
 {
@@ -76,12 +94,49 @@ int Result::columnIndex(const QString& name) const
     return -1;
 }
 
-bool Result::isNull(int row, int column) const { return PQgetisnull(res_.get(), row, column); }
+int Result::colunaObrigatoria(const QString& name) const
+{
+    const int c = columnIndex(name);
+    if (c < 0)
+        throw Error(QStringLiteral("Campo %1 não encontrado").arg(name));
+    return c;
+}
+
+bool Result::isNull(int row, int column) const
+{
+    if (juncao_) {
+        for (const auto& [fonte, coluna] : juncao_->colunas.at(size_t(column)).fontes)
+            if (const int linha = juncao_->linhaFonte(row, fonte);
+                linha >= 0 && !juncao_->fontes[size_t(fonte)].isNull(linha, coluna))
+                return false;
+        return true;
+    }
+    return PQgetisnull(res_.get(), row, column);
+}
+
+const char* Result::texto(int row, int column, int* length) const
+{
+    if (juncao_ || !res_)
+        throw Error(QStringLiteral("Chaves lidas de um resultado composto"));
+    if (PQgetisnull(res_.get(), row, column))
+        return nullptr;
+    *length = PQgetlength(res_.get(), row, column);
+    return PQgetvalue(res_.get(), row, column);
+}
 
 QVariant Result::value(int row, int column) const
 {
-    if (!res_ || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    if ((!res_ && !juncao_) || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         throw Error(QStringLiteral("Linha %1, coluna %2 fora do resultado").arg(row).arg(column));
+    if (juncao_) {
+        for (const auto& [fonte, coluna] : juncao_->colunas[size_t(column)].fontes) {
+            const Result& origem = juncao_->fontes[size_t(fonte)];
+            const int linha = juncao_->linhaFonte(row, fonte);
+            if (linha >= 0 && !origem.isNull(linha, coluna))
+                return origem.value(linha, coluna);
+        }
+        return {};
+    }
     if (PQgetisnull(res_.get(), row, column))
         return {};
     const char* raw = PQgetvalue(res_.get(), row, column);
@@ -131,12 +186,6 @@ QVariant Result::value(int row, int column) const
     }
 }
 
-QVariant Result::value(int row, const QString& column) const
-{
-    const int c = columnIndex(column);
-    if (c < 0)
-        throw Error(QStringLiteral("Campo %1 não encontrado").arg(column));
-    return value(row, c);
-}
+QVariant Result::value(int row, const QString& column) const { return value(row, colunaObrigatoria(column)); }
 
 } // namespace rot
