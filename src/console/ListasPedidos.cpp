@@ -31,7 +31,6 @@ struct Variante {
     QStringList condicoes;             // the list's selection, on the order (and juncaoPedido)
     // A join inside the orders' selection, for a list that selects by a table it also shows.
     QString juncaoPedido;
-    QString agrupamento; // what that join adds to the per-order grouping
     bool categoria = false; // the order's category is required (and read)
 };
 
@@ -64,7 +63,6 @@ Variante variante(ListaPedidos lista)
               { "DESCRICAO_TIPO_CLIENTE", { { Clientes, "" } } } },
             { kPendenteOuBloqueado, QStringLiteral("COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B'") },
             {},
-            {},
             true,
         };
     case ListaPedidos::Inconsistentes:
@@ -75,19 +73,17 @@ Variante variante(ListaPedidos lista)
             { { "SEQUENCIAL_ROMANEIO", { { Pedidos, "" } } }, { "SITUACAO_SINTEGRA", { { Pedidos, "" } } } },
             { kPendenteOuBloqueado, QStringLiteral("P.SITUACAO_SINTEGRA = 'B'") },
             {},
-            {},
             false,
         };
     case ListaPedidos::Enviados:
         // An order has at most one integration row (unique per order): joining it once,
-        // inside the selection, both selects the sent orders and gives their file.
+        // inside the selection, both selects the sent orders and gives their file (the
+        // one file of the group, read without grouping by it, which would cost a sort).
         return {
-            { { "NOME_ARQUIVO", QStringLiteral("PI.NOME_ARQUIVO") } },
+            { { "NOME_ARQUIVO", QStringLiteral("MIN(PI.NOME_ARQUIVO)") } },
             { { "NOME_ARQUIVO", { { Pedidos, "" } } } },
             { QStringLiteral("PI.SITUACAO_INTEGRACAO = 'E'") },
             QStringLiteral("\n  JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
-            // grouped by its key too, so that its columns may be read
-            QStringLiteral(", PI.ID_PEDIDO_INTEGRACAO"),
             false,
         };
     }
@@ -291,10 +287,10 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
                           "  JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
                           " WHERE %3\n"
                           "   AND IT.ROTULO IS NULL\n"
-                          " GROUP BY P.SEQUENCIAL_PEDIDO%4\n"
+                          " GROUP BY P.SEQUENCIAL_PEDIDO\n"
                           " ORDER BY P.SEQUENCIAL_PEDIDO")
         .arg(expressoes.join(QStringLiteral(",\n       ")), v.juncaoPedido,
-             (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND ")), v.agrupamento);
+             (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND ")));
 }
 
 void planejaComoAsListas(Database& db)
