@@ -82,6 +82,16 @@ Result Result::junta(const Result& base, const QList<LigacaoJuncao>& ligacoes, c
         chavesBase.push_back(posicoes(base, l.chavesBase));
     }
 
+    for (size_t f = 1; f < j->fontes.size(); ++f) {
+        const Result& l = j->fontes[f];
+        std::vector<QVariant> valores;
+        valores.reserve(size_t(l.rowCount()) * size_t(l.columnCount()));
+        for (int row = 0; row < l.rowCount(); ++row)
+            for (int c = 0; c < l.columnCount(); ++c)
+                valores.push_back(l.value(row, c));
+        j->valoresLigacoes.push_back(std::move(valores));
+    }
+
     const size_t largura = j->fontes.size();
     j->linhas.reserve(size_t(base.rowCount()) * largura);
     std::vector<int> linha(largura);

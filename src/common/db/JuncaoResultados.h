@@ -16,6 +16,14 @@ struct Result::Juncao {
     std::vector<Coluna> colunas;
     // For each joined row, the row of every source, one after the other.
     std::vector<int> linhas;
+    // The links' values, converted once: a link row is shared by many joined rows, and
+    // each copy of a converted value shares its text instead of converting it again.
+    std::vector<std::vector<QVariant>> valoresLigacoes; // [link - 1][row * columns + column]
+
+    const QVariant& valorLigacao(int fonte, int linha, int coluna) const
+    {
+        return valoresLigacoes[size_t(fonte - 1)][size_t(linha) * size_t(fontes[size_t(fonte)].columnCount()) + size_t(coluna)];
+    }
 
     int rowCount() const { return fontes.empty() ? 0 : int(linhas.size() / fontes.size()); }
     int linhaFonte(int row, int fonte) const { return linhas[size_t(row) * fontes.size() + size_t(fonte)]; }

@@ -106,8 +106,8 @@ bool Result::isNull(int row, int column) const
 {
     if (juncao_) {
         for (const auto& [fonte, coluna] : juncao_->colunas.at(size_t(column)).fontes)
-            if (const int linha = juncao_->linhaFonte(row, fonte);
-                linha >= 0 && !juncao_->fontes[size_t(fonte)].isNull(linha, coluna))
+            if (const int linha = juncao_->linhaFonte(row, fonte); linha >= 0
+                && !(fonte == 0 ? juncao_->fontes[0].isNull(linha, coluna) : juncao_->valorLigacao(fonte, linha, coluna).isNull()))
                 return false;
         return true;
     }
@@ -130,10 +130,15 @@ QVariant Result::value(int row, int column) const
         throw Error(QStringLiteral("Linha %1, coluna %2 fora do resultado").arg(row).arg(column));
     if (juncao_) {
         for (const auto& [fonte, coluna] : juncao_->colunas[size_t(column)].fontes) {
-            const Result& origem = juncao_->fontes[size_t(fonte)];
             const int linha = juncao_->linhaFonte(row, fonte);
-            if (linha >= 0 && !origem.isNull(linha, coluna))
-                return origem.value(linha, coluna);
+            if (linha < 0)
+                continue;
+            if (fonte > 0) {
+                if (const QVariant& v = juncao_->valorLigacao(fonte, linha, coluna); !v.isNull())
+                    return v;
+            } else if (const Result& base = juncao_->fontes[0]; !base.isNull(linha, coluna)) {
+                return base.value(linha, coluna);
+            }
         }
         return {};
     }
