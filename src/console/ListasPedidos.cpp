@@ -9,7 +9,8 @@ namespace rot {
 namespace {
 
 // Where a column of a list comes from: the orders' statement, or one of the statements
-// that complete it (see consultas()).
+// that complete it (complementos(), which lists them in this order: a source is the
+// position of its link in the join).
 enum Fonte { Pedidos = 0, Clientes = 1, Representantes = 2, Categorias = 3 };
 
 struct Coluna {
@@ -184,7 +185,6 @@ QString sqlClientesDaLista()
 }
 
 struct Complemento {
-    Fonte fonte;
     QString sql;
     QStringList chavesPedido; // the orders' columns that find the row
     QStringList chaves;       // the same, in the complement
@@ -197,20 +197,18 @@ struct Complemento {
 QList<Complemento> complementos(ListaPedidos lista)
 {
     QList<Complemento> c {
-        { Clientes, sqlClientesDaLista(),
+        { sqlClientesDaLista(),
           { QStringLiteral("CODIGO_CLIENTE_PEDIDO"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
           { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
           { QStringLiteral("clientes"), QStringLiteral("locais") } },
-        { Representantes,
-          QStringLiteral("SELECT CODIGO_REPRESENTANTE, NOME_FANTASIA FROM NORAX_FIN.REPRESENTANTE\n"
+        { QStringLiteral("SELECT CODIGO_REPRESENTANTE, NOME_FANTASIA FROM NORAX_FIN.REPRESENTANTE\n"
                          " WHERE CODIGO_REPRESENTANTE = ANY (CAST(:representantes AS bigint[]))"),
           { QStringLiteral("CODIGO_REPRESENTANTE_PEDIDO") },
           { QStringLiteral("CODIGO_REPRESENTANTE") },
           { QStringLiteral("representantes") } },
     };
     if (variante(lista).categoria)
-        c << Complemento { Categorias,
-                           QStringLiteral("SELECT SEQUENCIAL_CATEGORIA_PEDIDO, COALESCE(CONSULTA_SIT_CLIENTE_SEFAZ, 0) AS CONSULTA_SEFAZ\n"
+        c << Complemento { QStringLiteral("SELECT SEQUENCIAL_CATEGORIA_PEDIDO, COALESCE(CONSULTA_SIT_CLIENTE_SEFAZ, 0) AS CONSULTA_SEFAZ\n"
                                           "  FROM NORAX_VEN.CATEGORIA_PEDIDO\n"
                                           " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = ANY (CAST(:categorias AS bigint[]))"),
                            { QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO") },
