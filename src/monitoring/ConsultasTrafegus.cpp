@@ -38,6 +38,13 @@ Params parametros(qlonglong empresa, qlonglong romaneio)
 
 } // namespace
 
+void gravaStatusMonitoramento(Database& db, qlonglong empresa, qlonglong romaneio, int status)
+{
+    db.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = :status\n"
+                              " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
+        { { "status", status }, { "empresa", empresa }, { "romaneio", romaneio } });
+}
+
 RomaneioViagem leRomaneioViagem(Database& db, qlonglong empresa, qlonglong romaneio)
 {
     const Result r = db.exec(kRomaneioViagem, parametros(empresa, romaneio));

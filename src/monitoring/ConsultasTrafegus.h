@@ -33,6 +33,8 @@ struct RomaneioViagem {
     QVariant idEntidadeMotorista;
 };
 RomaneioViagem leRomaneioViagem(Database& db, qlonglong empresa, qlonglong romaneio);
+// The manifest's trip status at its monitoring service (STATUS_MONITORAMENTO).
+void gravaStatusMonitoramento(Database& db, qlonglong empresa, qlonglong romaneio, int status);
 
 // Q_BuscaAjudanteRomaneio: the manifest's first and second driver's assistant.
 struct AjudantesRomaneio {

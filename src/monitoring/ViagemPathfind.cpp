@@ -18,13 +18,6 @@ using namespace detalhe;
 namespace
 {
 
-void gravaStatus(Database& db, qlonglong empresa, qlonglong romaneio, int status)
-{
-    db.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = :status\n"
-                              " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
-        { { "status", status }, { "empresa", empresa }, { "romaneio", romaneio } });
-}
-
 // An operation on the manifest's route (":idRoute" in the resource's address).
 Chamada naRota(const QString& recurso, const QString& rota, const QString& romaneio)
 {
@@ -52,7 +45,7 @@ bool MonitoramentoViagens::ConfirmarCarregamento(qlonglong AIdAPI, const QString
     c.textoSucesso = QStringLiteral("Carregamento de Pedidos confirmado");
     c.textoFalha = QStringLiteral("Atenção! Falha na Confirmação do Carregamento de Pedidos - ");
     c.sucesso = [](const RespostaApi& resposta) { return resposta.status == 200; };
-    c.aoSucesso = [&](const RespostaApi&) { gravaStatus(db_, vCodigoEmpresa, romaneio, 1); };
+    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 1); };
     chamada(AIdAPI, c);
     return true;
 }
@@ -68,7 +61,7 @@ bool MonitoramentoViagens::LiberarViagem(qlonglong AIdAPI, const QString& ARecur
     c.textoFalha = QStringLiteral("Atenção! Falha na Liberação da Viagem - ");
     // Accepted for processing: any other answer, a 200 included, did not request it.
     c.sucesso = [](const RespostaApi& resposta) { return resposta.status == 202; };
-    c.aoSucesso = [&](const RespostaApi&) { gravaStatus(db_, vCodigoEmpresa, romaneio, 2); };
+    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 2); };
     try {
         chamada(AIdAPI, c);
     } catch (const FalhaMonitoramento&) {
@@ -101,7 +94,7 @@ bool MonitoramentoViagens::ConsultarLiberacaoViagem(qlonglong AIdAPI, const QStr
     c.aoSucesso = [&](const RespostaApi& resposta) {
         liberada = resposta.valor(QStringLiteral("status")) == u"DONE";
         if (liberada)
-            gravaStatus(db_, vCodigoEmpresa, romaneio, 3);
+            gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 3);
     };
     chamada(AIdAPI, c);
     if (liberada)
@@ -128,7 +121,7 @@ bool MonitoramentoViagens::ReverterLiberacaoViagem(qlonglong AIdAPI, const QStri
             falha(c.rotulo, c.legendaFalha,
                 QStringLiteral("statuscode: %1 error: %2").arg(resposta.status).arg(resposta.texto),
                 QString(), statusDaFalha(resposta.status));
-        gravaStatus(db_, vCodigoEmpresa, romaneio, 0);
+        gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 0);
     };
     chamada(AIdAPI, c);
     return true;

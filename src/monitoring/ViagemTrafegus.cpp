@@ -168,11 +168,7 @@ bool MonitoramentoViagens::AtualizarViagem(qlonglong AIdAPI, const QString& ARec
     c.textoSucesso = QStringLiteral("Viagem Efetivada com sucesso!");
     c.legendaFalha = QStringLiteral("Efetivando viagem Pendente");
     c.textoFalha = QStringLiteral("Atenção! Falha na efetivação da viagem - ");
-    c.aoSucesso = [&](const RespostaApi&) {
-        db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 2\n"
-                                   " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
-            { { "empresa", vCodigoEmpresa }, { "romaneio", romaneio } });
-    };
+    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 2); };
     chamada(AIdAPI, c);
     return true;
 }
@@ -187,11 +183,7 @@ bool MonitoramentoViagens::CancelarViagem(qlonglong AIdAPI, const QString& ARecu
     c.textoSucesso = QStringLiteral("Viagem Cancelada com sucesso!");
     c.legendaFalha = QStringLiteral("Cancelamento viagem Pendente");
     c.textoFalha = QStringLiteral("Atenção! Falha no cancelamento da viagem - ");
-    c.aoSucesso = [&](const RespostaApi&) {
-        db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 3\n"
-                                   " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
-            { { "empresa", vCodigoEmpresa }, { "romaneio", romaneio } });
-    };
+    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 3); };
     chamada(AIdAPI, c);
     return true;
 }
