@@ -306,15 +306,15 @@ void planejaComoAsListas(Database& db)
 
 QList<ComplementoLista> complementosDaLista(ListaPedidos lista, const Result& pedidos)
 {
-    QList<ComplementoLista> lista_;
+    QList<ComplementoLista> instrucoes;
     for (const Complemento& c : complementos(lista)) {
         const QStringList arrays = pedidos.distintosComoArrays(c.chavesPedido);
-        ComplementoLista l { c.sql, {} };
+        ComplementoLista l { c.sql, {}, c.chavesPedido, c.chaves };
         for (qsizetype i = 0; i < c.parametros.size(); ++i)
             l.parametros << std::pair { c.parametros[i], arrays[i] };
-        lista_ << l;
+        instrucoes << l;
     }
-    return lista_;
+    return instrucoes;
 }
 
 Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& filtro)
@@ -341,14 +341,12 @@ Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& f
     planejaComoAsListas(db);
     const Result pedidos = db.exec(sqlListaPedidos(lista, colunaDataDoFiltro(filtroData)), params);
 
-    const QList<Complemento> definicao = complementos(lista);
-    const QList<ComplementoLista> instrucoes = complementosDaLista(lista, pedidos);
     QList<LigacaoJuncao> ligacoes;
-    for (qsizetype i = 0; i < definicao.size(); ++i) {
+    for (const ComplementoLista& c : complementosDaLista(lista, pedidos)) {
         Params p;
-        for (const auto& [nome, valor] : instrucoes[i].parametros)
+        for (const auto& [nome, valor] : c.parametros)
             p.bind(nome, valor);
-        ligacoes << LigacaoJuncao { db.exec(instrucoes[i].sql, p), definicao[i].chavesPedido, definicao[i].chaves, true };
+        ligacoes << LigacaoJuncao { db.exec(c.sql, p), c.chavesPedido, c.chaves, true };
     }
     transacao.commit();
 

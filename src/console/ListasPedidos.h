@@ -34,10 +34,13 @@ QString descricaoDataDoFiltro(const QVariant& filtro);
 // keys of its complements.
 QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData);
 // A statement completing a list's orders, with its array parameters (name, literal)
-// bound to the distinct keys those orders hold.
+// bound to the distinct keys those orders hold, and the columns that join its rows to
+// the orders' (a key without a row drops its orders).
 struct ComplementoLista {
     QString sql;
     QList<std::pair<QString, QString>> parametros;
+    QStringList chavesPedido; // in the orders' statement
+    QStringList chaves;       // the same, in this one
 };
 QList<ComplementoLista> complementosDaLista(ListaPedidos lista, const Result& pedidos);
 // How the lists are planned, for the rest of the open transaction (SET LOCAL).

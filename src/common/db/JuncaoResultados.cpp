@@ -10,24 +10,6 @@ namespace rot {
 
 namespace {
 
-// A row's key over some columns: each value as the server sent it, a null told apart
-// from any text (server text never holds a NUL).
-QByteArray chave(const Result& r, int row, const std::vector<int>& colunas, auto texto)
-{
-    QByteArray k;
-    for (int c : colunas) {
-        int n = 0;
-        if (const char* t = texto(r, row, c, &n)) {
-            k += '\1';
-            k.append(t, n);
-        } else {
-            k += '\2';
-        }
-        k += '\0';
-    }
-    return k;
-}
-
 QString elementoDeArray(const char* t, int n)
 {
     if (!t)
@@ -39,16 +21,25 @@ QString elementoDeArray(const char* t, int n)
 
 } // namespace
 
+QByteArray Result::chave(int row, const std::vector<int>& colunas) const
+{
+    // server text never holds a NUL: it ends each value
+    QByteArray k;
+    for (int c : colunas) {
+        int n = 0;
+        if (const char* t = texto(row, c, &n)) {
+            k += '\1';
+            k.append(t, n);
+        } else {
+            k += '\2';
+        }
+        k += '\0';
+    }
+    return k;
+}
+
 Result Result::junta(const Result& base, const QList<LigacaoJuncao>& ligacoes, const QList<ColunaJuncao>& colunas)
 {
-    const auto texto = [](const Result& r, int row, int c, int* n) { return r.texto(row, c, n); };
-    const auto posicoes = [](const Result& r, const QStringList& nomes) {
-        std::vector<int> p;
-        for (const QString& nome : nomes)
-            p.push_back(r.colunaObrigatoria(nome));
-        return p;
-    };
-
     auto j = std::make_shared<Juncao>();
     j->fontes.push_back(base);
     for (const LigacaoJuncao& l : ligacoes)
@@ -71,15 +62,15 @@ Result Result::junta(const Result& base, const QList<LigacaoJuncao>& ligacoes, c
         if (l.chaves.size() != l.chavesBase.size() || l.chaves.isEmpty())
             throw Error(QStringLiteral("Chaves da junção não correspondem: %1 e %2")
                             .arg(l.chavesBase.join(u','), l.chaves.join(u',')));
-        const std::vector<int> chaves = posicoes(l.linhas, l.chaves);
+        const std::vector<int> chaves = l.linhas.colunasObrigatorias(l.chaves);
         QHash<QByteArray, int>& indice = indices[size_t(i)];
         indice.reserve(l.linhas.rowCount());
         for (int row = 0; row < l.linhas.rowCount(); ++row) {
-            const QByteArray k = chave(l.linhas, row, chaves, texto);
+            const QByteArray k = l.linhas.chave(row, chaves);
             if (!indice.contains(k))
                 indice.insert(k, row);
         }
-        chavesBase.push_back(posicoes(base, l.chavesBase));
+        chavesBase.push_back(base.colunasObrigatorias(l.chavesBase));
     }
 
     for (size_t f = 1; f < j->fontes.size(); ++f) {
@@ -99,7 +90,7 @@ Result Result::junta(const Result& base, const QList<LigacaoJuncao>& ligacoes, c
         linha[0] = row;
         bool fica = true;
         for (size_t i = 0; i < indices.size() && fica; ++i) {
-            const auto it = indices[i].constFind(chave(base, row, chavesBase[i], texto));
+            const auto it = indices[i].constFind(base.chave(row, chavesBase[i]));
             linha[i + 1] = it == indices[i].cend() ? -1 : *it;
             fica = linha[i + 1] >= 0 || !ligacoes[qsizetype(i)].obrigatoria;
         }
@@ -114,20 +105,17 @@ Result Result::junta(const Result& base, const QList<LigacaoJuncao>& ligacoes, c
 
 QStringList Result::distintosComoArrays(const QStringList& colunas) const
 {
-    std::vector<int> posicoes;
-    for (const QString& nome : colunas)
-        posicoes.push_back(colunaObrigatoria(nome));
-    const auto texto = [](const Result& r, int row, int c, int* n) { return r.texto(row, c, n); };
+    const std::vector<int> posicoes = colunasObrigatorias(colunas);
     QSet<QByteArray> vistas;
     std::vector<QStringList> elementos(posicoes.size());
     for (int row = 0; row < rowCount(); ++row) {
-        QByteArray k = chave(*this, row, posicoes, texto);
+        QByteArray k = chave(row, posicoes);
         if (vistas.contains(k))
             continue;
         vistas.insert(std::move(k));
         for (size_t i = 0; i < posicoes.size(); ++i) {
             int n = 0;
-            const char* t = texto(*this, row, posicoes[i], &n);
+            const char* t = texto(row, posicoes[i], &n);
             elementos[i] << elementoDeArray(t, n);
         }
     }

@@ -3,6 +3,7 @@
 // builds it.
 #include "common/db/Result.h"
 
+#include <optional>
 #include <vector>
 
 namespace rot {
@@ -27,6 +28,23 @@ struct Result::Juncao {
 
     int rowCount() const { return fontes.empty() ? 0 : int(linhas.size() / fontes.size()); }
     int linhaFonte(int row, int fonte) const { return linhas[size_t(row) * fontes.size() + size_t(fonte)]; }
+
+    // Where a cell's value is: the first of its column's sources that holds one (none
+    // when all are null or unmatched).
+    struct Origem {
+        int fonte;
+        int linha;
+        int coluna;
+    };
+    std::optional<Origem> origem(int row, int column) const
+    {
+        for (const auto& [fonte, coluna] : colunas[size_t(column)].fontes) {
+            const int linha = linhaFonte(row, fonte);
+            if (linha >= 0 && !(fonte == 0 ? fontes[0].isNull(linha, coluna) : valorLigacao(fonte, linha, coluna).isNull()))
+                return Origem { fonte, linha, coluna };
+        }
+        return std::nullopt;
+    }
 };
 
 } // namespace rot

@@ -102,15 +102,18 @@ int Result::colunaObrigatoria(const QString& name) const
     return c;
 }
 
+std::vector<int> Result::colunasObrigatorias(const QStringList& names) const
+{
+    std::vector<int> colunas;
+    for (const QString& name : names)
+        colunas.push_back(colunaObrigatoria(name));
+    return colunas;
+}
+
 bool Result::isNull(int row, int column) const
 {
-    if (juncao_) {
-        for (const auto& [fonte, coluna] : juncao_->colunas.at(size_t(column)).fontes)
-            if (const int linha = juncao_->linhaFonte(row, fonte); linha >= 0
-                && !(fonte == 0 ? juncao_->fontes[0].isNull(linha, coluna) : juncao_->valorLigacao(fonte, linha, coluna).isNull()))
-                return false;
-        return true;
-    }
+    if (juncao_)
+        return !juncao_->origem(row, column);
     return PQgetisnull(res_.get(), row, column);
 }
 
@@ -129,18 +132,11 @@ QVariant Result::value(int row, int column) const
     if ((!res_ && !juncao_) || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         throw Error(QStringLiteral("Linha %1, coluna %2 fora do resultado").arg(row).arg(column));
     if (juncao_) {
-        for (const auto& [fonte, coluna] : juncao_->colunas[size_t(column)].fontes) {
-            const int linha = juncao_->linhaFonte(row, fonte);
-            if (linha < 0)
-                continue;
-            if (fonte > 0) {
-                if (const QVariant& v = juncao_->valorLigacao(fonte, linha, coluna); !v.isNull())
-                    return v;
-            } else if (const Result& base = juncao_->fontes[0]; !base.isNull(linha, coluna)) {
-                return base.value(linha, coluna);
-            }
-        }
-        return {};
+        const auto o = juncao_->origem(row, column);
+        if (!o)
+            return {};
+        return o->fonte == 0 ? juncao_->fontes[0].value(o->linha, o->coluna)
+                             : juncao_->valorLigacao(o->fonte, o->linha, o->coluna);
     }
     if (PQgetisnull(res_.get(), row, column))
         return {};

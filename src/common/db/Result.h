@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct pg_result;
 
@@ -51,7 +52,11 @@ private:
     struct Juncao;
     // the text of a plain result's cell; nullptr for null
     const char* texto(int row, int column, int* length) const;
+    // a plain result's row over some columns, as a key: each value as the server sent
+    // it, a null told apart from any text
+    QByteArray chave(int row, const std::vector<int>& colunas) const;
     int colunaObrigatoria(const QString& name) const;
+    std::vector<int> colunasObrigatorias(const QStringList& names) const;
 
     struct Free {
         void operator()(pg_result* r) const;
