@@ -1,5 +1,6 @@
 #include "common/ModeloGrade.h"
 
+#include "common/Error.h"
 #include "common/PapeisGrade.h"
 
 #include <QColor>
@@ -27,48 +28,91 @@ int ModeloGrade::indiceCampo(const QString& campo) const
 
 void ModeloGrade::carrega(const Result& r)
 {
-    // Each row is made with room for the tick, so taking it over below copies nothing.
-    QList<QVector<QVariant>> linhas;
-    linhas.reserve(r.rowCount());
-    const int colunas = r.columnCount();
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QVector<QVariant> linha;
-        linha.reserve(colunas + 1);
-        for (int c = 0; c < colunas; ++c)
-            linha.append(r.value(i, c));
-        linhas.append(std::move(linha));
-    }
-    carrega(r.columnNames(), std::move(linhas));
+    beginResetModel();
+    resultado_ = r;
+    deResultado_ = true;
+    linhas_.clear();
+    abre(r.columnNames(), r.rowCount());
+    endResetModel();
 }
 
 void ModeloGrade::carrega(QStringList campos, QList<QVector<QVariant>> linhas)
 {
     beginResetModel();
-    campos_ = std::move(campos);
+    resultado_ = Result();
+    deResultado_ = false;
+    const int total = int(linhas.size());
     linhas_ = std::move(linhas);
+    abre(std::move(campos), total);
+    endResetModel();
+}
+
+void ModeloGrade::abre(QStringList campos, int linhas)
+{
+    campos_ = std::move(campos);
     campoMarca_ = indiceCampo(QString::fromLatin1(campoMarcacao));
     if (campoMarca_ < 0) {
         campos_.append(QString::fromLatin1(campoMarcacao));
         campoMarca_ = int(campos_.size()) - 1;
     }
     // Reopening always clears the ticks, whatever the query returned.
-    for (auto& linha : linhas_) {
-        linha.resize(campos_.size());
-        linha[campoMarca_] = 0;
-    }
+    marcas_.assign(std::size_t(linhas), 0);
+    ordenacao_.assign(std::size_t(colunas_.size()), std::nullopt);
     campoSituacao_ = indiceCampo(QStringLiteral("SITUACAO"));
     for (int c = 0; c < colunas_.size(); ++c)
         camposColuna_[c] = indiceCampo(colunas_[c].campo);
     aberto_ = true;
-    endResetModel();
 }
 
 void ModeloGrade::fecha()
 {
     beginResetModel();
+    resultado_ = Result();
+    deResultado_ = false;
     linhas_.clear();
+    marcas_.clear();
+    ordenacao_.assign(std::size_t(colunas_.size()), std::nullopt);
     aberto_ = false;
     endResetModel();
+}
+
+QVariant ModeloGrade::valorCampo(int linha, int campo) const
+{
+    if (campo == campoMarca_)
+        return marcas_[std::size_t(linha)] ? 1 : 0;
+    if (!deResultado_)
+        return linhas_[linha].value(campo);
+    if (campo < 0 || campo >= resultado_.columnCount())
+        return {};
+    try {
+        return resultado_.value(linha, campo);
+    } catch (const Error& e) {
+        // A value the grid cannot read (a numeric NaN) shows empty; a paint must not throw.
+        qWarning("%s", qUtf8Printable(e.message()));
+        return {};
+    }
+}
+
+QVariant ModeloGrade::valorColuna(int linha, int coluna) const
+{
+    return coluna == colunaMarcacao_ ? QVariant(marcado(linha) ? 1 : 0) : valorCampo(linha, camposColuna_[coluna]);
+}
+
+QVariant ModeloGrade::valorOrdenacao(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= totalLinhas() || coluna < 0 || coluna >= colunas_.size())
+        return {};
+    if (coluna == colunaMarcacao_) // ticks change; they are not copied
+        return valorColuna(linha, coluna);
+    auto& copia = ordenacao_[std::size_t(coluna)];
+    if (!copia) {
+        QVector<QVariant> valores;
+        valores.reserve(totalLinhas());
+        for (int i = 0; i < totalLinhas(); ++i)
+            valores.append(valorColuna(i, coluna));
+        copia = std::move(valores);
+    }
+    return (*copia)[linha];
 }
 
 int ModeloGrade::coluna(const QString& campo) const
@@ -81,22 +125,22 @@ int ModeloGrade::coluna(const QString& campo) const
 
 QVariant ModeloGrade::valor(int linha, const QString& campo) const
 {
-    if (linha < 0 || linha >= linhas_.size())
+    if (linha < 0 || linha >= totalLinhas())
         return {};
     const int i = indiceCampo(campo);
-    return i < 0 ? QVariant() : linhas_[linha].value(i);
+    return i < 0 ? QVariant() : valorCampo(linha, i);
 }
 
 bool ModeloGrade::marcado(int linha) const
 {
-    return linha >= 0 && linha < linhas_.size() && linhas_[linha].value(campoMarca_).toInt() == 1;
+    return linha >= 0 && linha < totalLinhas() && marcas_[std::size_t(linha)];
 }
 
 void ModeloGrade::defineMarca(int linha, bool valor)
 {
-    if (linha < 0 || linha >= linhas_.size() || marcado(linha) == valor)
+    if (linha < 0 || linha >= totalLinhas() || marcado(linha) == valor)
         return;
-    linhas_[linha][campoMarca_] = valor ? 1 : 0;
+    marcas_[std::size_t(linha)] = valor ? 1 : 0;
     if (colunaMarcacao_ >= 0) {
         const QModelIndex i = index(linha, colunaMarcacao_);
         emit dataChanged(i, i, { Qt::CheckStateRole, Qt::EditRole });
@@ -109,9 +153,9 @@ void ModeloGrade::defineMarcas(const QList<int>& linhas, const QList<bool>& valo
     int ultima = -1;
     for (qsizetype k = 0; k < linhas.size() && k < valores.size(); ++k) {
         const int linha = linhas[k];
-        if (linha < 0 || linha >= linhas_.size())
+        if (linha < 0 || linha >= totalLinhas())
             continue;
-        linhas_[linha][campoMarca_] = valores[k] ? 1 : 0;
+        marcas_[std::size_t(linha)] = valores[k] ? 1 : 0;
         primeira = primeira < 0 ? linha : qMin(primeira, linha);
         ultima = qMax(ultima, linha);
     }
@@ -123,7 +167,7 @@ void ModeloGrade::defineMarcas(const QList<int>& linhas, const QList<bool>& valo
 QList<int> ModeloGrade::linhasMarcadas() const
 {
     QList<int> out;
-    for (int i = 0; i < linhas_.size(); ++i)
+    for (int i = 0; i < totalLinhas(); ++i)
         if (marcado(i))
             out.append(i);
     return out;
@@ -139,9 +183,9 @@ QList<QVariant> ModeloGrade::valoresMarcados(const QString& campo) const
 
 bool ModeloGrade::destacada(int linha) const
 {
-    if (destacadas_.isEmpty() || campoSituacao_ < 0 || linha < 0 || linha >= linhas_.size())
+    if (destacadas_.isEmpty() || campoSituacao_ < 0 || linha < 0 || linha >= totalLinhas())
         return false;
-    return destacadas_.contains(linhas_[linha].value(campoSituacao_).toString());
+    return destacadas_.contains(valorCampo(linha, campoSituacao_).toString());
 }
 
 QString motivoDestaque(const QString& situacao)
@@ -155,21 +199,21 @@ QString motivoDestaque(const QString& situacao)
 
 QString ModeloGrade::texto(int linha, int coluna) const
 {
-    if (linha < 0 || linha >= linhas_.size() || coluna < 0 || coluna >= colunas_.size())
+    if (linha < 0 || linha >= totalLinhas() || coluna < 0 || coluna >= colunas_.size())
         return {};
     if (coluna == colunaMarcacao_)
         return marcado(linha) ? QStringLiteral("1") : QStringLiteral("0");
     const int campo = camposColuna_[coluna];
-    return campo < 0 ? QString() : textoValor(linhas_[linha].value(campo), colunas_[coluna].formato, locale_);
+    return campo < 0 ? QString() : textoValor(valorCampo(linha, campo), colunas_[coluna].formato, locale_);
 }
 
-int ModeloGrade::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(linhas_.size()); }
+int ModeloGrade::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : totalLinhas(); }
 
 int ModeloGrade::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(colunas_.size()); }
 
 QVariant ModeloGrade::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= linhas_.size() || index.column() >= colunas_.size())
+    if (!index.isValid() || index.row() >= totalLinhas() || index.column() >= colunas_.size())
         return {};
     const int linha = index.row();
     const int coluna = index.column();
@@ -178,16 +222,14 @@ QVariant ModeloGrade::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return ehMarcacao ? QVariant() : QVariant(texto(linha, coluna));
     case Qt::EditRole:
-        if (ehMarcacao)
-            return marcado(linha) ? 1 : 0;
-        return camposColuna_[coluna] < 0 ? QVariant() : linhas_[linha].value(camposColuna_[coluna]);
+        return valorColuna(linha, coluna);
     case Qt::CheckStateRole:
         return ehMarcacao ? QVariant(marcado(linha) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ForegroundRole:
         return QColor(destacada(linha) ? Qt::red : Qt::black);
     case Qt::ToolTipRole:
         // A red row says why it is red.
-        return destacada(linha) ? QVariant(motivoDestaque(linhas_[linha].value(campoSituacao_).toString())) : QVariant();
+        return destacada(linha) ? QVariant(motivoDestaque(valorCampo(linha, campoSituacao_).toString())) : QVariant();
     case Qt::TextAlignmentRole:
         switch (colunas_[coluna].formato) {
         case FormatoColuna::Numero:
@@ -207,7 +249,7 @@ QVariant ModeloGrade::data(const QModelIndex& index, int role) const
 
 bool ModeloGrade::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.column() != colunaMarcacao_ || index.row() >= linhas_.size())
+    if (!index.isValid() || index.column() != colunaMarcacao_ || index.row() >= totalLinhas())
         return false;
     bool marcar = false;
     if (role == Qt::CheckStateRole)

@@ -4,6 +4,10 @@
 // column (`marcacao`) gets a tick per row (SELECIONADO), edited in memory only: it is
 // never written back, and every reload starts with no row ticked. Cells become text
 // through textoValor in the locale the window gives.
+// A query's rows stay in their Result and are read when a cell is asked for: a list of
+// fifty thousand orders is not copied into millions of QVariants to show the thirty on
+// screen. Sorting reads a column many times, so it reads it through a copy of that
+// column made once (valorOrdenacao).
 #include "common/TextoValor.h"
 #include "common/db/Result.h"
 
@@ -12,6 +16,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <QVector>
+#include <optional>
+#include <vector>
 
 namespace rot {
 
@@ -39,7 +45,7 @@ public:
     // Drops every row (the list is closed).
     void fecha();
     bool aberto() const { return aberto_; }
-    int totalLinhas() const { return int(linhas_.size()); }
+    int totalLinhas() const { return int(marcas_.size()); }
 
     const QList<ColunaLista>& colunas() const { return colunas_; }
     // Grid column of a field; -1 when the grid does not show it.
@@ -62,6 +68,9 @@ public:
 
     // The text a cell shows, as the grid and its filter read it.
     QString texto(int linha, int coluna) const;
+    // A cell's value as sorting compares it (the EditRole value), from a copy of the
+    // column kept until the rows change.
+    QVariant valorOrdenacao(int linha, int coluna) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -72,11 +81,19 @@ public:
 
 private:
     int indiceCampo(const QString& campo) const;
+    void abre(QStringList campos, int linhas);
+    // A field of a row, from the query's Result or the rows given; the tick for SELECIONADO.
+    QVariant valorCampo(int linha, int campo) const;
+    QVariant valorColuna(int linha, int coluna) const;
 
     QList<ColunaLista> colunas_;
     QVector<int> camposColuna_; // field index of each grid column (-1 when absent)
     QStringList campos_;
-    QList<QVector<QVariant>> linhas_;
+    Result resultado_;                // the query's rows, when loaded from a query
+    bool deResultado_ = false;
+    QList<QVector<QVariant>> linhas_; // else the rows given
+    std::vector<char> marcas_;        // one tick per row
+    mutable std::vector<std::optional<QVector<QVariant>>> ordenacao_; // per grid column
     int campoMarca_ = -1;
     int campoSituacao_ = -1;
     int colunaMarcacao_ = -1;

@@ -104,8 +104,8 @@ std::optional<int> comparaNumeros(const QVariant& a, const QVariant& b)
 
 bool FiltroGrade::lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const
 {
-    const QVariant a = sourceModel()->data(esquerda, Qt::EditRole);
-    const QVariant b = sourceModel()->data(direita, Qt::EditRole);
+    const QVariant a = modelo_->valorOrdenacao(esquerda.row(), esquerda.column());
+    const QVariant b = modelo_->valorOrdenacao(direita.row(), direita.column());
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull(); // empty cells first
     if (const auto ordem = comparaNumeros(a, b))

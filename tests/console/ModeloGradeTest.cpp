@@ -5,6 +5,7 @@
 #include "console/ColunasConsole.h"
 #include "console/FiltroGrade.h"
 #include "console/MarcacaoGrade.h"
+#include "support/TestDatabase.h"
 #include "common/ModeloGrade.h"
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace rot;
+using rot::test::DatabaseTest;
 
 namespace {
 
@@ -307,4 +309,42 @@ TEST_F(ListaEmMemoria, MarcaRegistrosInterrompidoPorErroRelataEMantemOQueJaMarco
     ASSERT_EQ(interacao.mensagens().size(), 1);
     EXPECT_EQ(interacao.mensagens()[0].tipo, TipoMensagem::Erro);
     EXPECT_EQ(interacao.mensagens()[0].texto, "Ocorreu o seguinte erro: janela indisponível");
+}
+
+// A grid over a query's rows reads them from the Result: the query's own SELECIONADO
+// never ticks a row, a sort after a reload follows the new rows, and a value the grid
+// cannot read (a numeric NaN) leaves its cell empty instead of failing the paint.
+TEST_F(DatabaseTest, GradeSobreResultadoLeAsLinhasDaConsulta)
+{
+    const auto consulta = [&](const char* pesos) {
+        return db().exec(QStringLiteral("SELECT 1 AS SELECIONADO, p.n AS SEQUENCIAL_PEDIDO, 'L' AS SITUACAO,"
+                                        " 'Cliente ' || p.n AS RAZAO_SOCIAL, DATE '2026-03-05' AS DATA_EMISSAO,"
+                                        " p.peso AS TOTAL_PESO, 1 AS TOTAL_QTDE"
+                                        " FROM unnest(ARRAY[101, 102, 103], CAST(:pesos AS numeric[])) AS p(n, peso)"),
+                         { { QStringLiteral("pesos"), QString::fromLatin1(pesos) } });
+    };
+    ModeloGrade modelo { colunasPendentes(), QLocale(QLocale::Portuguese, QLocale::Brazil) };
+    FiltroGrade filtro { &modelo };
+    const int peso = modelo.coluna(QStringLiteral("TOTAL_PESO"));
+
+    modelo.carrega(consulta("{3.5, 1.25, 2}"));
+    ASSERT_EQ(modelo.totalLinhas(), 3);
+    EXPECT_TRUE(modelo.linhasMarcadas().isEmpty());
+    EXPECT_EQ(modelo.valor(0, QStringLiteral("selecionado")).toInt(), 0);
+    EXPECT_EQ(modelo.texto(1, peso), "1,25");
+    EXPECT_EQ(modelo.valor(2, QStringLiteral("razao_social")).toString(), "Cliente 103");
+    filtro.sort(peso, Qt::AscendingOrder);
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 1, 2, 0 }));
+
+    // ticks sort as they stand now
+    modelo.defineMarca(2, true);
+    filtro.sort(modelo.colunaMarcacao(), Qt::DescendingOrder);
+    EXPECT_EQ(filtro.linhaFonte(0), 2);
+
+    modelo.carrega(consulta("{1, 3, NaN}"));
+    EXPECT_TRUE(modelo.linhasMarcadas().isEmpty());
+    filtro.sort(peso, Qt::AscendingOrder);
+    EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 2, 0, 1 })); // the unreadable cell sorts as empty
+    EXPECT_EQ(modelo.texto(2, peso), "");
+    EXPECT_FALSE(modelo.data(modelo.index(2, peso), Qt::EditRole).isValid());
 }
