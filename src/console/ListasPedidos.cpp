@@ -78,10 +78,9 @@ Variante variante(ListaPedidos lista)
         };
     case ListaPedidos::Enviados:
         // An order has at most one integration row (unique per order): joining it once,
-        // inside the selection, both selects the sent orders and gives their file (the
-        // one file of the group, read without grouping by it, which would cost a sort).
+        // inside the selection, both selects the sent orders and gives their file.
         return {
-            { { "NOME_ARQUIVO", QStringLiteral("MIN(PI.NOME_ARQUIVO)") } },
+            { { "NOME_ARQUIVO", QStringLiteral("PI.NOME_ARQUIVO") } },
             { { "NOME_ARQUIVO", { { Pedidos, "" } } } },
             { QStringLiteral("PI.SITUACAO_INTEGRACAO = 'E'") },
             QStringLiteral("\n  JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
@@ -258,10 +257,9 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
         // NULL without a note: the customer's trade name takes its place
         { "OBSERVACAO_PEDIDO", QStringLiteral("SUBSTR(NULLIF(P.OBSERVACAO_PEDIDO, ''), 1, 20)") },
         { "TEMPO_SERVICO", QStringLiteral("COALESCE(P.HORA_FINAL - P.HORA_INICIAL, 20)") },
-        // an order whose items have no value totals 0.00 (the test once per order)
-        { "TOTAL_QTDE", QStringLiteral("SUM(%1)").arg(sqlQuantidadeItem()) },
-        { "TOTAL_PESO", QStringLiteral("SUM(%1)").arg(sqlPesoItem()) },
-        { "VALOR_TOTAL", QStringLiteral("COALESCE(SUM(ROUND(%1, 2)), 0.00)").arg(sqlValorItem()) },
+        { "TOTAL_QTDE", QStringLiteral("T.TOTAL_QTDE") },
+        { "TOTAL_PESO", QStringLiteral("T.TOTAL_PESO") },
+        { "VALOR_TOTAL", QStringLiteral("T.VALOR_TOTAL") },
         { "ID_ENTRADA", QStringLiteral("'A'") },
         // the keys of what completes the row
         { "CODIGO_CLIENTE_PEDIDO", QStringLiteral("COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)") },
@@ -274,20 +272,27 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
     for (const ColunaPedido& c : colunas)
         expressoes << QStringLiteral("%1 AS %2").arg(c.expressao, QLatin1String(c.nome));
 
-    // One pass over the orders and their unlabelled items, grouped by the order's key:
-    // the orders come in key order, so the grouping needs no sort and neither does the
-    // list. An order without such items has no totals and leaves every list. What many
-    // orders share (customer, representative, category) is read once by the
-    // complements, not carried on every row.
+    // The orders the list selects, each with the totals of its unlabelled items, summed
+    // beside it: the orders are found by the best path the server has (the period's
+    // index, the sent orders' table) and sorted once, and no item row carries the
+    // order's columns through a grouping. An order without such items has no totals and
+    // leaves every list. What many orders share (customer, representative, category) is
+    // read once by the complements, not carried on every row.
     return QStringLiteral("SELECT %1\n"
                           "  FROM NORAX_VEN.PEDIDO P%2\n"
-                          "  JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
-                          "  JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
-                          " WHERE %3\n"
-                          "   AND IT.ROTULO IS NULL\n"
-                          " GROUP BY P.SEQUENCIAL_PEDIDO\n"
+                          " CROSS JOIN LATERAL (\n"
+                          "  SELECT SUM(%3) AS TOTAL_QTDE,\n"
+                          "         SUM(%4) AS TOTAL_PESO,\n"
+                          // an order whose items have no value totals 0.00 (the test once per order)
+                          "         COALESCE(SUM(ROUND(%5, 2)), 0.00) AS VALOR_TOTAL\n"
+                          "    FROM NORAX_VEN.ITEM_PEDIDO IT\n"
+                          "    JOIN NORAX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
+                          "   WHERE IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
+                          "     AND IT.ROTULO IS NULL\n"
+                          "  HAVING count(*) > 0) T\n"
+                          " WHERE %6\n"
                           " ORDER BY P.SEQUENCIAL_PEDIDO")
-        .arg(expressoes.join(QStringLiteral(",\n       ")), v.juncaoPedido,
+        .arg(expressoes.join(QStringLiteral(",\n       ")), v.juncaoPedido, sqlQuantidadeItem(), sqlPesoItem(), sqlValorItem(),
              (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND ")));
 }
 
@@ -302,6 +307,10 @@ void planejaComoAsListas(Database& db)
     // month's orders were read in half the time without them), and they would take the
     // cores of the other users of the host's server.
     db.exec(QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+    // The per-order totals are costed per order, which takes a period of tens of
+    // thousands of orders over the thresholds for compiling the statement: compiling
+    // costs more than the whole list (measured on two months of a distributor's orders).
+    db.exec(QStringLiteral("SET LOCAL jit = off"));
 }
 
 QList<ComplementoLista> complementosDaLista(ListaPedidos lista, const Result& pedidos)
