@@ -75,11 +75,10 @@ QString literal(const QString& valor) { return u'\'' + QString(valor).replace(u'
 
 QString comLiterais(QString sql, const Periodo& p, const Parametros& par)
 {
-    const auto texto = literal;
     sql.replace(QStringLiteral(":empresa"), QString::number(empresa()));
-    sql.replace(QStringLiteral(":data_inicial"), texto(p.inicio.toString(Qt::ISODate)));
-    sql.replace(QStringLiteral(":data_final"), texto(p.fim.toString(Qt::ISODate)));
-    sql.replace(QStringLiteral(":situacao"), par.situacao.isNull() ? QStringLiteral("NULL") : texto(par.situacao.toString()));
+    sql.replace(QStringLiteral(":data_inicial"), literal(p.inicio.toString(Qt::ISODate)));
+    sql.replace(QStringLiteral(":data_final"), literal(p.fim.toString(Qt::ISODate)));
+    sql.replace(QStringLiteral(":situacao"), par.situacao.isNull() ? QStringLiteral("NULL") : literal(par.situacao.toString()));
     return sql;
 }
 

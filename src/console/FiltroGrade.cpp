@@ -24,7 +24,6 @@ FiltroGrade::FiltroGrade(ModeloGrade* modelo, QObject* parent)
     , modelo_(modelo)
 {
     setSourceModel(modelo);
-    setSortRole(Qt::EditRole);
     // A tick must not move its row while a walk is ticking rows one by one.
     setDynamicSortFilter(false);
 }
