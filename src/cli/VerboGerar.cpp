@@ -13,7 +13,7 @@
 #include "console/ListasPedidos.h"
 #include "export/AvisosExportacao.h"
 #include "export/ExportacaoPedidos.h"
-#include "export/Windows1252.h"
+#include "common/Windows1252.h"
 #include "export/sefaz/TF_SEFAZ.h"
 
 #include <QTextStream>

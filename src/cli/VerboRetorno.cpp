@@ -11,7 +11,7 @@
 #include "common/InteracaoRoteirizada.h"
 #include "console/Layout.h"
 #include "console/ListasPedidos.h"
-#include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
+#include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 #include "import/ImportadorArquivo.h"
 #include "monitoring/MonitoramentoViagens.h"
 #include "monitoring/SaidaLog.h"

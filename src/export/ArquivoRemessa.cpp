@@ -3,7 +3,7 @@
 #include "common/Error.h"
 #include "common/Funcoes.h"
 #include "common/PublicacaoArquivo.h"
-#include "export/Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <QDir>
 #include <QFile>

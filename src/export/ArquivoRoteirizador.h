@@ -8,7 +8,7 @@
 #include "common/Interacao.h"
 #include "common/db/Database.h"
 #include "common/db/Result.h"
-#include "export/FormatoNumerico.h"
+#include "common/FormatoRegional.h"
 #include "export/RegistrosExportacao.h"
 
 #include <QDateTime>

@@ -21,7 +21,7 @@ public:
     {
     }
     QVariant valor(const QString& campo) const { return linhas_.valor(linha_, campo); }
-    QString texto(const QString& campo) const { return TextoCelula(valor(campo), locale_); }
+    QString texto(const QString& campo) const { return textoValor(valor(campo), FormatoColuna::Texto, locale_); }
     // Padded with blanks, never trimmed; a longer value keeps its first characters.
     QString direita(const QString& campo, int largura) const { return PreencheEsquerda(texto(campo), largura); }
     QString esquerda(const QString& campo, int largura) const { return PreencheDireita(texto(campo), largura); }

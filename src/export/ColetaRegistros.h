@@ -3,7 +3,7 @@
 // order and a row counts when its SELECIONADO is 1, so a row hidden by the grid's
 // filter yields no record.
 #include "console/RegistroIntegracao.h"
-#include "export/FormatoNumerico.h"
+#include "common/FormatoRegional.h"
 #include "common/LinhasGrade.h"
 #include "export/RegistrosExportacao.h"
 

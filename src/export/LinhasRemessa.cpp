@@ -3,7 +3,7 @@
 #include "common/Decimal.h"
 #include "common/Texto.h"
 #include "export/FormataCampo.h"
-#include "export/FormatoNumerico.h"
+#include "common/FormatoRegional.h"
 
 #include <QStringList>
 

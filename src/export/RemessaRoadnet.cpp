@@ -1,6 +1,6 @@
 // The Roadnet remessa files.
 #include "export/ArquivoRemessa.h"
-#include "export/FormatoNumerico.h"
+#include "common/FormatoRegional.h"
 #include "export/GeracaoRemessa.h"
 #include "export/LinhasRemessa.h"
 #include "export/RemessaArquivos.h"

@@ -161,14 +161,14 @@ qlonglong ImportadorPathFind::processaRetorno(const QString& caminho, qlonglong 
     return processa(TipoRetorno::PathFind, caminho, codigo_empresa);
 }
 
-qlonglong ImportadorPathFind::processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa)
+qlonglong ImportadorPathFind::processaRetornoMonitorado(const QString& caminho, qlonglong codigo_empresa)
 {
     return processa(TipoRetorno::PathFindMonitoramento, caminho, codigo_empresa);
 }
 
 qlonglong ImportadorPathFind::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
 {
-    return monitoramento ? processaRetorno14_6(caminho, codigo_empresa) : processaRetorno(caminho, codigo_empresa);
+    return monitoramento ? processaRetornoMonitorado(caminho, codigo_empresa) : processaRetorno(caminho, codigo_empresa);
 }
 
 std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(Database& db, Interacao& ui, const Result& parametros)

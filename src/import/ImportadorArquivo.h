@@ -62,7 +62,7 @@ public:
     // The standard stop layout.
     qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
     // The stop layout used with trip monitoring: route code, idRoute, point of interest.
-    qlonglong processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa);
+    qlonglong processaRetornoMonitorado(const QString& caminho, qlonglong codigo_empresa);
     qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) override;
 
     // Chosen by the company: trip monitoring on (1) with the PathFind API family ("P").

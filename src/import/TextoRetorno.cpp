@@ -1,30 +1,9 @@
 #include "import/TextoRetorno.h"
 
 #include "common/Error.h"
+#include "common/Windows1252.h"
 
 namespace rot::retorno {
-
-namespace {
-
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unused codes stay as
-// their Latin-1 control characters.
-constexpr char16_t kAlto[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
-
-QString deWindows1252(const char* dados, qsizetype tamanho)
-{
-    QString texto(tamanho, Qt::Uninitialized);
-    QChar* saida = texto.data();
-    for (qsizetype i = 0; i < tamanho; ++i) {
-        const auto b = static_cast<unsigned char>(dados[i]);
-        saida[i] = b >= 0x80 && b < 0xA0 ? QChar(kAlto[b - 0x80]) : QChar(b);
-    }
-    return texto;
-}
-
-} // namespace
 
 QStringList linhasDoArquivo(const QByteArray& bytes)
 {
@@ -38,7 +17,7 @@ QStringList linhasDoArquivo(const QByteArray& bytes)
         qsizetype corte = fim;
         if (corte > inicio && bytes.at(corte - 1) == '\r')
             --corte;
-        linhas.append(deWindows1252(bytes.constData() + inicio, corte - inicio));
+        linhas.append(DeWindows1252(bytes.constData() + inicio, corte - inicio));
         inicio = proximo;
     }
     return linhas;

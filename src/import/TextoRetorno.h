@@ -12,7 +12,7 @@
 namespace rot::retorno {
 
 // The file's lines without their ends (CR LF, or a bare LF); a last line end does not
-// open an empty line after it. Bytes are read as Windows-1252.
+// open an empty line after it. Bytes are read as Windows-1252 (common/Windows1252.h).
 QStringList linhasDoArquivo(const QByteArray& bytes);
 
 // A decimal number written with "."; rot::Error naming line and field otherwise

@@ -2,7 +2,8 @@
 // products, vehicle types and vehicles, the lookup of a vehicle's owner as a carrier, and
 // the vehicle load that sends one vehicle with what it refers to.
 #include "common/db/Database.h"
-#include "export/FormatoNumerico.h"
+#include "common/FormatoRegional.h"
+#include "common/TextoValor.h"
 #include "monitoring/ChamadaRavex.h"
 #include "monitoring/MonitoramentoViagens.h"
 #include "monitoring/TextosMonitoramento.h"
@@ -16,7 +17,7 @@ using namespace detalhe;
 
 QString MonitoramentoViagens::textoCampo(const QVariant& valor) const
 {
-    return TextoCelula(valor, LocaleRegional());
+    return textoValor(valor, FormatoColuna::Texto, LocaleRegional());
 }
 
 QString MonitoramentoViagens::textoPonto(const QVariant& valor) const

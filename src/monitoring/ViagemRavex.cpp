@@ -5,7 +5,7 @@
 
 #include "common/db/Database.h"
 #include "common/TextoValor.h"
-#include "export/FormatoNumerico.h"
+#include "common/FormatoRegional.h"
 #include "monitoring/ChamadaRavex.h"
 #include "monitoring/ConsultasViagemRavex.h"
 #include "monitoring/TextosMonitoramento.h"

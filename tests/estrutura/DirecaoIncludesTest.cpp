@@ -1,8 +1,7 @@
-// The wings of src/ depend on each other one way only. Every quoted #include of a
-// source file is checked against the allowed direction:
-//   common <- console <- export <- monitoring,  console/monitoring <- import,
-//   every wing <- host (the plug-in) and cli;
-// a file outside a ui/ folder never includes one; export and import stay apart.
+// The wings of src/ depend on each other one way only, on four levels. Every quoted
+// #include of a source file is checked against the allowed direction:
+//   common <- console <- export, import, monitoring (side by side) <- host (the plug-in), cli;
+// the three wings never include one another; a file outside a ui/ folder never includes one.
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
@@ -19,8 +18,8 @@ const QMap<QString, QSet<QString>>& permitidos()
         { "common", { "common" } },
         { "console", { "common", "console" } },
         { "export", { "common", "console", "export" } },
-        { "monitoring", { "common", "console", "export", "monitoring" } },
-        { "import", { "common", "console", "monitoring", "import" } },
+        { "import", { "common", "console", "import" } },
+        { "monitoring", { "common", "console", "monitoring" } },
         { "host", { "common", "console", "export", "monitoring", "import", "host" } },
         { "cli", { "common", "console", "export", "monitoring", "import", "cli" } },
     };
@@ -73,6 +72,17 @@ TEST(DirecaoIncludes, RegraDeCadaDirecao)
              Caso { "export/Roteiro.cpp", "import/Retorno.h", false },
              Caso { "import/Retorno.cpp", "export/ColetaRegistros.h", false },
              Caso { "console/Layout.cpp", "export/RemessaArquivos.h", false },
+             // export, import and monitoring stand side by side
+             Caso { "import/ChecagemPedidos.cpp", "console/Layout.h", true },
+             Caso { "monitoring/ViagemRavex.cpp", "common/FormatoRegional.h", true },
+             Caso { "import/ImportadorArquivo.cpp", "export/ExportacaoPedidos.h", false },
+             Caso { "import/ui/ProcessarRetorno.cpp", "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h", false },
+             Caso { "import/ImportadorVisilog.cpp", "monitoring/MonitoramentoViagens.h", false },
+             Caso { "monitoring/ViagemRavex.cpp", "export/FormatoNumerico.h", false },
+             Caso { "monitoring/RetornoRavex.cpp", "import/ProcessamentoRetorno.h", false },
+             Caso { "export/EnvioVisilog.cpp", "monitoring/Mascara.h", false },
+             Caso { "host/ui/Biblioteca.cpp", "monitoring/ui/OperacoesMonitoramento.h", true },
+             Caso { "cli/VerboRetorno.cpp", "import/visilog/VisiLog_Rotas_PRO_WSSoap.h", true },
          })
         EXPECT_EQ(violacao(QString::fromLatin1(c.arquivo), QString::fromLatin1(c.incluido)).isEmpty(), c.permitido)
             << c.arquivo << " -> " << c.incluido;

@@ -16,8 +16,10 @@ void RemessaTeste::SetUp()
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(dir_.isValid());
+    // No regional setting: the installation's default (pt_BR) writes the expected bytes,
+    // whatever the machine's locale (the suite also runs these under C and pt_BR).
     localeAnterior_ = qgetenv("ROT_LOCALE");
-    qputenv("ROT_LOCALE", "pt_BR");
+    qunsetenv("ROT_LOCALE");
     carregaDadosRemessa(db());
 }
 

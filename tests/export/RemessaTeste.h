@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of the remessa writer tests: the test company in a fresh database, an export
-// folder of its own, the scripted seam, Brazilian regional settings, and comparison of
+// folder of its own, the scripted seam, no regional setting (so pt_BR), and comparison of
 // a written file with its expected copy under tests/fixtures/remessa.
 #include "DadosRemessa.h"
 #include "common/InteracaoRoteirizada.h"

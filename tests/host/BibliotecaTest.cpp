@@ -156,7 +156,7 @@ TEST_F(BibliotecaHost, SegundoDBSyncComAJanelaAbertaSegueNaNovaConexao)
     test::empresaCorrente(*host_, 1);
     lib().DBSync(host_->handle());
     QStringList erros;
-    lib().F_Erro()->exibeModal = [&](QDialog*) { erros << lib().F_Erro()->Memo1->toPlainText(); };
+    lib().F_Erro()->exibeModal = [&](QDialog*) { erros << lib().F_Erro()->memoMensagem->toPlainText(); };
     lib().Ex_F_IntegracaoPedidosRoteirizacao(false);
     auto* janela = qobject_cast<ui::TF_IntegracaoPedidosRoteirizacao*>(lib().janelaIntegracao());
     ASSERT_NE(janela, nullptr);

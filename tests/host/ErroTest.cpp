@@ -64,7 +64,7 @@ TEST_F(JanelaErro, MostraOTextoDoBancoECopiaAsInformacoesTecnicas)
               " LANGUAGE sql AS $$ SELECT 'Traduzido: ' || p_mensagem $$");
     janela_.Translate(nullptr, Error("ERRO 123"));
     EXPECT_EQ(exibidas_, QStringList { "F_Erro" });
-    EXPECT_EQ(janela_.Memo1->toPlainText(), "Traduzido: ERRO 123");
+    EXPECT_EQ(janela_.memoMensagem->toPlainText(), "Traduzido: ERRO 123");
     janela_.CopiarInformacoesTecnicas();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("****** Mensagem Exibida ******\nTraduzido: ERRO 123\n\n"
@@ -81,7 +81,7 @@ TEST_F(JanelaErro, SqlEPosicaoSoNasInformacoesTecnicas)
     } catch (const Error& e) {
         janela_.Translate(nullptr, e);
     }
-    const QString exibida = janela_.Memo1->toPlainText();
+    const QString exibida = janela_.memoMensagem->toPlainText();
     EXPECT_TRUE(exibida.contains("tabela_que_nao_existe", Qt::CaseInsensitive)) << exibida.toStdString();
     EXPECT_FALSE(exibida.contains("SELECT")) << exibida.toStdString();
     EXPECT_FALSE(exibida.contains("LINE")) << exibida.toStdString();
@@ -96,7 +96,7 @@ TEST_F(JanelaErro, SemTraducaoPossivelMostraAMensagemOriginal)
 {
     db().exec("DROP FUNCTION NORAX.PKG_ERRO_MENSAGEM_ERRO(text)");
     janela_.Translate(nullptr, Error("conexão perdida"));
-    EXPECT_EQ(janela_.Memo1->toPlainText(), "conexão perdida");
+    EXPECT_EQ(janela_.memoMensagem->toPlainText(), "conexão perdida");
 }
 
 // The function answers, but with nothing to say: the window still says something.
@@ -109,7 +109,7 @@ TEST_F(JanelaErro, TraducaoNulaOuVaziaMostraAMensagemOriginal)
         exibidas_.clear();
         janela_.Translate(nullptr, Error("ERRO 456: valor inválido"));
         EXPECT_EQ(exibidas_, QStringList { "F_Erro" }) << resposta;
-        EXPECT_EQ(janela_.Memo1->toPlainText(), "ERRO 456: valor inválido") << resposta;
+        EXPECT_EQ(janela_.memoMensagem->toPlainText(), "ERRO 456: valor inválido") << resposta;
         EXPECT_EQ(janela_.sMensagemTecnica, "ERRO 456: valor inválido") << resposta;
     }
 }

@@ -59,8 +59,9 @@ void pedidoRavex(Database& db)
 
 void RavexTest::SetUp()
 {
+    // No regional setting: the installation's default (pt_BR) writes the bodies.
     localeAnterior_ = qgetenv("ROT_LOCALE");
-    qputenv("ROT_LOCALE", "pt_BR");
+    qunsetenv("ROT_LOCALE");
     MonitoramentoTest::SetUp();
     recursosRavex(db());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Ravex's master data and orders on the monitoring engine's ground: the resources of the
 // Ravex API, a small fleet and an order of customer 100 whose name carries quotes, a
-// backslash and accents; the workstation's locale pinned to Brazilian Portuguese (the
-// ERP's numbers read with a decimal comma).
+// backslash and accents; no regional setting, so the installation's default (Brazilian
+// Portuguese: the ERP's numbers read with a decimal comma).
 #include "monitoring/CenarioMonitoramento.h"
 
 #include <QJsonObject>

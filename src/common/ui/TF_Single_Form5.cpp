@@ -57,9 +57,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
                            style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(B_Sair, &QToolButton::clicked, this, &TF_Single_Form5::B_SairClick);
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    menuSair = new QMenu(this);
+    menuSair->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = menuSair->addAction(QStringLiteral("&Sair"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);
@@ -67,7 +67,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     connect(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu3->popup(mapToGlobal(p)); });
+            [this](const QPoint& p) { menuSair->popup(mapToGlobal(p)); });
 
     auto* corpo = new QWidget(this);
     corpo->setObjectName(QStringLiteral("Corpo"));

@@ -20,7 +20,7 @@ public:
     QWidget* Panel_ToolBar = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QToolButton* B_Sair = nullptr;
-    QMenu* PopupMenu3 = nullptr;
+    QMenu* menuSair = nullptr;
     QAction* Sair1 = nullptr;
 
     // Adds a toolbar button after the ones already there.

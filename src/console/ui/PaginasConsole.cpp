@@ -154,10 +154,10 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
             = new GradeConsole(QStringLiteral("cxGridInconsistentes"), colunasInconsistentes(), tabPedidosInconsistente);
         v->addWidget(cxGridInconsistentes, 1);
         auto* b = barraBotoes(v);
-        SpeedButton3 = botao(tabPedidosInconsistente, QStringLiteral("SpeedButton3"), QStringLiteral("Imprimir"));
-        SpeedButton3->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+        btnImprimeInconsistentes = botao(tabPedidosInconsistente, QStringLiteral("SpeedButton3"), QStringLiteral("Imprimir"));
+        btnImprimeInconsistentes->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
         b->addStretch(1);
-        b->addWidget(SpeedButton3);
+        b->addWidget(btnImprimeInconsistentes);
         PrintGridInconsistentes = new ImpressaoGrade(*cxGridInconsistentes, this);
         PrintGridInconsistentes->setObjectName(QStringLiteral("PrintGridInconsistentes"));
     }
@@ -176,13 +176,13 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
                                          QStringLiteral("Desmarcar Todos"));
         b_InverterSelecaoEnviados = botao(tabPedidoEnviado, QStringLiteral("b_InverterSelecaoEnviados"),
                                           QStringLiteral("Inverter Seleção"));
-        SpeedButton1 = botao(tabPedidoEnviado, QStringLiteral("SpeedButton1"),
+        btnConferenciaEnviados = botao(tabPedidoEnviado, QStringLiteral("SpeedButton1"),
                              QStringLiteral("Gerar arquivo de Conferência no Excel"));
         b->addWidget(b_SelecionarTodosEnviados);
         b->addWidget(b_DesmarcarTodosEnviados);
         b->addWidget(b_InverterSelecaoEnviados);
         b->addStretch(1);
-        b->addWidget(SpeedButton1);
+        b->addWidget(btnConferenciaEnviados);
     }
 
     // Imported runs: filled by the return subsystem.
@@ -226,8 +226,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
         auto [b, h] = topoCarga(tbProdutos, v, QStringLiteral("btnCargaProdutos"));
         btnCargaProdutos = b;
         h->addStretch(1);
-        cxGridDBTableView2 = new GradeConsole(QStringLiteral("cxGridDBTableView2"), colunasProdutos(), tbProdutos);
-        v->addWidget(cxGridDBTableView2, 1);
+        gradeProdutos = new GradeConsole(QStringLiteral("cxGridDBTableView2"), colunasProdutos(), tbProdutos);
+        v->addWidget(gradeProdutos, 1);
         selecao(tbProdutos, v, QStringLiteral("Produtos"), btnSelecionarTodosProdutos, btnDesmarcarTodosProdutos,
                 btnInverterSelecaoProdutos);
     }
@@ -238,8 +238,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
         auto [b, h] = topoCarga(tbVeiculos, v, QStringLiteral("btnCargaVeiculos"));
         btnCargaVeiculos = b;
         h->addStretch(1);
-        cxGridDBTableView1 = new GradeConsole(QStringLiteral("cxGridDBTableView1"), colunasVeiculos(), tbVeiculos);
-        v->addWidget(cxGridDBTableView1, 1);
+        gradeVeiculos = new GradeConsole(QStringLiteral("cxGridDBTableView1"), colunasVeiculos(), tbVeiculos);
+        v->addWidget(gradeVeiculos, 1);
         selecao(tbVeiculos, v, QStringLiteral("Veiculos"), btnSelecionarTodosVeiculos, btnDesmarcarTodosVeiculos,
                 btnInverterSelecaoVeiculos);
     }
@@ -248,7 +248,7 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
     {
         auto* v = colunaPagina(tbCargaClientes);
         auto [b, h] = topoCarga(tbCargaClientes, v, QStringLiteral("SpeedButton2"));
-        SpeedButton2 = b;
+        btnGeraCargaClientes = b;
         cxDtInicialCargaDados = caixaData(tbCargaClientes, QStringLiteral("cxDtInicialCargaDados"));
         cxDtFinalCargaDados = caixaData(tbCargaClientes, QStringLiteral("cxDtFinalCargaDados"));
         h->addSpacing(18);
@@ -257,9 +257,9 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
         h->addWidget(rotulo(tbCargaClientes, QStringLiteral("e"), cxDtFinalCargaDados));
         h->addWidget(cxDtFinalCargaDados);
         h->addStretch(1);
-        cxGridDBTableView3
+        gradeCargaClientes
             = new GradeConsole(QStringLiteral("cxGridDBTableView3"), colunasCargaClientes(), tbCargaClientes);
-        v->addWidget(cxGridDBTableView3, 1);
+        v->addWidget(gradeCargaClientes, 1);
     }
 }
 

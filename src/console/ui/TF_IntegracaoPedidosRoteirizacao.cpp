@@ -96,11 +96,11 @@ void TF_IntegracaoPedidosRoteirizacao::conecta()
     liga(btnDesmarcarTodosVeiculos, &TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick);
     liga(btnInverterSelecaoVeiculos, &TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick);
     liga(btnExportaExcel, &TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick);
-    liga(SpeedButton1, &TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click);
-    liga(SpeedButton3, &TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click);
+    liga(btnConferenciaEnviados, &TF_IntegracaoPedidosRoteirizacao::conferenciaEnviadosClick);
+    liga(btnImprimeInconsistentes, &TF_IntegracaoPedidosRoteirizacao::imprimeInconsistentesClick);
     liga(btnCargaProdutos, &TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick);
     liga(btnCargaVeiculos, &TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick);
-    liga(SpeedButton2, &TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click);
+    liga(btnGeraCargaClientes, &TF_IntegracaoPedidosRoteirizacao::geraCargaClientesClick);
 
     connect(cmbEmpresa, &QComboBox::activated, this, &TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp);
     connect(pgPrincipal, &QTabWidget::currentChanged, this, [this] {
@@ -134,9 +134,9 @@ void TF_IntegracaoPedidosRoteirizacao::trocaPorCodigo(F&& troca)
 ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_Pedidos() const { return cxGridPendentes->modelo(); }
 ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosInconsistente() const { return cxGridInconsistentes->modelo(); }
 ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosEnviados() const { return cxGridEnviados->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryProdutos() const { return cxGridDBTableView2->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryVeiculos() const { return cxGridDBTableView1->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_CargaIinicialCliente() const { return cxGridDBTableView3->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryProdutos() const { return gradeProdutos->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryVeiculos() const { return gradeVeiculos->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_CargaIinicialCliente() const { return gradeCargaClientes->modelo(); }
 
 qlonglong TF_IntegracaoPedidosRoteirizacao::empresaSelecionada() const
 {
@@ -168,8 +168,8 @@ void TF_IntegracaoPedidosRoteirizacao::usaInteracao(Interacao* interacao) { inte
 
 void TF_IntegracaoPedidosRoteirizacao::fechaListas()
 {
-    for (GradeConsole* g : { cxGridPendentes, cxGridInconsistentes, cxGridEnviados, cxGridDBTableView1,
-                             cxGridDBTableView2, cxGridDBTableView3 })
+    for (GradeConsole* g : { cxGridPendentes, cxGridInconsistentes, cxGridEnviados, gradeVeiculos,
+                             gradeProdutos, gradeCargaClientes })
         g->fecha();
 }
 
@@ -264,7 +264,7 @@ void TF_IntegracaoPedidosRoteirizacao::aplicaAjustesExibicao(const AjustesExibic
     if (ajustes.somenteVeiculos)
         exibeAbasCarga({ .produtos = false, .veiculos = true, .clientes = false });
     if (ajustes.exibeIdRavex)
-        cxGridDBTableView1->setColunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX"), true);
+        gradeVeiculos->setColunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX"), true);
     if (ajustes.legendaEnviar) {
         B_Gerar->setText(legendaEnviar());
         btnCargaVeiculos->setText(legendaEnviar());
@@ -320,9 +320,9 @@ void TF_IntegracaoPedidosRoteirizacao::abreListaCargaSeFechada()
         return; // a list opens when the user sees its tab
     const QWidget* aba = pgCargaInicial->currentWidget();
     if (aba == tbProdutos && !qryProdutos().aberto())
-        cxGridDBTableView2->carrega(abreProdutos(db_));
+        gradeProdutos->carrega(abreProdutos(db_));
     else if (aba == tbVeiculos && !qryVeiculos().aberto())
-        cxGridDBTableView1->carrega(abreVeiculos(db_));
+        gradeVeiculos->carrega(abreVeiculos(db_));
 }
 
 // --- search ---
@@ -372,10 +372,10 @@ void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()
     try {
         inicioCargaClientes_ = cxDtInicialCargaDados->date();
         fimCargaClientes_ = cxDtFinalCargaDados->date();
-        cxGridDBTableView3->carrega(
+        gradeCargaClientes->carrega(
             abreCargaClientes(db_, empresaSelecionada(), inicioCargaClientes_, fimCargaClientes_));
     } catch (...) {
-        cxGridDBTableView3->fecha();
+        gradeCargaClientes->fecha();
         throw;
     }
 }
@@ -403,12 +403,12 @@ void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoClick() { marcaPedidos(*
 void TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Marca); }
 void TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Desmarca); }
 void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Inverte); }
-void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosProdutosClick() { MarcaRegistros(*cxGridDBTableView2, ModoMarcacao::Marca); }
-void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosProdutosClick() { MarcaRegistros(*cxGridDBTableView2, ModoMarcacao::Desmarca); }
-void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoProdutosClick() { MarcaRegistros(*cxGridDBTableView2, ModoMarcacao::Inverte); }
-void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Marca); }
-void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Desmarca); }
-void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick() { MarcaRegistros(*cxGridDBTableView1, ModoMarcacao::Inverte); }
+void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosProdutosClick() { MarcaRegistros(*gradeProdutos, ModoMarcacao::Marca); }
+void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosProdutosClick() { MarcaRegistros(*gradeProdutos, ModoMarcacao::Desmarca); }
+void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoProdutosClick() { MarcaRegistros(*gradeProdutos, ModoMarcacao::Inverte); }
+void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosVeiculosClick() { MarcaRegistros(*gradeVeiculos, ModoMarcacao::Marca); }
+void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick() { MarcaRegistros(*gradeVeiculos, ModoMarcacao::Desmarca); }
+void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick() { MarcaRegistros(*gradeVeiculos, ModoMarcacao::Inverte); }
 
 // --- the rows an operation works on ---
 
@@ -428,9 +428,9 @@ void TF_IntegracaoPedidosRoteirizacao::exportaConferencia(GradeConsole& grade)
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick() { exportaConferencia(*cxGridPendentes); }
-void TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click() { exportaConferencia(*cxGridEnviados); }
+void TF_IntegracaoPedidosRoteirizacao::conferenciaEnviadosClick() { exportaConferencia(*cxGridEnviados); }
 
-void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click()
+void TF_IntegracaoPedidosRoteirizacao::imprimeInconsistentesClick()
 {
     executa([this] {
         if (Q_PedidosInconsistente().totalLinhas() == 0) {
@@ -530,7 +530,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
     });
 }
 
-void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click()
+void TF_IntegracaoPedidosRoteirizacao::geraCargaClientesClick()
 {
     executa([this] {
         if (operacoes_.cargaClientes)

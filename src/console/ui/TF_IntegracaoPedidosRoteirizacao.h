@@ -71,11 +71,11 @@ public:
     QPushButton* b_DesmarcarTodos = nullptr;
     QPushButton* b_InverterSelecao = nullptr;
     QPushButton* btnExportaExcel = nullptr;
-    QPushButton* SpeedButton3 = nullptr; // print of the blocked grid
+    QPushButton* btnImprimeInconsistentes = nullptr; // print of the blocked grid
     QPushButton* b_SelecionarTodosEnviados = nullptr;
     QPushButton* b_DesmarcarTodosEnviados = nullptr;
     QPushButton* b_InverterSelecaoEnviados = nullptr;
-    QPushButton* SpeedButton1 = nullptr; // conference spreadsheet of the sent grid
+    QPushButton* btnConferenciaEnviados = nullptr; // conference spreadsheet of the sent grid
     ImpressaoGrade* PrintGridInconsistentes = nullptr;
 
     // "Carga Inicial".
@@ -85,12 +85,12 @@ public:
     QWidget* tbCargaClientes = nullptr;
     QPushButton* btnCargaProdutos = nullptr;
     QPushButton* btnCargaVeiculos = nullptr;
-    QPushButton* SpeedButton2 = nullptr; // customers' "Gerar Carga"
+    QPushButton* btnGeraCargaClientes = nullptr; // customers' "Gerar Carga"
     QDateEdit* cxDtInicialCargaDados = nullptr;
     QDateEdit* cxDtFinalCargaDados = nullptr;
-    GradeConsole* cxGridDBTableView2 = nullptr; // qryProdutos
-    GradeConsole* cxGridDBTableView1 = nullptr; // qryVeiculos
-    GradeConsole* cxGridDBTableView3 = nullptr; // Q_CargaIinicialCliente
+    GradeConsole* gradeProdutos = nullptr; // qryProdutos
+    GradeConsole* gradeVeiculos = nullptr; // qryVeiculos
+    GradeConsole* gradeCargaClientes = nullptr; // Q_CargaIinicialCliente
     QPushButton* btnSelecionarTodosProdutos = nullptr;
     QPushButton* btnDesmarcarTodosProdutos = nullptr;
     QPushButton* btnInverterSelecaoProdutos = nullptr;
@@ -147,6 +147,9 @@ public:
     struct OperacoesMonitoramento {
         std::function<void(qlonglong pedido)> enviaPedido; // one order, then the search again
         std::function<void(const LinhasGrade& veiculos)> enviaVeiculos; // each vehicle row in turn
+        // "Processar Retorno" of Ravex 2.0: the company's routes fetched and imported,
+        // the imported runs and the search refreshed.
+        std::function<void(qlonglong empresa)> processaRetorno;
     };
     void defineMonitoramento(OperacoesMonitoramento operacoes) { monitoramento_ = std::move(operacoes); }
     const OperacoesMonitoramento& operacoesMonitoramento() const { return monitoramento_; }
@@ -205,8 +208,8 @@ public slots:
     void btnInverterSelecaoVeiculosClick();
 
     void btnExportaExcelClick();
-    void SpeedButton1Click();
-    void SpeedButton3Click();
+    void conferenciaEnviadosClick();
+    void imprimeInconsistentesClick();
 
     // Operations whose routines arrive with the export, return and load subsystems.
     void B_GerarClick();
@@ -214,7 +217,7 @@ public slots:
     void B_ProcessarRetornoClick();
     void btnCargaProdutosClick();
     void btnCargaVeiculosClick();
-    void SpeedButton2Click();
+    void geraCargaClientesClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -86,10 +86,10 @@ void ligaExportacao(Janela& janela)
         .gerar = [j] { gerar(*j); },
         .previa = [j] { previa(*j); },
         .cargaProdutos =
-            [j] { cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->cxGridDBTableView2)); },
+            [j] { cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->gradeProdutos)); },
         .cargaVeiculos =
             [j] {
-                cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->cxGridDBTableView1));
+                cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->gradeVeiculos));
             },
         .cargaClientes =
             [j] {

@@ -1,6 +1,6 @@
 #include "export/ui/TF_PreviaExportacao.h"
 
-#include "export/Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

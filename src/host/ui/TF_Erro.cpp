@@ -35,34 +35,34 @@ TF_Erro::TF_Erro(QWidget* parent)
     layout->addWidget(icone);
 
     auto* direita = new QVBoxLayout;
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setStyleSheet(QStringLiteral("color: navy; background: white;"));
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    direita->addWidget(Memo1, 1);
+    memoMensagem = new QPlainTextEdit(this);
+    memoMensagem->setObjectName(QStringLiteral("Memo1"));
+    memoMensagem->setReadOnly(true);
+    memoMensagem->setFrameShape(QFrame::NoFrame);
+    memoMensagem->setStyleSheet(QStringLiteral("color: navy; background: white;"));
+    memoMensagem->setContextMenuPolicy(Qt::CustomContextMenu);
+    direita->addWidget(memoMensagem, 1);
 
-    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setDefault(true);
-    direita->addWidget(SpeedButton1, 0, Qt::AlignRight);
+    btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk->setObjectName(QStringLiteral("SpeedButton1"));
+    btnOk->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    btnOk->setCursor(Qt::PointingHandCursor);
+    btnOk->setDefault(true);
+    direita->addWidget(btnOk, 0, Qt::AlignRight);
     layout->addLayout(direita, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* copiar = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    menuMensagem = new QMenu(this);
+    menuMensagem->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* copiar = menuMensagem->addAction(QStringLiteral("Copiar informações técnicas"));
     copiar->setObjectName(QStringLiteral("CopiarInformacoesTecnicas1"));
-    QAction* fechar = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    QAction* fechar = menuMensagem->addAction(QStringLiteral("Fechar"));
     fechar->setObjectName(QStringLiteral("Fechar1"));
     fechar->setShortcut(QKeySequence(Qt::Key_Return));
     connect(copiar, &QAction::triggered, this, &TF_Erro::CopiarInformacoesTecnicas);
-    connect(fechar, &QAction::triggered, this, &TF_Erro::SpeedButton1Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TF_Erro::SpeedButton1Click);
-    connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(Memo1->mapToGlobal(p)); });
+    connect(fechar, &QAction::triggered, this, &TF_Erro::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, &TF_Erro::btnOkClick);
+    connect(memoMensagem, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { menuMensagem->popup(memoMensagem->mapToGlobal(p)); });
 }
 
 Database& TF_Erro::banco() { return DataModule_Library->Database1(); }
@@ -94,7 +94,7 @@ void TF_Erro::Translate(QObject*, const QString& mensagem, const QString& detalh
         } catch (const Error&) {
             // no connection at all: the raw message is all there is
         }
-        Memo1->setPlainText(texto);
+        memoMensagem->setPlainText(texto);
         exibeModal(this);
         return;
     }
@@ -106,11 +106,11 @@ void TF_Erro::Translate(QObject*, const QString& mensagem, const QString& detalh
     });
 }
 
-void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+void TF_Erro::btnOkClick() { done(QDialog::Accepted); }
 
 void TF_Erro::CopiarInformacoesTecnicas()
 {
-    const QStringList linhas = { QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
+    const QStringList linhas = { QStringLiteral("****** Mensagem Exibida ******"), memoMensagem->toPlainText(), QString(),
                                  QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica };
     QGuiApplication::clipboard()->setText(linhas.join(u'\n'));
 }

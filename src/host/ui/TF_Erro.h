@@ -27,9 +27,9 @@ public:
     // SQLSTATE); the window shows the translated message.
     void Translate(QObject* sender, const QString& mensagem, const QString& detalhes);
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    QPlainTextEdit* memoMensagem = nullptr;
+    QPushButton* btnOk = nullptr;
+    QMenu* menuMensagem = nullptr;
     QString sMensagemTecnica;
 
     // How the window and the accounting list are shown (replaced by window tests,
@@ -37,7 +37,7 @@ public:
     std::function<void(QDialog*)> exibeModal = [](QDialog* d) { d->exec(); };
 
 public slots:
-    void SpeedButton1Click();
+    void btnOkClick();
     void CopiarInformacoesTecnicas();
 
 private:

@@ -6,8 +6,7 @@
 #include "import/ui/TF_ImportacaoPathFindRotas.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "import/ui/TF_ImportacaoVisilogRotas.h"
-#include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
-#include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
+#include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,24 +21,6 @@ QVariant parametro(const Result& parametros, const char* coluna)
 {
     const QString nome = QString::fromLatin1(coluna);
     return parametros.empty() || parametros.columnIndex(nome) < 0 ? QVariant() : parametros.value(0, nome);
-}
-
-// Ravex 2.0: the engine fetches the company's routes and imports them; its window, owned
-// by the console for this click, shows the log modally and is released however the click
-// ends.
-void processaRetornoRavex(TF_IntegracaoPedidosRoteirizacao& console, qlonglong empresa)
-{
-    auto motor = std::make_unique<TF_IntegracaoMonitoramentoViagens>(console.database(), &console, &console.interacao());
-    motor->motor().vCodigoEmpresa = empresa;
-    motor->pnlRomaneio->hide();
-    motor->pnlOperacoes->hide();
-    motor->show();
-    motor->btnProcessaRetornoClick();
-    motor->hide();
-    console.reabreRoteirizados(); // the imported runs, this one's included
-    motor->exec();
-    motor.reset();
-    console.Localiza();
 }
 
 } // namespace
@@ -75,7 +56,12 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
         return;
     }
     if (importacao == ImportacaoRetorno::MonitoramentoRavex) {
-        processaRetornoRavex(console, empresa);
+        // The trip-monitoring engine fetches and imports Ravex's routes; whoever composes
+        // the window with that wing puts it in.
+        if (const auto& retornoRavex = console.operacoesMonitoramento().processaRetorno)
+            retornoRavex(empresa);
+        else
+            ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
         return;
     }
     if (importacao != ImportacaoRetorno::ArquivoPathFind && importacao != ImportacaoRetorno::ArquivoRoadnet) {
@@ -101,7 +87,7 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
             && parametro(parametros, "LAYOUT_INTEGRACAO").toString() == QLatin1String("P");
         auto* pathFind = new TF_ImportacaoPathFindRotas(console.database(), ui, monitoramento, &console);
         prepara(pathFind);
-        resultado = monitoramento ? pathFind->processaRetorno14_6(arquivo->caminho, empresa)
+        resultado = monitoramento ? pathFind->processaRetornoMonitorado(arquivo->caminho, empresa)
                                   : pathFind->processaRetorno(arquivo->caminho, empresa);
     } else {
         auto* roadnet = new TF_ImportacaoRoadnetRotas(console.database(), ui, &console);

@@ -2,8 +2,8 @@
 // "Processar Retorno" of the console: the confirmation, the company check and, by the
 // company's planner, the return file handed to its importer, whose window shows the
 // inconsistencies when the run found any; Visilog's routes come from its route service;
-// Ravex 2.0's are fetched and imported by the trip-monitoring engine, whose window shows
-// its log. The importer or engine window belongs to the console for one click and is
+// Ravex 2.0's are fetched and imported by the trip-monitoring engine, through the
+// console's monitoring operations (the import wing knows no engine). The importer or engine window belongs to the console for one click and is
 // released on every path.
 #include "import/ui/SeletorArquivoRetorno.h"
 

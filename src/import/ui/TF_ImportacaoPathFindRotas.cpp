@@ -24,9 +24,9 @@ qlonglong TF_ImportacaoPathFindRotas::processaRetorno(const QString& caminho, ql
     return executa([&] { return pathFind().processaRetorno(caminho, codigo_empresa); });
 }
 
-qlonglong TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa)
+qlonglong TF_ImportacaoPathFindRotas::processaRetornoMonitorado(const QString& caminho, qlonglong codigo_empresa)
 {
-    return executa([&] { return pathFind().processaRetorno14_6(caminho, codigo_empresa); });
+    return executa([&] { return pathFind().processaRetornoMonitorado(caminho, codigo_empresa); });
 }
 
 } // namespace rot::ui

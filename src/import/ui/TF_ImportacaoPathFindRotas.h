@@ -9,10 +9,10 @@ namespace rot::ui {
 class TF_ImportacaoPathFindRotas : public JanelaImportacaoRotas {
     Q_OBJECT
 public:
-    // `monitoramento`: the company's trip monitoring with PathFind chooses processaRetorno14_6.
+    // `monitoramento`: the company's trip monitoring with PathFind chooses processaRetornoMonitorado.
     TF_ImportacaoPathFindRotas(Database& db, Interacao& interacao, bool monitoramento, QWidget* parent = nullptr);
     qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
-    qlonglong processaRetorno14_6(const QString& caminho, qlonglong codigo_empresa);
+    qlonglong processaRetornoMonitorado(const QString& caminho, qlonglong codigo_empresa);
 
 private:
     retorno::ImportadorPathFind& pathFind() { return static_cast<retorno::ImportadorPathFind&>(importadorBase()); }

@@ -66,7 +66,18 @@ void ligaMonitoramento(Janela& janela, ExibicaoMonitoramento exibe)
                     exibeLog(*motor, exibe);
                 }
                 // Reopened: the ids written show, and every tick is cleared.
-                j->cxGridDBTableView1->carrega(abreVeiculos(j->database()));
+                j->gradeVeiculos->carrega(abreVeiculos(j->database()));
+            },
+        .processaRetorno =
+            [j, exibe](qlonglong empresa) {
+                {
+                    const auto motor = janelaMotor(*j);
+                    motor->motor().vCodigoEmpresa = empresa;
+                    motor->btnProcessaRetornoClick();
+                    j->reabreRoteirizados(); // the imported runs, this one's included
+                    exibeLog(*motor, exibe);
+                }
+                j->Localiza();
             },
     });
 }

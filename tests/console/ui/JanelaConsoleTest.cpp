@@ -166,7 +166,7 @@ TEST_P(JanelaPorLayout, AbreComTituloAbasEBotoesDoRoteirizador)
     EXPECT_EQ(abaVisivel(j.pgPrincipal, j.tbCargaInicial), c.cargaInicial);
     EXPECT_EQ(j.B_Gerar->text(), QString::fromUtf8(c.gerar));
     EXPECT_EQ(j.btnCargaVeiculos->text(), QString::fromUtf8(c.cargaVeiculos));
-    EXPECT_EQ(j.cxGridDBTableView1->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")), c.idRavex);
+    EXPECT_EQ(j.gradeVeiculos->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")), c.idRavex);
     EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbProdutos), c.produtos);
     EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbVeiculos), c.veiculos);
     EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbCargaClientes), c.clientes);
@@ -207,9 +207,9 @@ TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
         { j.b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "" },
         { j.b_InverterSelecaoEnviados, "b_InverterSelecaoEnviados", "Inverter Seleção", "" },
         { j.btnExportaExcel, "btnExportaExcel", "Gerar arquivo de Conferência no Excel", "" },
-        { j.SpeedButton1, "SpeedButton1", "Gerar arquivo de Conferência no Excel", "" },
-        { j.SpeedButton3, "SpeedButton3", "Imprimir", "" },
-        { j.SpeedButton2, "SpeedButton2", "Gerar Carga", "" },
+        { j.btnConferenciaEnviados, "SpeedButton1", "Gerar arquivo de Conferência no Excel", "" },
+        { j.btnImprimeInconsistentes, "SpeedButton3", "Imprimir", "" },
+        { j.btnGeraCargaClientes, "SpeedButton2", "Gerar Carga", "" },
         { j.btnDesmarcarTodosVeiculos, "btnDesmarcarTodosVeiculos", "Desmarcar Todos", "" },
     };
     for (const Caso& c : casos) {
@@ -268,7 +268,7 @@ TEST_F(JanelaConsole, PathFindMantemAsTresAbasEAbreCadaListaAoMostrarSuaAba)
         EXPECT_TRUE(abaVisivel(j.pgCargaInicial, aba));
     j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
     EXPECT_EQ(numeros(j.qryVeiculos(), "CODIGO"), (QList<qlonglong> { 7 })); // the inactive one is left out
-    EXPECT_FALSE(j.cxGridDBTableView1->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
+    EXPECT_FALSE(j.gradeVeiculos->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
 }
 
 TEST_F(JanelaConsole, RavexDepoisPathFindMantemEnviarESoVeiculosMasCarregaPeloNovoLayout)
@@ -298,7 +298,7 @@ TEST_F(JanelaConsole, RavexDepoisPathFindMantemEnviarESoVeiculosMasCarregaPeloNo
     j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
     EXPECT_EQ(j.pgCargaInicial->currentWidget(), j.tbVeiculos);
     ASSERT_TRUE(j.qryVeiculos().aberto());
-    EXPECT_TRUE(j.cxGridDBTableView1->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
+    EXPECT_TRUE(j.gradeVeiculos->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
     EXPECT_EQ(j.qryVeiculos().valor(0, QStringLiteral("ID_INTEGRACAO_RAVEX")).toString(), "R-77");
 
     // a company the user picks later re-evaluates only the three visibility rules
@@ -432,7 +432,7 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     auto& j = abre(3);
     j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
     j.pgCargaInicial->setCurrentWidget(j.tbProdutos);
-    GradeConsole& produtos = *j.cxGridDBTableView2;
+    GradeConsole& produtos = *j.gradeProdutos;
     produtos.cabecalho().editor(produtos.modelo().coluna(QStringLiteral("GRUPO")))->setText(QStringLiteral("suco"));
 
     j.btnSelecionarTodosProdutos->click();
@@ -448,10 +448,10 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     j.btnInverterSelecaoVeiculos->click();
     EXPECT_EQ(interacao.progresso().filter(QStringLiteral("inicia")).constLast(),
               "inicia 2 Invertendo seleção de registros...");
-    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.cxGridDBTableView1)), 2);
+    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.gradeVeiculos)), 2);
     EXPECT_EQ(chave(2), (QList<qlonglong> { 7, 9 }));
     j.btnDesmarcarTodosVeiculos->click();
-    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.cxGridDBTableView1)), 0);
+    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.gradeVeiculos)), 0);
     EXPECT_TRUE(chave(2).isEmpty());
 }
 
@@ -524,14 +524,14 @@ TEST_F(JanelaConsole, ImprimirSemInconsistentesAvisaEComInconsistentesAbreAVisua
 {
     test::empresaConsole(db(), 1, 3);
     auto& j = abre(1);
-    j.SpeedButton3->click();
+    j.btnImprimeInconsistentes->click();
     EXPECT_EQ(interacao.textos(),
               (QStringList { "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão" }));
     EXPECT_EQ(j.findChild<QPrintPreviewDialog*>(), nullptr);
 
     test::pedido(db(), { .numero = 103, .sintegra = QStringLiteral("B") });
     localiza(j.tabPedidosInconsistente);
-    j.SpeedButton3->click();
+    j.btnImprimeInconsistentes->click();
     auto* preview = j.findChild<QPrintPreviewDialog*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
@@ -582,7 +582,7 @@ TEST_F(JanelaConsole, OperacoesAindaSemRotinaAvisamQueNaoEstaoDisponiveis)
     EXPECT_EQ(interacao.textos().size(), 1);
     j.B_ProcessarRetornoClick(); // a planner without a return does nothing
     EXPECT_EQ(interacao.textos().size(), 1);
-    j.SpeedButton2->click();
+    j.btnGeraCargaClientes->click();
     EXPECT_EQ(interacao.textos().size(), 2);
     EXPECT_EQ(interacao.mensagens().constLast().tipo, TipoMensagem::Informacao);
 }

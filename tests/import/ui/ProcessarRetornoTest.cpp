@@ -11,6 +11,7 @@
 #include "import/ui/ProcessarRetorno.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "monitoring/RotasRavex.h"
+#include "monitoring/ui/OperacoesMonitoramento.h"
 #include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 #include "support/planilha/LeituraPlanilha.h"
 #include "support/TestDatabase.h"
@@ -68,6 +69,8 @@ protected:
             ++perguntasArquivo;
             return escolha;
         });
+        // Ravex 2.0's return runs through the monitoring engine, as the plug-in composes it.
+        ui::ligaMonitoramento(*janela);
         janela->show();
         QCoreApplication::processEvents();
         return *janela;

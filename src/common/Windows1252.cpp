@@ -1,10 +1,11 @@
-#include "export/Windows1252.h"
+#include "common/Windows1252.h"
 
 namespace rot {
 
 namespace {
 
 // Unicode of the bytes 0x80 to 0x9F; 0 where the code page leaves the byte undefined.
+// Everywhere else a byte is its Latin-1 character.
 constexpr char16_t faixa80[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 88-8F
@@ -26,23 +27,23 @@ char byteDe(char16_t c)
 
 QByteArray ParaWindows1252(QStringView texto)
 {
-    QByteArray out;
-    out.reserve(texto.size());
+    QByteArray out(texto.size(), Qt::Uninitialized);
+    char* saida = out.data();
     for (const QChar c : texto)
-        out.append(byteDe(c.unicode()));
+        *saida++ = byteDe(c.unicode());
     return out;
 }
 
-QString DeWindows1252(const QByteArray& bytes)
+QString DeWindows1252(const char* bytes, qsizetype tamanho)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        char16_t c = u;
-        if (u >= 0x80 && u < 0xA0)
-            c = faixa80[u - 0x80] != 0 ? faixa80[u - 0x80] : char16_t(0xFFFD);
-        out.append(QChar(c));
+    QString out(tamanho, Qt::Uninitialized);
+    QChar* saida = out.data();
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        char16_t c = b;
+        if (b >= 0x80 && b < 0xA0)
+            c = faixa80[b - 0x80] != 0 ? faixa80[b - 0x80] : char16_t(0xFFFD);
+        saida[i] = QChar(c);
     }
     return out;
 }

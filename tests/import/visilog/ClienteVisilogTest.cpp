@@ -2,8 +2,8 @@
 // faults and replies it refuses; against the simulated service and, for the parser, on
 // its own.
 #include "common/Error.h"
-#include "console/visilog/EnvelopeSoap.h"
-#include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
+#include "import/visilog/EnvelopeSoap.h"
+#include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 #include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
 

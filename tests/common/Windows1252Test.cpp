@@ -1,10 +1,11 @@
 // The planners' code page, character by character.
-#include "export/Windows1252.h"
+#include "common/Windows1252.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
+using rot::DeWindows1252;
 using rot::ParaWindows1252;
 
 TEST(Windows1252, TabelaDeCaracteres)
@@ -28,4 +29,24 @@ TEST(Windows1252, TabelaDeCaracteres)
     };
     for (const auto& caso : casos)
         EXPECT_EQ(ParaWindows1252(caso.texto), caso.bytes) << caso.texto.toStdString();
+}
+
+// Reading: every defined byte gives back the character that writes it, so a file read
+// and written again keeps its bytes; the five undefined bytes read as U+FFFD, which is
+// written as "?", never as the byte it came from.
+TEST(Windows1252, LeituraDeCadaByte)
+{
+    const QByteArray indefinidos("\x81\x8D\x8F\x90\x9D");
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString lido = DeWindows1252(byte);
+        ASSERT_EQ(lido.size(), 1) << b;
+        if (indefinidos.contains(char(b))) {
+            EXPECT_EQ(lido.at(0).unicode(), 0xFFFD) << b;
+            EXPECT_EQ(ParaWindows1252(lido), QByteArray("?")) << b;
+        } else {
+            EXPECT_EQ(ParaWindows1252(lido), byte) << b;
+        }
+    }
+    EXPECT_EQ(DeWindows1252(QByteArray("\x80\xE7\x9F\x81z")), QStringLiteral("€çŸ\uFFFDz"));
 }

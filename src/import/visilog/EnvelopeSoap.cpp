@@ -1,4 +1,4 @@
-#include "console/visilog/EnvelopeSoap.h"
+#include "import/visilog/EnvelopeSoap.h"
 
 #include "common/Error.h"
 

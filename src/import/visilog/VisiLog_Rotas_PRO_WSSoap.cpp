@@ -1,10 +1,10 @@
-#include "console/visilog/VisiLog_Rotas_PRO_WSSoap.h"
+#include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 
 #include "common/Configuracao.h"
 #include "common/Error.h"
 #include "common/db/Result.h"
 #include "common/http/HttpExchange.h"
-#include "console/visilog/EnvelopeSoap.h"
+#include "import/visilog/EnvelopeSoap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
