@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -173,6 +174,8 @@ private:
             return foto(p.args.value(0));
         if (p.verbo == u"seleciona")
             return seleciona(p.args.value(0), p.args.mid(1).join(u' '));
+        if (p.verbo == u"empresa")
+            return escolheEmpresa(p.args.value(0));
         if (p.verbo == u"fecha") {
             auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialogo)
@@ -204,6 +207,39 @@ private:
             return false;
         diz(QStringLiteral("roteiro: clica %1 (%2)").arg(nome, semAtalho(botao->text())));
         QMetaObject::invokeMethod(botao, &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
+    }
+
+    // Picks the company in the console's company box as a user does: the item becomes
+    // current and the box reports it activated.
+    bool escolheEmpresa(const QString& codigo)
+    {
+        QWidget* janela = principal();
+        if (!janela || frente() != janela || !livre())
+            return false;
+        auto* caixa = janela->findChild<QComboBox*>(QStringLiteral("cmbEmpresa"));
+        if (!caixa || !caixa->isVisible() || !caixa->isEnabled())
+            return false;
+        bool ok = false;
+        const qlonglong empresa = codigo.toLongLong(&ok);
+        int indice = -1;
+        for (int i = 0; ok && i < caixa->count(); ++i)
+            if (caixa->itemData(i).toLongLong() == empresa)
+                indice = i;
+        if (indice < 0) {
+            std::fprintf(stderr, "norax-host: roteiro: a caixa de empresas não tem a empresa \"%s\"\n",
+                         codigo.toUtf8().constData());
+            termina(false);
+            return false;
+        }
+        diz(QStringLiteral("roteiro: empresa %1 (%2)").arg(codigo, caixa->itemText(indice).trimmed()));
+        QMetaObject::invokeMethod(
+            caixa,
+            [caixa, indice] {
+                caixa->setCurrentIndex(indice);
+                emit caixa->activated(indice);
+            },
+            Qt::QueuedConnection);
         return true;
     }
 

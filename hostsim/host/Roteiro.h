@@ -12,6 +12,7 @@
 //                            only has an OK button on the way
 //   escolhe CAMINHO [simular] wait for a file dialog, choose the file (ticking "Simular")
 //   seleciona LISTA TEXTO    make current the first row of that list showing TEXTO in a cell
+//   empresa N                pick company N in the console's company box, as a user does
 //   espera OBJECTNAME        wait for a window of that objectName to be in front, its
 //                            progress bars (if any) at their end
 //   foto ARQUIVO.png         picture of the window in front once it is idle (in the

@@ -29,6 +29,18 @@ LinhasGrade linhasMarcadasExibidas(const FiltroGrade& grade)
     return linhasDoModelo(grade.modelo(), std::move(marcadas));
 }
 
+LinhasGrade linhasAindaMarcadas(const LinhasGrade& linhas)
+{
+    QList<int> marcadas;
+    for (int i = 0; i < linhas.quantidade; ++i)
+        if (linhas.valor(i, QStringLiteral("SELECIONADO")).toInt() == 1)
+            marcadas.append(i);
+    const int quantidade = int(marcadas.size());
+    return { quantidade, [linhas, marcadas = std::move(marcadas)](int linha, const QString& campo) {
+                return linhas.valor(marcadas.at(linha), campo);
+            } };
+}
+
 QList<qlonglong> chavesDe(const LinhasGrade& linhas, const QString& campo)
 {
     QList<qlonglong> chaves;

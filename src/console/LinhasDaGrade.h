@@ -16,6 +16,9 @@ LinhasGrade linhasExibidas(const FiltroGrade& grade);
 // The ticked rows the grid shows: what an export or a load works on.
 LinhasGrade linhasMarcadasExibidas(const FiltroGrade& grade);
 
+// The rows of `linhas` whose SELECIONADO still reads 1 (after a check unticked some).
+LinhasGrade linhasAindaMarcadas(const LinhasGrade& linhas);
+
 // The values of one field, row by row, as keys (rows with a NULL are skipped).
 QList<qlonglong> chavesDe(const LinhasGrade& linhas, const QString& campo);
 

@@ -42,14 +42,20 @@ GradeConsole::GradeConsole(const QString& objectName, QList<ColunaLista> colunas
     cabecalho_->setStretchLastSection(!esticada);
 }
 
-void GradeConsole::carrega(const Result& r)
+void GradeConsole::carrega(const Result& r, qlonglong empresa)
 {
+    empresa_ = 0;
     modelo_->carrega(r);
+    empresa_ = empresa;
     if (filtro_->rowCount() > 0)
         setCurrentIndex(filtro_->index(0, qMax(0, modelo_->colunaMarcacao() + 1)));
 }
 
-void GradeConsole::fecha() { modelo_->fecha(); }
+void GradeConsole::fecha()
+{
+    modelo_->fecha();
+    empresa_ = 0;
+}
 
 void GradeConsole::setColunaVisivel(const QString& campo, bool visivel)
 {

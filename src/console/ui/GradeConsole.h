@@ -24,9 +24,12 @@ public:
     FiltroGrade& filtro() const { return *filtro_; }
     CabecalhoFiltro& cabecalho() const { return *cabecalho_; }
 
-    // Reopens the list with these rows (every tick cleared), keeping sort and filters.
-    void carrega(const Result& r);
+    // Reopens the list with these rows (every tick cleared), keeping sort and filters;
+    // `empresa` is the company the list was opened for (0: a list of no company).
+    void carrega(const Result& r, qlonglong empresa = 0);
     void fecha();
+    // The company of the rows shown; 0 when closed or of no company.
+    qlonglong empresa() const { return empresa_; }
 
     void setColunaVisivel(const QString& campo, bool visivel);
     bool colunaVisivel(const QString& campo) const;
@@ -38,6 +41,7 @@ private:
     ModeloGrade* modelo_;
     FiltroGrade* filtro_;
     CabecalhoFiltro* cabecalho_;
+    qlonglong empresa_ = 0;
 };
 
 } // namespace rot::ui

@@ -171,6 +171,9 @@ void TF_IntegracaoPedidosRoteirizacao::fechaListas()
     for (GradeConsole* g : { cxGridPendentes, cxGridInconsistentes, cxGridEnviados, gradeVeiculos,
                              gradeProdutos, gradeCargaClientes })
         g->fecha();
+    inicioCargaClientes_ = fimCargaClientes_ = QDate();
+    if (roteirizados_.fecha)
+        roteirizados_.fecha();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::selecionaEmpresa(const QVariant& codigo)
@@ -292,7 +295,16 @@ void TF_IntegracaoPedidosRoteirizacao::exibeAbasCarga(const AbasCargaInicial& ab
 
 void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
 {
-    protege(this, [this] { abreParametros(); });
+    protege(this, [this] {
+        // No list, tick or imported run of the company before stays on screen: an
+        // operation could otherwise act on them under the new company.
+        fechaListas();
+        abreParametros();
+        if (empresaSelecionada() != 0)
+            StatusBar1->showMessage(QStringLiteral("Empresa alterada para %1: as listas foram fechadas e as "
+                                                   "marcações desfeitas. Clique em \"Localizar\". %2")
+                                        .arg(cmbEmpresa->currentText().trimmed(), StatusBar1->currentMessage()));
+    });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow() { pgPedidos->setCurrentWidget(tabPedidoPendente); }
@@ -319,6 +331,7 @@ void TF_IntegracaoPedidosRoteirizacao::abreListaCargaSeFechada()
     if (pgPrincipal->currentWidget() != tbCargaInicial)
         return; // a list opens when the user sees its tab
     const QWidget* aba = pgCargaInicial->currentWidget();
+    // Product groups and vehicles are the installation's, not a company's.
     if (aba == tbProdutos && !qryProdutos().aberto())
         gradeProdutos->carrega(abreProdutos(db_));
     else if (aba == tbVeiculos && !qryVeiculos().aberto())
@@ -351,7 +364,7 @@ void TF_IntegracaoPedidosRoteirizacao::Localiza()
                                      .dataInicial = edtDataInicial->date(),
                                      .dataFinal = edtDataFinal->date() };
         try {
-            grade->carrega(abreListaPedidos(db_, *lista, filtro));
+            grade->carrega(abreListaPedidos(db_, *lista, filtro), filtro.empresa);
         } catch (...) {
             grade->fecha(); // a list whose statement failed stays closed
             throw;
@@ -363,8 +376,8 @@ void TF_IntegracaoPedidosRoteirizacao::Localiza()
 
 void TF_IntegracaoPedidosRoteirizacao::reabreRoteirizados()
 {
-    if (reabreRoteirizados_)
-        reabreRoteirizados_();
+    if (roteirizados_.reabre)
+        roteirizados_.reabre(contexto());
 }
 
 void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()
@@ -373,7 +386,7 @@ void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()
         inicioCargaClientes_ = cxDtInicialCargaDados->date();
         fimCargaClientes_ = cxDtFinalCargaDados->date();
         gradeCargaClientes->carrega(
-            abreCargaClientes(db_, empresaSelecionada(), inicioCargaClientes_, fimCargaClientes_));
+            abreCargaClientes(db_, empresaSelecionada(), inicioCargaClientes_, fimCargaClientes_), empresaSelecionada());
     } catch (...) {
         gradeCargaClientes->fecha();
         throw;
@@ -415,6 +428,34 @@ void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick() { Marca
 LinhasGrade TF_IntegracaoPedidosRoteirizacao::linhasSelecionadas(const GradeConsole& grade) const
 {
     return linhasMarcadasExibidas(grade.filtro());
+}
+
+ContextoOperacao TF_IntegracaoPedidosRoteirizacao::contexto(const GradeConsole* grade) const
+{
+    ContextoOperacao c;
+    c.empresa = empresaSelecionada();
+    c.nomeEmpresa = c.empresa == 0 ? QString() : cmbEmpresa->currentText().trimmed();
+    c.inicio = edtDataInicial->date();
+    c.fim = edtDataFinal->date();
+    c.layout = layoutRoteirizador();
+    c.pasta = pastaExportacao();
+    c.parametros = Q_Parametros_;
+    if (grade) {
+        c.linhas = linhasSelecionadas(*grade);
+        c.empresaDasLinhas = grade->empresa();
+    }
+    if (grade == gradeCargaClientes) {
+        // The customers load writes the list's customers as the user last saw them.
+        c.inicio = inicioCargaClientes_.isValid() ? inicioCargaClientes_ : cxDtInicialCargaDados->date();
+        c.fim = fimCargaClientes_.isValid() ? fimCargaClientes_ : cxDtFinalCargaDados->date();
+    }
+    return c;
+}
+
+void TF_IntegracaoPedidosRoteirizacao::focaEmpresa()
+{
+    if (cmbEmpresa->isVisible() && cmbEmpresa->isEnabled())
+        cmbEmpresa->setFocus();
 }
 
 // --- conference spreadsheet and print ---
@@ -463,7 +504,14 @@ void TF_IntegracaoPedidosRoteirizacao::enviaPedidoAtual()
         linha = filtro.mapToSource(filtro.index(0, 0)).row();
     if (linha < 0)
         interacao().recusa(QStringLiteral("Selecione na lista de pendentes o pedido a enviar."));
-    monitoramento_.enviaPedido(Q_Pedidos().valor(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong());
+    ContextoOperacao c = contexto();
+    c.empresaDasLinhas = cxGridPendentes->empresa();
+    // The current row, as the one row the send works on.
+    const ModeloGrade& pedidos = Q_Pedidos();
+    c.linhas = LinhasGrade(1, [&pedidos, linha](int, const QString& campo) { return pedidos.valor(linha, campo); });
+    garanteLinhasDaEmpresa(c, interacao());
+    monitoramento_.enviaPedido(c, pedidos.valor(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong());
+    Localiza();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
@@ -472,12 +520,14 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
         const AcaoGerar acao = decisaoGerar();
         if (acao == AcaoGerar::Nenhuma)
             return;
-        if (acao == AcaoGerar::EnviaPedidoMonitoramento)
+        if (acao == AcaoGerar::EnviaPedidoMonitoramento) {
             enviaPedidoAtual();
-        else if (operacoes_.gerar)
-            operacoes_.gerar();
-        else
+        } else if (operacoes_.gerar) {
+            operacoes_.gerar(contexto(acao == AcaoGerar::ExportaEnviados ? cxGridEnviados : cxGridPendentes), acao);
+            Localiza();
+        } else {
             operacaoIndisponivel();
+        }
     });
 }
 
@@ -488,7 +538,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_PreviaClick()
         if (acao == AcaoGerar::Nenhuma)
             return;
         if (operacoes_.previa && acao != AcaoGerar::EnviaPedidoMonitoramento)
-            operacoes_.previa();
+            operacoes_.previa(contexto(acao == AcaoGerar::ExportaEnviados ? cxGridEnviados : cxGridPendentes), acao);
         else
             operacaoIndisponivel();
     });
@@ -504,7 +554,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 {
     executa([this] {
         if (processadorRetorno_)
-            processadorRetorno_(*this);
+            processadorRetorno_(*this, contexto());
         else if (layoutRoteirizador().importacaoRetorno() != ImportacaoRetorno::Nenhuma)
             operacaoIndisponivel();
     });
@@ -514,7 +564,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
 {
     executa([this] {
         if (operacoes_.cargaProdutos)
-            operacoes_.cargaProdutos();
+            operacoes_.cargaProdutos(contexto(gradeProdutos));
         else
             operacaoIndisponivel();
     });
@@ -523,20 +573,29 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
 {
     executa([this] {
-        if (operacoes_.cargaVeiculos)
-            operacoes_.cargaVeiculos();
-        else
+        if (!operacoes_.cargaVeiculos) {
             operacaoIndisponivel();
+            return;
+        }
+        const ContextoOperacao c = contexto(gradeVeiculos);
+        operacoes_.cargaVeiculos(c);
+        // Sent through the monitoring engine: reopened, the ids written show and every
+        // tick is cleared.
+        if (c.layout.cargaVeiculos() == CargaInicial::EnvioMonitoramento)
+            gradeVeiculos->carrega(abreVeiculos(db_));
     });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::geraCargaClientesClick()
 {
     executa([this] {
-        if (operacoes_.cargaClientes)
-            operacoes_.cargaClientes();
-        else
+        if (!operacoes_.cargaClientes) {
             operacaoIndisponivel();
+            return;
+        }
+        operacoes_.cargaClientes(contexto(gradeCargaClientes));
+        // The list follows the boxes from now on.
+        AbreCargaClientes();
     });
 }
 

@@ -7,6 +7,7 @@
 // src/console.
 #include "common/LinhasGrade.h"
 #include "common/db/Result.h"
+#include "console/ContextoOperacao.h"
 #include "console/Layout.h"
 #include "console/MarcacaoGrade.h"
 #include "common/ui/TF_Single_Form5.h"
@@ -132,36 +133,40 @@ public:
 
     // The operations of the wings above the console, put in by whoever composes the
     // window (the plug-in frame); one left out says it is not available. Each runs
-    // through the window's operation runner.
+    // through the window's operation runner with the context the window took when the
+    // user clicked; the window refreshes its lists afterwards, once.
     struct Operacoes {
-        std::function<void()> gerar;
-        std::function<void()> previa;
-        std::function<void()> cargaProdutos;
-        std::function<void()> cargaVeiculos;
-        std::function<void()> cargaClientes;
+        // "Gerar" and "Prévia" of the pending or the sent list (acao says which).
+        std::function<void(const ContextoOperacao&, AcaoGerar acao)> gerar;
+        std::function<void(const ContextoOperacao&, AcaoGerar acao)> previa;
+        std::function<void(const ContextoOperacao&)> cargaProdutos;
+        std::function<void(const ContextoOperacao&)> cargaVeiculos;
+        // The customers of the load list's period (the context's period is that list's).
+        std::function<void(const ContextoOperacao&)> cargaClientes;
     };
     void defineOperacoes(Operacoes operacoes) { operacoes_ = std::move(operacoes); }
     // The trip-monitoring engine's paths of a planner that sends through it (the buttons
     // read "Enviar"), put in by whoever composes the window with the monitoring wing;
     // without them those paths say they are not available.
     struct OperacoesMonitoramento {
-        std::function<void(qlonglong pedido)> enviaPedido; // one order, then the search again
-        std::function<void(const LinhasGrade& veiculos)> enviaVeiculos; // each vehicle row in turn
-        // "Processar Retorno" of Ravex 2.0: the company's routes fetched and imported,
-        // the imported runs and the search refreshed.
-        std::function<void(qlonglong empresa)> processaRetorno;
+        std::function<void(const ContextoOperacao&, qlonglong pedido)> enviaPedido; // one order
+        std::function<void(const ContextoOperacao&)> enviaVeiculos; // each ticked vehicle row in turn
+        // "Processar Retorno" of Ravex 2.0: the company's routes fetched and imported.
+        std::function<void(const ContextoOperacao&)> processaRetorno;
     };
     void defineMonitoramento(OperacoesMonitoramento operacoes) { monitoramento_ = std::move(operacoes); }
     const OperacoesMonitoramento& operacoesMonitoramento() const { return monitoramento_; }
     // The company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP); empty when not set.
     QString pastaExportacao() const;
-    // The period the initial-load customer list was last opened with (the customers load
-    // writes that list's customers, as the user last saw them).
-    QDate inicioCargaClientes() const { return inicioCargaClientes_; }
-    QDate fimCargaClientes() const { return fimCargaClientes_; }
 
+    // What an operation started now works on: the company, its planner and parameters,
+    // the period of the boxes, the folder, and the ticked rows `grade` shows (none when
+    // null) with the company of its list.
+    ContextoOperacao contexto(const GradeConsole* grade = nullptr) const;
     // The rows an operation works on: the ticked rows a grid shows, in its order.
     LinhasGrade linhasSelecionadas(const GradeConsole& grade) const;
+    // Puts the focus on the company box (when the user must choose one).
+    void focaEmpresa();
     // The search behind "Localizar" (the active tab's list, or the initial-load customers),
     // for operations that end with it; it runs inside the caller's operation.
     void Localiza();
@@ -172,13 +177,19 @@ public:
 
     // What "Processar Retorno" runs (through the window's runner), set by whoever
     // assembles the window with the import wing (the console knows no importer);
-    // without one, the planners that have a return say it is not available.
-    using ProcessadorRetorno = std::function<void(TF_IntegracaoPedidosRoteirizacao&)>;
+    // without one, the planners that have a return say it is not available. The window
+    // (owner of the importers' windows) and the context of the click.
+    using ProcessadorRetorno = std::function<void(TF_IntegracaoPedidosRoteirizacao&, const ContextoOperacao&)>;
     void defineProcessadorRetorno(ProcessadorRetorno processador) { processadorRetorno_ = std::move(processador); }
     // The imported-routes list of "Roteirizados" (qryRetorno), set by whoever puts the
-    // import wing's tab into the window: reopened by every search, after a return import
-    // and after an undo. Without one the tab stays empty.
-    void defineReaberturaRoteirizados(std::function<void()> reabre) { reabreRoteirizados_ = std::move(reabre); }
+    // import wing's tab into the window: reopened for the context's company and period by
+    // every search, after a return import and after a company change; closed with the
+    // other lists. Without one the tab stays empty.
+    struct ListaRoteirizados {
+        std::function<void(const ContextoOperacao&)> reabre;
+        std::function<void()> fecha;
+    };
+    void defineListaRoteirizados(ListaRoteirizados lista) { roteirizados_ = std::move(lista); }
     void reabreRoteirizados();
     // Runs an action of a wing's page (a button the wing put into the window) through
     // the window's one operation runner.
@@ -262,7 +273,7 @@ private:
     QDate inicioCargaClientes_;
     QDate fimCargaClientes_;
     ProcessadorRetorno processadorRetorno_;
-    std::function<void()> reabreRoteirizados_;
+    ListaRoteirizados roteirizados_;
 };
 
 } // namespace rot::ui

@@ -2,7 +2,7 @@
 
 #include "common/Interacao.h"
 #include "common/ModeloGrade.h"
-#include "console/ui/GradeConsole.h"
+#include "console/LinhasDaGrade.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "export/AvisosExportacao.h"
 #include "export/CargaInicial.h"
@@ -11,7 +11,6 @@
 #include "export/ui/TF_ConsultaClienteSefazMultiSelecao.h"
 #include "export/ui/TF_PreviaExportacao.h"
 
-#include <QDateEdit>
 
 namespace rot::ui {
 
@@ -19,62 +18,52 @@ namespace {
 
 using Janela = TF_IntegracaoPedidosRoteirizacao;
 
-ParametrosExportacao parametros(Janela& j, OrigemExportacao origem, bool previa)
-{
-    return { .empresa = j.empresaSelecionada(),
-             .layout = j.layoutRoteirizador(),
-             .pasta = j.pastaExportacao(),
-             .origem = origem,
-             .previa = previa,
-             .aoRegistrar = [&j] { j.Localiza(); } };
-}
-
 OrigemExportacao origemDe(AcaoGerar acao)
 {
     return acao == AcaoGerar::ExportaEnviados ? OrigemExportacao::Enviados : OrigemExportacao::Pendentes;
 }
 
-GradeConsole& gradeDe(Janela& j, OrigemExportacao origem)
+ParametrosExportacao parametros(const ContextoOperacao& c, OrigemExportacao origem, bool previa)
 {
-    return origem == OrigemExportacao::Enviados ? *j.cxGridEnviados : *j.cxGridPendentes;
+    return { .empresa = c.empresa, .layout = c.layout, .pasta = c.pasta, .origem = origem, .previa = previa };
 }
 
-void gerar(Janela& j)
+void gerar(Janela& j, const ContextoOperacao& c, AcaoGerar acao)
 {
-    const AcaoGerar acao = j.decisaoGerar();
     if (acao != AcaoGerar::ExportaPendentes && acao != AcaoGerar::ExportaEnviados)
         return;
+    garanteLinhasDaEmpresa(c, j.interacao());
     const OrigemExportacao origem = origemDe(acao);
-    if (origem == OrigemExportacao::Enviados) {
-        // The recording refreshes the list itself.
-        exportaPedidos(j.database(), j.interacao(), parametros(j, origem, false),
-                       j.linhasSelecionadas(gradeDe(j, origem)));
-        return;
+    // Blocked customers leave the export before it is confirmed: the check unticks
+    // their orders in the list.
+    LinhasGrade linhas = c.linhas;
+    if (origem == OrigemExportacao::Pendentes) {
+        gerenciaConsultaClienteSefaz(j.database(), sefaz::pedidosDoModelo(j.Q_Pedidos()), &j);
+        linhas = linhasAindaMarcadas(c.linhas);
     }
-    // Blocked customers leave the export before it is confirmed.
-    gerenciaConsultaClienteSefaz(j.database(), sefaz::pedidosDoModelo(j.Q_Pedidos()), &j);
-    exportaPedidos(j.database(), j.interacao(), parametros(j, origem, false), j.linhasSelecionadas(gradeDe(j, origem)));
-    j.Localiza();
+    exportaPedidos(j.database(), j.interacao(), parametros(c, origem, false), linhas);
 }
 
-void previa(Janela& j)
+void previa(Janela& j, const ContextoOperacao& c, AcaoGerar acao)
 {
-    const AcaoGerar acao = j.decisaoGerar();
     if (acao != AcaoGerar::ExportaPendentes && acao != AcaoGerar::ExportaEnviados)
         return;
-    const OrigemExportacao origem = origemDe(acao);
-    const LinhasGrade marcadas = j.linhasSelecionadas(gradeDe(j, origem));
-    const ResultadoExportacao r = exportaPedidos(j.database(), j.interacao(), parametros(j, origem, true), marcadas);
+    garanteLinhasDaEmpresa(c, j.interacao());
+    const ResultadoExportacao r
+        = exportaPedidos(j.database(), j.interacao(), parametros(c, origemDe(acao), true), c.linhas);
     if (r.desfecho != DesfechoExportacao::Previa)
         return;
-    TF_PreviaExportacao dialogo(r, avisosExportacao(j.database(), marcadas), &j);
+    TF_PreviaExportacao dialogo(r, avisosExportacao(j.database(), c.linhas), &j);
     dialogo.exec();
 }
 
-ParametrosCarga parametrosCarga(Janela& j)
+ParametrosCarga parametrosCarga(Janela& j, const ContextoOperacao& c)
 {
-    return { j.empresaSelecionada(), j.layoutRoteirizador(), j.pastaExportacao(),
-             j.operacoesMonitoramento().enviaVeiculos };
+    // The vehicles of a planner fed through the monitoring engine go with the same context.
+    std::function<void(const LinhasGrade&)> envio;
+    if (const auto& envia = j.operacoesMonitoramento().enviaVeiculos)
+        envio = [envia, c](const LinhasGrade&) { envia(c); };
+    return { c.empresa, c.layout, c.pasta, std::move(envio) };
 }
 
 } // namespace
@@ -83,22 +72,16 @@ void ligaExportacao(Janela& janela)
 {
     Janela* j = &janela;
     janela.defineOperacoes({
-        .gerar = [j] { gerar(*j); },
-        .previa = [j] { previa(*j); },
+        .gerar = [j](const ContextoOperacao& c, AcaoGerar acao) { gerar(*j, c, acao); },
+        .previa = [j](const ContextoOperacao& c, AcaoGerar acao) { previa(*j, c, acao); },
         .cargaProdutos =
-            [j] { cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->gradeProdutos)); },
+            [j](const ContextoOperacao& c) { cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j, c), c.linhas); },
         .cargaVeiculos =
-            [j] {
-                cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->gradeVeiculos));
-            },
+            [j](const ContextoOperacao& c) { cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j, c), c.linhas); },
         .cargaClientes =
-            [j] {
-                // The customers of the list as last opened; then the list follows the boxes.
-                const bool aberta = j->inicioCargaClientes().isValid();
-                cargaClientes(j->database(), j->interacao(), parametrosCarga(*j),
-                              aberta ? j->inicioCargaClientes() : j->cxDtInicialCargaDados->date(),
-                              aberta ? j->fimCargaClientes() : j->cxDtFinalCargaDados->date());
-                j->AbreCargaClientes();
+            [j](const ContextoOperacao& c) {
+                garanteLinhasDaEmpresa(c, j->interacao());
+                cargaClientes(j->database(), j->interacao(), parametrosCarga(*j, c), c.inicio, c.fim);
             },
     });
 }

@@ -95,32 +95,37 @@ AbaRoteirizados::AbaRoteirizados(TF_IntegracaoPedidosRoteirizacao& console, Aber
     connect(btnExcluirRota, &QPushButton::clicked, this, &AbaRoteirizados::btnExcluirRotaClick);
     connect(btnVisualizarArq, &QPushButton::clicked, this, &AbaRoteirizados::btnVisualizarArqClick);
     connect(cxGridRota->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &AbaRoteirizados::cxGridRotaDBTableView1CustomDrawCell);
-    connect(&cxGridRota->filtro(), &QAbstractItemModel::modelReset, this, &AbaRoteirizados::cxGridRotaDBTableView1CustomDrawCell);
-    connect(&cxGridRota->filtro(), &QAbstractItemModel::layoutChanged, this, &AbaRoteirizados::cxGridRotaDBTableView1CustomDrawCell);
-    connect(&cxGridRota->filtro(), &QAbstractItemModel::rowsRemoved, this, &AbaRoteirizados::cxGridRotaDBTableView1CustomDrawCell);
+            &AbaRoteirizados::atualizaBotaoArquivo);
+    connect(&cxGridRota->filtro(), &QAbstractItemModel::modelReset, this, &AbaRoteirizados::atualizaBotaoArquivo);
+    connect(&cxGridRota->filtro(), &QAbstractItemModel::layoutChanged, this, &AbaRoteirizados::atualizaBotaoArquivo);
+    connect(&cxGridRota->filtro(), &QAbstractItemModel::rowsRemoved, this, &AbaRoteirizados::atualizaBotaoArquivo);
     connect(cxGridRota, &QAbstractItemView::doubleClicked, this, &AbaRoteirizados::mostraInconsistencias);
 }
 
-retorno::FiltroRetornos AbaRoteirizados::qryRetornoBeforeOpen() const
+retorno::FiltroRetornos AbaRoteirizados::qryRetornoBeforeOpen(const ContextoOperacao& contexto) const
 {
-    return { .empresa = console_.empresaSelecionada(),
-             .dataInicial = console_.edtDataInicial->date(),
-             .dataFinal = console_.edtDataFinal->date() };
+    return { .empresa = contexto.empresa, .dataInicial = contexto.inicio, .dataFinal = contexto.fim };
 }
 
-void AbaRoteirizados::abreRetornos()
+void AbaRoteirizados::fechaRetornos()
+{
+    cxGridRota->fecha();
+    atualizaBotaoArquivo();
+}
+
+void AbaRoteirizados::abreRetornos(const ContextoOperacao& contexto)
 {
     try {
-        cxGridRota->carrega(retorno::abreRetornos(console_.database(), qryRetornoBeforeOpen()));
+        cxGridRota->carrega(retorno::abreRetornos(console_.database(), qryRetornoBeforeOpen(contexto)),
+                            contexto.empresa);
     } catch (...) {
         cxGridRota->fecha();
-        cxGridRotaDBTableView1CustomDrawCell();
+        atualizaBotaoArquivo();
         throw;
     }
     if (cxGridRota->filtro().rowCount() > 0 && !cxGridRota->currentIndex().isValid())
         cxGridRota->setCurrentIndex(cxGridRota->filtro().index(0, 0));
-    cxGridRotaDBTableView1CustomDrawCell();
+    atualizaBotaoArquivo();
 }
 
 qlonglong AbaRoteirizados::idAtual() const
@@ -129,7 +134,7 @@ qlonglong AbaRoteirizados::idAtual() const
     return linha < 0 ? 0 : cxGridRota->modelo().valor(linha, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toLongLong();
 }
 
-void AbaRoteirizados::cxGridRotaDBTableView1CustomDrawCell()
+void AbaRoteirizados::atualizaBotaoArquivo()
 {
     const int linha = cxGridRota->linhaAtual();
     const QVariant arquivo = linha < 0 ? QVariant() : cxGridRota->modelo().valor(linha, QStringLiteral("ARQUIVO"));
@@ -161,9 +166,21 @@ void AbaRoteirizados::btnDetalhesRotaClick()
         const qlonglong id = idAtual();
         if (id == 0)
             return;
-        detalhes->defineRetorno(id, console_.layoutRoteirizador().codigo());
+        const ContextoOperacao contexto = contextoDaLinhaAtual();
+        garanteLinhasDaEmpresa(contexto, console_.interacao());
+        detalhes->defineRetorno(id, contexto.layout.codigo());
         detalhes->exec();
     });
+}
+
+ContextoOperacao AbaRoteirizados::contextoDaLinhaAtual() const
+{
+    ContextoOperacao c = console_.contexto();
+    const int linha = cxGridRota->linhaAtual();
+    const ModeloGrade& m = cxGridRota->modelo();
+    c.linhas = LinhasGrade(linha < 0 ? 0 : 1, [&m, linha](int, const QString& campo) { return m.valor(linha, campo); });
+    c.empresaDasLinhas = cxGridRota->empresa();
+    return c;
 }
 
 void AbaRoteirizados::btnExcluirRotaClick()
@@ -172,6 +189,9 @@ void AbaRoteirizados::btnExcluirRotaClick()
         const qlonglong id = idAtual();
         if (id == 0)
             return; // an empty list: nothing happens
+        // The run belongs to the company the undo is decided by.
+        const ContextoOperacao contexto = contextoDaLinhaAtual();
+        garanteLinhasDaEmpresa(contexto, console_.interacao());
         retorno::PassosDesfazer passos;
         passos.mostraPrevia = [this](const retorno::PreviaDesfazer& p) {
             if (previa_)
@@ -179,10 +199,9 @@ void AbaRoteirizados::btnExcluirRotaClick()
             else
                 dialogoPrevia(&console_, p);
         };
-        passos.reabreLista = [this] { abreRetornos(); };
+        passos.reabreLista = [this, contexto] { abreRetornos(contexto); };
         // The error of the call is left to the list: the run stays, the reason is in it.
-        retorno::desfazRetorno(console_.database(), console_.interacao(), id, console_.layoutRoteirizador().codigo(),
-                               passos);
+        retorno::desfazRetorno(console_.database(), console_.interacao(), id, contexto.layout.codigo(), passos);
     });
 }
 
@@ -211,7 +230,8 @@ AbaRoteirizados* ligaAbaRoteirizados(TF_IntegracaoPedidosRoteirizacao& console, 
     auto* aba = new AbaRoteirizados(console, std::move(abre), std::move(previa), console.tabPedidoRoteirizado);
     if (QLayout* l = console.tabPedidoRoteirizado->layout())
         l->addWidget(aba);
-    console.defineReaberturaRoteirizados([aba] { aba->abreRetornos(); });
+    console.defineListaRoteirizados({ .reabre = [aba](const ContextoOperacao& c) { aba->abreRetornos(c); },
+                                      .fecha = [aba] { aba->fechaRetornos(); } });
     return aba;
 }
 

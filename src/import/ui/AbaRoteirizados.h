@@ -3,6 +3,7 @@
 // in cxGridRota), their details, the undo with what it would release shown first, and the
 // stored return file opened with the desktop's handler. Put into the console by
 // ligaAbaRoteirizados; its buttons run through the console's operation runner.
+#include "console/ContextoOperacao.h"
 #include "import/RotasImportadas.h"
 
 #include <QWidget>
@@ -34,8 +35,10 @@ public:
     // Created with the console, reused for every run, released with the console.
     TF_RoteirizadosDetalhes* detalhes = nullptr;
 
-    // Reopens qryRetorno with the console's company and period (qryRetornoBeforeOpen).
-    void abreRetornos();
+    // Reopens qryRetorno with the context's company and period (qryRetornoBeforeOpen).
+    void abreRetornos(const ContextoOperacao& contexto);
+    // Closes it (the console's company changed).
+    void fechaRetornos();
     // The id of the current row; 0 when the list is empty or no row is current.
     qlonglong idAtual() const;
 
@@ -46,9 +49,11 @@ public slots:
 
 private:
     // The file button follows the current row's ARQUIVO (whenever the current row changes).
-    void cxGridRotaDBTableView1CustomDrawCell();
+    void atualizaBotaoArquivo();
     void mostraInconsistencias(const QModelIndex& indice);
-    retorno::FiltroRetornos qryRetornoBeforeOpen() const;
+    retorno::FiltroRetornos qryRetornoBeforeOpen(const ContextoOperacao& contexto) const;
+    // The console's context with the current run as its one row.
+    ContextoOperacao contextoDaLinhaAtual() const;
 
     TF_IntegracaoPedidosRoteirizacao& console_;
     AberturaArquivo abre_;

@@ -8,9 +8,6 @@
 #include "import/ui/TF_ImportacaoVisilogRotas.h"
 #include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGroupBox>
 #include <memory>
 
 namespace rot::ui {
@@ -25,26 +22,27 @@ QVariant parametro(const Result& parametros, const char* coluna)
 
 } // namespace
 
-void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const SeletorRetorno& seletor)
+void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const ContextoOperacao& contexto,
+                            const SeletorRetorno& seletor)
 {
     Interacao& ui = console.interacao();
     if (!ui.confirma(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
         return;
-    const ImportacaoRetorno importacao = console.layoutRoteirizador().importacaoRetorno();
+    const ImportacaoRetorno importacao = contexto.layout.importacaoRetorno();
     if (importacao == ImportacaoRetorno::Nenhuma)
         return; // a planner without a return (the button is hidden for it)
-    const qlonglong empresa = console.empresaSelecionada();
+    const qlonglong empresa = contexto.empresa;
     if (empresa == 0) {
         ui.informa(QStringLiteral("Atenção! Selecione a empresa que deseja fazer a importação."));
-        if (console.cmbEmpresa->isVisible() && console.cmbEmpresa->isEnabled())
-            console.cmbEmpresa->setFocus();
+        console.focaEmpresa();
         return;
     }
     if (importacao == ImportacaoRetorno::ServicoVisilog) {
         auto janela = std::make_unique<TF_ImportacaoVisilogRotas>(console.database(), ui, &console);
-        // The period exactly as the boxes show it (dd/mm/yyyy).
-        const QString rotas = visilog::BuscaRotasVisilog(console.Q_Parametros(), console.edtDataInicial->text(),
-                                                         console.edtDataFinal->text());
+        // The period as the boxes show it (dd/mm/yyyy).
+        const QString formato = QStringLiteral("dd/MM/yyyy");
+        const QString rotas = visilog::BuscaRotasVisilog(contexto.parametros, contexto.inicio.toString(formato),
+                                                         contexto.fim.toString(formato));
         if (rotas.trimmed() == QLatin1String("[]")) {
             ui.avisa(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
             return;
@@ -58,10 +56,12 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
     if (importacao == ImportacaoRetorno::MonitoramentoRavex) {
         // The trip-monitoring engine fetches and imports Ravex's routes; whoever composes
         // the window with that wing puts it in.
-        if (const auto& retornoRavex = console.operacoesMonitoramento().processaRetorno)
-            retornoRavex(empresa);
-        else
+        if (const auto& retornoRavex = console.operacoesMonitoramento().processaRetorno) {
+            retornoRavex(contexto);
+            console.Localiza(); // the imported runs, this one's included, and the lists it changed
+        } else {
             ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
+        }
         return;
     }
     if (importacao != ImportacaoRetorno::ArquivoPathFind && importacao != ImportacaoRetorno::ArquivoRoadnet) {
@@ -73,7 +73,7 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
     if (!arquivo || arquivo->caminho.isEmpty())
         return;
 
-    const Result& parametros = console.Q_Parametros();
+    const Result& parametros = contexto.parametros;
     // Owned by the console for this click; released however the click ends.
     std::unique_ptr<JanelaImportacaoRotas> janela;
     qlonglong resultado = -1;
@@ -102,7 +102,9 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
 void ligaProcessarRetorno(TF_IntegracaoPedidosRoteirizacao& console, SeletorRetorno seletor)
 {
     console.defineProcessadorRetorno(
-        [seletor = std::move(seletor)](TF_IntegracaoPedidosRoteirizacao& c) { processaRetornoConsole(c, seletor); });
+        [seletor = std::move(seletor)](TF_IntegracaoPedidosRoteirizacao& c, const ContextoOperacao& contexto) {
+            processaRetornoConsole(c, contexto, seletor);
+        });
 }
 
 } // namespace rot::ui

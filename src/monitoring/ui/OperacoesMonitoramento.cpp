@@ -1,7 +1,5 @@
 #include "monitoring/ui/OperacoesMonitoramento.h"
 
-#include "console/ListasCargaInicial.h"
-#include "console/ui/GradeConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 
@@ -16,12 +14,12 @@ namespace
 
 using Janela = TF_IntegracaoPedidosRoteirizacao;
 
-// The engine's window for the console's company, its header and buttons hidden, shown
+// The engine's window for the context's company, its header and buttons hidden, shown
 // (which reads the company's parameters), ready for the caller's operations.
-std::unique_ptr<TF_IntegracaoMonitoramentoViagens> janelaMotor(Janela& j)
+std::unique_ptr<TF_IntegracaoMonitoramentoViagens> janelaMotor(Janela& j, const ContextoOperacao& c)
 {
     auto motor = std::make_unique<TF_IntegracaoMonitoramentoViagens>(j.database(), &j, &j.interacao());
-    motor->motor().vCodigoEmpresa = j.empresaSelecionada();
+    motor->motor().vCodigoEmpresa = c.empresa;
     motor->pnlRomaneio->hide();
     motor->pnlOperacoes->hide();
     motor->show();
@@ -45,39 +43,26 @@ void ligaMonitoramento(Janela& janela, ExibicaoMonitoramento exibe)
     Janela* j = &janela;
     janela.defineMonitoramento({
         .enviaPedido =
-            [j, exibe](qlonglong pedido) {
-                {
-                    const auto motor = janelaMotor(*j);
-                    motor->motor().vSequencialPedido = double(pedido);
-                    motor->btnEnviaPedidosClick();
-                    exibeLog(*motor, exibe);
-                }
-                j->Localiza();
+            [j, exibe](const ContextoOperacao& c, qlonglong pedido) {
+                const auto motor = janelaMotor(*j, c);
+                motor->motor().vSequencialPedido = double(pedido);
+                motor->btnEnviaPedidosClick();
+                exibeLog(*motor, exibe);
             },
         .enviaVeiculos =
-            [j, exibe](const LinhasGrade& veiculos) {
-                {
-                    const auto motor = janelaMotor(*j);
-                    for (int i = 0; i < veiculos.quantidade; ++i) {
-                        motor->motor().vCodigoVeiculo
-                            = veiculos.valor(i, QStringLiteral("CODIGO")).toLongLong();
-                        motor->btnEnviaCargaClick();
-                    }
-                    exibeLog(*motor, exibe);
+            [j, exibe](const ContextoOperacao& c) {
+                const auto motor = janelaMotor(*j, c);
+                for (int i = 0; i < c.linhas.quantidade; ++i) {
+                    motor->motor().vCodigoVeiculo = c.linhas.valor(i, QStringLiteral("CODIGO")).toLongLong();
+                    motor->btnEnviaCargaClick();
                 }
-                // Reopened: the ids written show, and every tick is cleared.
-                j->gradeVeiculos->carrega(abreVeiculos(j->database()));
+                exibeLog(*motor, exibe);
             },
         .processaRetorno =
-            [j, exibe](qlonglong empresa) {
-                {
-                    const auto motor = janelaMotor(*j);
-                    motor->motor().vCodigoEmpresa = empresa;
-                    motor->btnProcessaRetornoClick();
-                    j->reabreRoteirizados(); // the imported runs, this one's included
-                    exibeLog(*motor, exibe);
-                }
-                j->Localiza();
+            [j, exibe](const ContextoOperacao& c) {
+                const auto motor = janelaMotor(*j, c);
+                motor->btnProcessaRetornoClick();
+                exibeLog(*motor, exibe);
             },
     });
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,4 +120,62 @@ TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
     EXPECT_EQ(enviados() - enviadosAntes + bloqueados() - bloqueadosAntes, pendentes);
     EXPECT_TRUE(interacao.textos().contains(QStringLiteral("Arquivos gerados com sucesso!")))
         << interacao.textos().join('\n').toStdString();
+}
+
+// A company picked after the search closes every list and clears every tick: "Gerar"
+// then works on the new company's (empty) selection and refuses, and nothing of the
+// company searched before is written into either folder or recorded as sent.
+TEST_F(GerarNaJanela, TrocaDeEmpresaDepoisDaBuscaNaoGeraNadaDaEmpresaAnterior)
+{
+    carregaDemo(db());
+    if (HasFatalFailure())
+        return;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    db().exec(QStringLiteral("UPDATE norax_ven.parametros SET caminho_gravacao_arquivo_exp = :pasta || '/' || codigo_empresa"),
+              { { "pasta", pasta.path() } });
+    // No order of the demo asks for the registration check here: the test is the lists'.
+    db().exec(QStringLiteral("UPDATE norax_ven.pedido SET situacao_sintegra = 'H'"));
+    db().exec(QStringLiteral("SELECT norax.pkg_norax_set_empresa(3)"));
+    const auto enviados = [this] {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM norax_ven.pedido_integracao")).toLongLong();
+    };
+    const qlonglong enviadosAntes = enviados();
+
+    TF_IntegracaoPedidosRoteirizacao janela(db());
+    InteracaoRoteirizada interacao;
+    interacao.setRespostaPadrao(Resposta::Sim);
+    janela.usaInteracao(&interacao);
+    ui::ligaExportacao(janela);
+    janela.show();
+    QCoreApplication::processEvents();
+    janela.edtDataInicial->setDate(QDate::currentDate().addDays(-60));
+    janela.edtDataFinal->setDate(QDate::currentDate());
+    janela.pgPedidos->setCurrentWidget(janela.tabPedidoPendente);
+    janela.B_Localizar->click();
+    ASSERT_GT(janela.Q_Pedidos().totalLinhas(), 0);
+    janela.b_SelecionarTodosClick();
+
+    // The user picks company 5 (Roadnet) in the box.
+    const int indice = janela.cmbEmpresa->findText(QStringLiteral("05 - "), Qt::MatchContains);
+    ASSERT_GE(indice, 0);
+    janela.cmbEmpresa->setCurrentIndex(indice);
+    emit janela.cmbEmpresa->activated(indice);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.Q_Pedidos().totalLinhas(), 0);
+    EXPECT_FALSE(janela.Q_Pedidos().aberto());
+    EXPECT_TRUE(janela.StatusBar1->currentMessage().startsWith(QStringLiteral("Empresa alterada para 05 - ")))
+        << janela.StatusBar1->currentMessage().toStdString();
+
+    const qsizetype ditosAntes = interacao.textos().size();
+    janela.B_Gerar->click();
+    EXPECT_EQ(interacao.textos().mid(ditosAntes),
+              (QStringList { QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "
+                                            "selecionados?"),
+                             QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por "
+                                            "favor verifique.") }));
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name).isEmpty());
+    for (const char* empresa : { "3", "5" })
+        EXPECT_TRUE(QDir(pasta.filePath(QString::fromLatin1(empresa))).entryList(QDir::Files).isEmpty()) << empresa;
+    EXPECT_EQ(enviados(), enviadosAntes);
 }

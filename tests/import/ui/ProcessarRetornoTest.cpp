@@ -378,7 +378,7 @@ TEST_F(ProcessarRetorno, RavexPeloMotorDeMonitoramento)
 
     abre(4);
     int reaberturas = 0;
-    janela->defineReaberturaRoteirizados([&] { ++reaberturas; });
+    janela->defineListaRoteirizados({ .reabre = [&](const ContextoOperacao&) { ++reaberturas; }, .fecha = {} });
     ui.setRespostaPadrao(Resposta::Sim);
     clica();
     qunsetenv("ROT_RAVEX_USUARIO");
