@@ -4,6 +4,7 @@
 #include "common/Funcoes.h"
 #include "common/PublicacaoArquivo.h"
 #include "common/Windows1252.h"
+#include "export/NomeLivre.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,37 +15,48 @@
 #include <filesystem>
 #include <system_error>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 const QString contexto = QStringLiteral("arquivo de remessa");
 
-QString textoDoSistema(int codigo) { return QString::fromLocal8Bit(std::strerror(codigo)); }
+QString textoDoSistema(int codigo)
+{
+    return QString::fromLocal8Bit(std::strerror(codigo));
+}
+
+// `base`-dd-mm-yyyy with the server's date, read again for every name tried.
+QString raizRemessa(Database& db, const QString& base)
+{
+    return base + u'-' + DataHoraServidor(db).date().toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+const QString kExtensaoRemessa = QStringLiteral(".txt");
 
 } // namespace
 
 void criaPastaRemessa(const QString& pasta)
 {
     if (pasta.trimmed().isEmpty())
-        throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\": %2").arg(pasta, textoDoSistema(ENOENT)),
-                    contexto);
+        throw Error(
+            QStringLiteral("Não foi possível criar a pasta \"%1\": %2").arg(pasta, textoDoSistema(ENOENT)),
+            contexto);
     std::error_code erro;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(pasta).toStdString()), erro);
     if (erro)
         throw Error(QStringLiteral("Não foi possível criar a pasta %1: %2")
                         .arg(pasta, QString::fromLocal8Bit(erro.message().c_str())),
-                    contexto);
+            contexto);
 }
 
 QString proximoNomeRemessa(Database& db, const QString& pasta, const QString& base)
 {
     const QDir dir(pasta);
     for (int sufixo = 0;; ++sufixo) {
-        const QString data = DataHoraServidor(db).date().toString(QStringLiteral("dd-MM-yyyy"));
-        const QString nome = base + u'-' + data + (sufixo > 0 ? u'_' + QString::number(sufixo) : QString())
-            + QStringLiteral(".txt");
-        const QString caminho = dir.filePath(nome);
+        const QString caminho = dir.filePath(nomeComSufixo(raizRemessa(db, base), sufixo, kExtensaoRemessa));
         if (!QFileInfo(caminho).exists() && !QFileInfo(caminho).isSymLink())
             return caminho;
     }
@@ -56,13 +68,14 @@ void TextoRemessa::linha(const QString& texto)
     bytes_ += "\r\n";
 }
 
-QString publicaRemessa(Database& db, const QString& pasta, const QString& base, const QString& caminho,
-                       const QByteArray& bytes)
+QString publicaRemessa(
+    Database& db, const QString& pasta, const QString& base, const QString& caminho, const QByteArray& bytes)
 {
-    QString nome = caminho;
-    while (!publicaSemSobrescrever(nome, bytes))
-        nome = proximoNomeRemessa(db, pasta, base);
-    return nome;
+    if (publicaSemSobrescrever(caminho, bytes))
+        return caminho;
+    return publicaComNomeLivre(
+        pasta, [&] { return raizRemessa(db, base); }, kExtensaoRemessa,
+        [&](const QString& c) { return publicaSemSobrescrever(c, bytes); });
 }
 
 void LoteRemessa::publica(Database& db)
@@ -99,7 +112,8 @@ QString DestinoRemessa::proximoNome(Database& db, const QString& base) const
     return proximoNomeRemessa(db, pasta_, base);
 }
 
-QString DestinoRemessa::publica(Database& db, const QString& base, const QString& caminho, const QByteArray& bytes) const
+QString DestinoRemessa::publica(
+    Database& db, const QString& base, const QString& caminho, const QByteArray& bytes) const
 {
     if (!lote_)
         return publicaRemessa(db, pasta_, base, caminho, bytes);

@@ -1,14 +1,18 @@
 #include "export/CargaInicial.h"
 
-#include "common/Interacao.h"
 #include "common/db/Database.h"
+#include "common/Interacao.h"
 #include "console/ListasChaves.h"
 #include "export/ConsultasRemessa.h"
+#include "export/PainelProgresso.h"
 
-namespace rot {
-
-ResultadoRemessa cargaProdutos(Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
+namespace rot
 {
+
+ResultadoRemessa cargaProdutos(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
+{
+    const PainelProgresso painel(ui);
     if (!ui.confirma(QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?")))
         return {};
     if (GravaProdutosSelecionados(db, marcadas) < 1)
@@ -18,8 +22,10 @@ ResultadoRemessa cargaProdutos(Database& db, Interacao& ui, const ParametrosCarg
     return GeraRemessaProduto(db, ui, p.pasta, p.empresa, true, qryCargaInicialProduto());
 }
 
-ResultadoRemessa cargaVeiculos(Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
+ResultadoRemessa cargaVeiculos(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
 {
+    const PainelProgresso painel(ui);
     if (!ui.confirma(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?")))
         return {};
     if (GravaVeiculosSelecionados(db, marcadas) < 1)
@@ -36,9 +42,10 @@ ResultadoRemessa cargaVeiculos(Database& db, Interacao& ui, const ParametrosCarg
     return GeraRemessaVeiculo(db, ui, p.pasta);
 }
 
-ResultadoRemessa cargaClientes(Database& db, Interacao& ui, const ParametrosCarga& p, const QDate& dataInicial,
-                               const QDate& dataFinal)
+ResultadoRemessa cargaClientes(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const QDate& dataInicial, const QDate& dataFinal)
 {
+    const PainelProgresso painel(ui);
     const Consulta consulta = qryCargaClientes(dataInicial, dataFinal);
     if (p.layout.cargaClientes() == CargaInicial::RemessaRoadnet)
         return GeraRemessaClienteRoadnet(db, ui, p.pasta, p.empresa, consulta);

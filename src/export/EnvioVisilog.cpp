@@ -1,22 +1,26 @@
 #include "export/EnvioVisilog.h"
 
 #include "common/db/Params.h"
+#include "common/Error.h"
 #include "console/RegistroIntegracao.h"
+#include "export/ArquivosDaExecucao.h"
 #include "export/ColetaRegistros.h"
 
 #include <QHash>
 #include <QSet>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 // Q_VerificaClienteIntegrado, asked once for all the customers of the run instead of
 // once per ticked row: the same answer per customer, one round trip.
-const QString kVerificaClienteIntegrado = QStringLiteral(
-    "SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO\n"
-    "  FROM NORAX_VEN.CLIENTE_INTEGRACAO\n"
-    " WHERE CODIGO_CLIENTE = ANY (CAST(:clientes AS bigint[]))");
+const QString kVerificaClienteIntegrado
+    = QStringLiteral("SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO\n"
+                     "  FROM NORAX_VEN.CLIENTE_INTEGRACAO\n"
+                     " WHERE CODIGO_CLIENTE = ANY (CAST(:clientes AS bigint[]))");
 
 const QString kSucesso = QStringLiteral("Arquivo gerado com sucesso!");
 
@@ -29,8 +33,8 @@ qlonglong codigoCliente(const TClienteRastreador& cliente)
     return ok ? codigo : -1;
 }
 
-ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportacao& destino, const LinhasGrade& linhas,
-                             const std::function<void()>& aoRegistrarPedidos, Origem origem)
+ResultadoVisilog geraVisilog(
+    Database& db, Interacao& ui, const DestinoExportacao& destino, const LinhasGrade& linhas, Origem origem)
 {
     ResultadoVisilog resultado;
     ListaRegistros<TPedidoRastreador> pedidos;
@@ -82,18 +86,38 @@ ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportaca
     }
     resultado.clientes = int(clientes.size());
 
-    if (!clientes.empty())
-        resultado.planilhaClientes = GeraArquivoRoteirizador(db, ui, destino, clientes);
-    resultado.planilhaPedidos = GeraArquivoRoteirizador(db, ui, destino, pedidos);
-    // Nothing of the run is recorded before both workbooks are out: a run whose orders
-    // workbook failed sends its customers again next time, with the orders.
-    if (resultado.planilhaPedidos.gerado) {
+    // One unit: the workbooks published, then customers and orders recorded in one
+    // transaction; any failure takes back the published workbook and records nothing.
+    Transaction transacao(db);
+    ArquivosDaExecucao publicados;
+    try {
+        if (!clientes.empty()) {
+            resultado.planilhaClientes = GeraArquivoRoteirizador(db, ui, destino, clientes);
+            if (resultado.planilhaClientes.gerado)
+                publicados.registra(resultado.planilhaClientes.caminho);
+        }
+        if (clientes.empty() || resultado.planilhaClientes.gerado) {
+            resultado.planilhaPedidos = GeraArquivoRoteirizador(db, ui, destino, pedidos);
+            if (resultado.planilhaPedidos.gerado)
+                publicados.registra(resultado.planilhaPedidos.caminho);
+        }
+        if (!resultado.planilhaPedidos.gerado) {
+            // The writer said what failed; the customers' workbook goes with the run.
+            desfazExecucao(ui, transacao, publicados);
+            resultado.planilhaClientes = {};
+            return resultado;
+        }
         if (resultado.planilhaClientes.gerado)
-            RegistraClientesIntegrados(db, clientesIntegrados(clientes), resultado.planilhaClientes.nome, &ui);
-        RegistraPedidosIntegrados(db, pedidosIntegrados(pedidos), resultado.planilhaPedidos.nome, aoRegistrarPedidos,
-                                  &ui);
-        ui.informa(kSucesso);
+            RegistraClientesIntegrados(
+                db, clientesIntegrados(clientes), resultado.planilhaClientes.nome, &ui);
+        RegistraPedidosIntegrados(db, pedidosIntegrados(pedidos), resultado.planilhaPedidos.nome, &ui);
+        transacao.commit();
+    } catch (const Error&) {
+        desfazExecucao(ui, transacao, publicados);
+        throw;
     }
+    publicados.confirma();
+    ui.informa(kSucesso);
     return resultado;
 }
 
@@ -104,7 +128,8 @@ QHash<qlonglong, QVariant> VerificaClientesIntegrados(Database& db, const QList<
     QHash<qlonglong, QVariant> out;
     if (clientes.isEmpty())
         return out;
-    const Result r = db.exec(kVerificaClienteIntegrado, { { QStringLiteral("clientes"), arrayLiteral(clientes) } });
+    const Result r
+        = db.exec(kVerificaClienteIntegrado, { { QStringLiteral("clientes"), arrayLiteral(clientes) } });
     const int codigo = r.columnIndex(QStringLiteral("CODIGO_CLIENTE"));
     const int situacao = r.columnIndex(QStringLiteral("SITUACAO_INTEGRACAO"));
     for (int i = 0; i < r.rowCount(); ++i)
@@ -112,16 +137,16 @@ QHash<qlonglong, QVariant> VerificaClientesIntegrados(Database& db, const QList<
     return out;
 }
 
-ResultadoVisilog GeraVisilogPendentes(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                      const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos)
+ResultadoVisilog GeraVisilogPendentes(
+    Database& db, Interacao& ui, const DestinoExportacao& destino, const LinhasGrade& linhas)
 {
-    return geraVisilog(db, ui, destino, linhas, aoRegistrarPedidos, Origem::Pendentes);
+    return geraVisilog(db, ui, destino, linhas, Origem::Pendentes);
 }
 
-ResultadoVisilog GeraVisilogEnviados(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                     const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos)
+ResultadoVisilog GeraVisilogEnviados(
+    Database& db, Interacao& ui, const DestinoExportacao& destino, const LinhasGrade& linhas)
 {
-    return geraVisilog(db, ui, destino, linhas, aoRegistrarPedidos, Origem::Enviados);
+    return geraVisilog(db, ui, destino, linhas, Origem::Enviados);
 }
 
 } // namespace rot

@@ -1,25 +1,31 @@
 #include "export/ExportacaoPedidos.h"
 
-#include "common/Interacao.h"
 #include "common/db/Database.h"
+#include "common/Error.h"
+#include "common/Interacao.h"
 #include "console/ListasChaves.h"
 #include "console/RegistroIntegracao.h"
 #include "export/ArquivoRemessa.h"
 #include "export/ArquivoRoteirizador.h"
+#include "export/ArquivosDaExecucao.h"
 #include "export/ColetaRegistros.h"
 #include "export/EnvioVisilog.h"
 #include "export/InteracaoAdiada.h"
+#include "export/PainelProgresso.h"
 #include "export/RemessaArquivos.h"
 
 #include <optional>
 #include <QSet>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
-const QString kSemPasta = QStringLiteral("É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros "
-                                         "Venda aba \"Roteirização\". Por favor verifique.");
+const QString kSemPasta
+    = QStringLiteral("É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros "
+                     "Venda aba \"Roteirização\". Por favor verifique.");
 const QString kSemPedido = QStringLiteral("É necessário selecionar ao menos um pedido. Por favor verifique.");
 
 QList<ArquivoGerado> arquivosDo(const LoteRemessa& lote)
@@ -30,15 +36,29 @@ QList<ArquivoGerado> arquivosDo(const LoteRemessa& lote)
     return arquivos;
 }
 
+// The ticked orders the order file holds, in the grid's order: the writer's query leaves
+// out an order of another company or one without an unlabelled item, and such an order
+// is not sent.
+QList<PedidoIntegrado> pedidosNoArquivo(
+    const QList<PedidoIntegrado>& marcados, const QList<qlonglong>& noArquivo)
+{
+    const QSet<qlonglong> escritos(noArquivo.cbegin(), noArquivo.cend());
+    QList<PedidoIntegrado> out;
+    for (const PedidoIntegrado& p : marcados)
+        if (escritos.contains(p.sequencialPedido.trimmed().toLongLong()))
+            out.append(p);
+    return out;
+}
+
 // The remessa files of the first family (customers, products, orders) or of the Roadnet
 // family (customers, orders with their items).
-ResultadoExportacao exportaRemessa(Database& db, Interacao& ui, const ParametrosExportacao& p,
-                                   const LinhasGrade& marcadas, bool roadnet)
+ResultadoExportacao exportaRemessa(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas, bool roadnet)
 {
     if (p.pasta.trimmed().isEmpty())
         ui.recusa(kSemPasta);
-    const QList<PedidoIntegrado> registros = roadnet ? pedidosIntegrados(coletaPedidosRoadnet(marcadas))
-                                                     : pedidosIntegrados(coletaRoteirizador(marcadas).pedidos);
+    const QList<PedidoIntegrado> marcados = roadnet ? pedidosIntegrados(coletaPedidosRoadnet(marcadas))
+                                                    : pedidosIntegrados(coletaRoteirizador(marcadas).pedidos);
 
     // A preview leaves the connection as it found it, key list included.
     std::optional<Transaction> previa;
@@ -67,66 +87,86 @@ ResultadoExportacao exportaRemessa(Database& db, Interacao& ui, const Parametros
     }
     ui.progressoTermina();
     if (!etapas.last().sucesso) {
-        // The writer said what failed; the user also learns that nothing of the run stays.
-        ui.avisa(QString::fromUtf8(kNadaRegistrado));
+        // The writer said what failed; the user also learns that nothing of the run stays
+        // (its files were only held, never published).
+        ui.avisa(QStringLiteral("Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado."));
         return { DesfechoExportacao::Falhou, {}, {}, 0, {} };
     }
+    const QList<PedidoIntegrado> registros = pedidosNoArquivo(marcados, etapas.last().pedidos);
     if (p.previa)
         return { DesfechoExportacao::Previa, arquivosDo(lote), etapas.last().arquivo, int(registros.size()),
-                 adiada.adiadas() };
+            adiada.adiadas() };
 
-    lote.publica(db);
+    Transaction transacao(db);
+    ArquivosDaExecucao publicados;
+    QString arquivoPedidos;
+    try {
+        lote.publica(db);
+        for (const LoteRemessa::Arquivo& a : lote.arquivos())
+            publicados.registra(a.caminho);
+        arquivoPedidos = lote.nomeFinal(etapas.last().arquivo);
+        RegistraPedidosIntegrados(db, registros, arquivoPedidos, &ui);
+        transacao.commit();
+    } catch (const Error&) {
+        desfazExecucao(ui, transacao, publicados);
+        throw;
+    }
+    publicados.confirma();
     adiada.libera();
-    const QString arquivoPedidos = lote.nomeFinal(etapas.last().arquivo);
-    RegistraPedidosIntegrados(db, registros, arquivoPedidos, p.aoRegistrar, &ui);
     return { DesfechoExportacao::Gerada, arquivosDo(lote), arquivoPedidos, int(registros.size()), {} };
 }
 
 // The generic planner's per-run text files: customers (the new ones of the ticked rows),
-// then orders; with nothing ticked, nothing is written and nothing said.
-ResultadoExportacao exportaRoteirizador(Database& db, Interacao& ui, const ParametrosExportacao& p,
-                                        const LinhasGrade& marcadas)
+// then orders; with nothing ticked, nothing is written and nothing said. The order file
+// is made of the order records, so the orders it holds are the records recorded.
+ResultadoExportacao exportaRoteirizador(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
     const RegistrosRoteirizador registros = coletaRoteirizador(marcadas);
     if (registros.pedidos.empty())
         return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
     const DestinoExportacao destino { p.pasta };
     ResultadoExportacao r { DesfechoExportacao::Gerada, {}, {}, 0, {} };
-    if (!registros.clientes.empty()) {
-        const ArquivoRoteirizador clientes = GeraArquivoRoteirizador(db, ui, destino, registros.clientes);
-        r.arquivos.append({ clientes.caminho, {} });
+    Transaction transacao(db);
+    ArquivosDaExecucao publicados;
+    try {
+        if (!registros.clientes.empty()) {
+            const ArquivoRoteirizador clientes = GeraArquivoRoteirizador(db, ui, destino, registros.clientes);
+            publicados.registra(clientes.caminho);
+            r.arquivos.append({ clientes.caminho, {} });
+        }
+        const ArquivoRoteirizador pedidos = GeraArquivoRoteirizador(db, ui, destino, registros.pedidos);
+        publicados.registra(pedidos.caminho);
+        r.arquivos.append({ pedidos.caminho, {} });
+        r.arquivoPedidos = pedidos.nome;
+        r.pedidos = int(registros.pedidos.size());
+        RegistraPedidosIntegrados(db, pedidosIntegrados(registros.pedidos), pedidos.nome, &ui);
+        transacao.commit();
+    } catch (const Error&) {
+        desfazExecucao(ui, transacao, publicados);
+        throw;
     }
-    const ArquivoRoteirizador pedidos = GeraArquivoRoteirizador(db, ui, destino, registros.pedidos);
-    if (!pedidos.gerado) {
-        ui.avisa(QString::fromUtf8(kNadaRegistrado));
-        return { DesfechoExportacao::Falhou, r.arquivos, {}, 0, {} };
-    }
-    r.arquivos.append({ pedidos.caminho, {} });
-    r.arquivoPedidos = pedidos.nome;
-    r.pedidos = int(registros.pedidos.size());
-    RegistraPedidosIntegrados(db, pedidosIntegrados(registros.pedidos), pedidos.nome, p.aoRegistrar, &ui);
+    publicados.confirma();
     ui.informa(QStringLiteral("Arquivo gerado com sucesso!"));
     return r;
 }
 
-// Visilog's workbooks, customers first; the customers it must learn of are recorded too.
-ResultadoExportacao exportaVisilog(Database& db, Interacao& ui, const ParametrosExportacao& p,
-                                   const LinhasGrade& marcadas)
+// Visilog's workbooks, customers first; the customers it must learn of are recorded too,
+// in the same unit.
+ResultadoExportacao exportaVisilog(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
     const DestinoExportacao destino { p.pasta };
     const ResultadoVisilog v = p.origem == OrigemExportacao::Pendentes
-        ? GeraVisilogPendentes(db, ui, destino, marcadas, p.aoRegistrar)
-        : GeraVisilogEnviados(db, ui, destino, marcadas, p.aoRegistrar);
+        ? GeraVisilogPendentes(db, ui, destino, marcadas)
+        : GeraVisilogEnviados(db, ui, destino, marcadas);
     if (v.pedidos == 0)
         return { DesfechoExportacao::NadaMarcado, {}, {}, 0, {} };
+    if (!v.planilhaPedidos.gerado)
+        return { DesfechoExportacao::Falhou, {}, {}, 0, {} };
     ResultadoExportacao r { DesfechoExportacao::Gerada, {}, {}, 0, {} };
     if (v.planilhaClientes.gerado)
         r.arquivos.append({ v.planilhaClientes.caminho, {} });
-    if (!v.planilhaPedidos.gerado) {
-        ui.avisa(QString::fromUtf8(kNadaRegistrado));
-        r.desfecho = DesfechoExportacao::Falhou;
-        return r;
-    }
     r.arquivos.append({ v.planilhaPedidos.caminho, {} });
     r.arquivoPedidos = v.planilhaPedidos.nome;
     r.pedidos = v.pedidos;
@@ -135,8 +175,10 @@ ResultadoExportacao exportaVisilog(Database& db, Interacao& ui, const Parametros
 
 } // namespace
 
-ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
+ResultadoExportacao exportaPedidos(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
+    const PainelProgresso painel(ui);
     const bool pendentes = p.origem == OrigemExportacao::Pendentes;
     if (!p.previa && !ui.confirma(QString::fromUtf8(pendentes ? kConfirmaPendentes : kConfirmaEnviados)))
         return { DesfechoExportacao::Recusada, {}, {}, 0, {} };

@@ -4,9 +4,12 @@
 // code up to the point of publishing and shows what the run would write, with nothing
 // written, recorded or sent.
 //
-// A run's files are published together, only once every writer of the run succeeded,
-// and its orders are recorded only then: the orders in the files are exactly the orders
-// recorded, both taken from the same rows (the ticked rows the grid shows, in its order).
+// A run is all or nothing, files and records together: its files are published once
+// every writer of the run succeeded, its records are written in one transaction
+// committed after that, and a failure of publishing, recording or the commit undoes the
+// records and removes exactly the files this run published. Only the orders the order
+// file holds are recorded (in the grid's order); the window refreshes its lists once
+// the operation is over. The progress panel shows from the first moment.
 #include "common/LinhasGrade.h"
 #include "console/Layout.h"
 
@@ -14,9 +17,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 
 class Database;
 class Interacao;
@@ -29,8 +32,6 @@ struct ParametrosExportacao {
     QString pasta; // the company's export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP)
     OrigemExportacao origem = OrigemExportacao::Pendentes;
     bool previa = false;
-    // The console's search, run once the orders are recorded.
-    std::function<void()> aoRegistrar;
 };
 
 struct ArquivoGerado {
@@ -39,9 +40,9 @@ struct ArquivoGerado {
 };
 
 enum class DesfechoExportacao {
-    Recusada,    // the user answered No
+    Recusada, // the user answered No
     NadaMarcado, // a planner that says nothing when no order is ticked
-    Falhou,      // a writer failed: nothing published, nothing recorded
+    Falhou, // a writer failed: nothing of the run published, nothing recorded
     Gerada,
     Previa,
 };
@@ -49,9 +50,9 @@ enum class DesfechoExportacao {
 struct ResultadoExportacao {
     DesfechoExportacao desfecho = DesfechoExportacao::Recusada;
     QList<ArquivoGerado> arquivos; // in the order written
-    QString arquivoPedidos;        // the name the orders are recorded under
-    int pedidos = 0;               // orders written (and recorded, for a run)
-    QStringList mensagens;         // the success messages a preview held back
+    QString arquivoPedidos; // the name the orders are recorded under
+    int pedidos = 0; // orders written (and recorded, for a run)
+    QStringList mensagens; // the success messages a preview held back
     // A preview of a planner that names its files by the moment it writes them: its
     // orders and their warnings, and no file to show.
     bool arquivosPorExecucao = false;
@@ -60,13 +61,15 @@ struct ResultadoExportacao {
 // What a preview would send, in one line.
 QString resumoPrevia(const ResultadoExportacao& r);
 
-// Refused preconditions (no export folder, no ticked order) end in Interacao::recusa.
-ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const ParametrosExportacao& parametros,
-                                   const LinhasGrade& marcadas);
+// Refused preconditions (no export folder, no ticked order) end in Interacao::recusa. A
+// failure of publishing, recording or the commit reaches the caller as rot::Error once
+// the run is undone and the user told what is left of it.
+ResultadoExportacao exportaPedidos(
+    Database& db, Interacao& ui, const ParametrosExportacao& parametros, const LinhasGrade& marcadas);
 
 inline constexpr const char* kConfirmaPendentes
     = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
-inline constexpr const char* kConfirmaEnviados = "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?";
-inline constexpr const char* kNadaRegistrado = "Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado.";
+inline constexpr const char* kConfirmaEnviados
+    = "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?";
 
 } // namespace rot

@@ -1,24 +1,25 @@
 // The Visilog branch over the stand-in database: which customers go out in which state,
-// the two workbooks read back, what is recorded, and what a workbook that was not
-// written leaves unrecorded.
+// the two workbooks read back, what is recorded, and that a run whose workbook was not
+// written leaves neither workbook nor record.
+#include "export/EnvioVisilog.h"
 #include "common/Funcoes.h"
 #include "common/InteracaoRoteirizada.h"
 #include "console/CenarioPedidos.h"
-#include "export/EnvioVisilog.h"
-#include "support/TestDatabase.h"
 #include "support/planilha/LeituraPlanilha.h"
+#include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace rot;
 using namespace rot::test;
 using T = teste::CelulaLida;
 
-namespace {
+namespace
+{
 
 const QString sucesso = QStringLiteral("Arquivo gerado com sucesso!");
 
@@ -33,7 +34,8 @@ LinhasGrade marcadas(const Result& r, const QSet<qlonglong>& pedidos)
             } };
 }
 
-class EnvioVisilog : public DatabaseTest {
+class EnvioVisilog : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -41,19 +43,28 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QDir().mkpath(dir_.path() + QStringLiteral("/visilog")));
         cadastroBase(db());
-        db().exec("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2, CAMINHO_GRAVACAO_ARQUIVO_EXP = :pasta"
+        db().exec("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2, CAMINHO_GRAVACAO_ARQUIVO_EXP "
+                  "= :pasta"
                   " WHERE CODIGO_EMPRESA = 1",
-                  { { "pasta", dir_.path() + QStringLiteral("/visilog") } });
+            { { "pasta", dir_.path() + QStringLiteral("/visilog") } });
         // the export's destination as the company's parameters give it
         destino = destinoDosParametros(abreParametros(db(), 1), QLocale(QStringLiteral("pt_BR")));
         ASSERT_EQ(destino.pasta, dir_.path() + QStringLiteral("/visilog"));
-        insereCliente(db(), { .codigo = 300, .razaoSocial = "Empório Três Irmãos", .nomeFantasia = "Três Irmãos",
-                              .endereco = "Rua Augusta", .numero = "900", .bairro = "Consolação",
-                              .cidade = "São Paulo", .cep = "01305-000" });
+        insereCliente(db(),
+            { .codigo = 300,
+                .razaoSocial = "Empório Três Irmãos",
+                .nomeFantasia = "Três Irmãos",
+                .endereco = "Rua Augusta",
+                .numero = "900",
+                .bairro = "Consolação",
+                .cidade = "São Paulo",
+                .cep = "01305-000" });
         // the register: 100 unknown to Visilog, 200 to be sent again, 300 already sent
-        db().exec("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO,"
-                  " NOME_ARQUIVO) VALUES (nextval('norax_ven.sq_cliente_integracao'), 200, 'P', 'CLI_antigo.xls'),"
-                  " (nextval('norax_ven.sq_cliente_integracao'), 300, 'E', 'CLI_antigo.xls')");
+        db().exec(
+            "INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+            "SITUACAO_INTEGRACAO,"
+            " NOME_ARQUIVO) VALUES (nextval('norax_ven.sq_cliente_integracao'), 200, 'P', 'CLI_antigo.xls'),"
+            " (nextval('norax_ven.sq_cliente_integracao'), 300, 'E', 'CLI_antigo.xls')");
         inserePedido(db(), { .sequencial = 1 });
         inserePedido(db(), { .sequencial = 2 });
         inserePedido(db(), { .sequencial = 3, .entrega = QVariant(QMetaType(QMetaType::QDate)) });
@@ -68,7 +79,10 @@ protected:
         return QDir(destino.pasta)
             .filePath(prefixo + carimboArquivoRoteirizador(DataHoraServidor(db()), destino.locale) + ".xls");
     }
-    QStringList arquivos() const { return QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList arquivos() const
+    {
+        return QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     // CODIGO_CLIENTE -> "state name" of the customer register.
     QMap<qlonglong, QString> registroClientes()
     {
@@ -77,19 +91,20 @@ protected:
                                    " FROM NORAX_VEN.CLIENTE_INTEGRACAO");
         for (int i = 0; i < r.rowCount(); ++i)
             out.insert(r.value(i, "CODIGO_CLIENTE").toLongLong(),
-                       r.value(i, "SITUACAO_INTEGRACAO").toString() + ' ' + r.value(i, "NOME_ARQUIVO").toString());
+                r.value(i, "SITUACAO_INTEGRACAO").toString() + ' ' + r.value(i, "NOME_ARQUIVO").toString());
         return out;
     }
     // SEQUENCIAL_PEDIDO -> "SITUACAO_PEDIDO SITUACAO_INTEGRACAO NOME_ARQUIVO".
     QMap<qlonglong, QString> registroPedidos()
     {
         QMap<qlonglong, QString> out;
-        const Result r = db().exec("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
-                                   " FROM NORAX_VEN.PEDIDO_INTEGRACAO");
+        const Result r
+            = db().exec("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
+                        " FROM NORAX_VEN.PEDIDO_INTEGRACAO");
         for (int i = 0; i < r.rowCount(); ++i)
             out.insert(r.value(i, "SEQUENCIAL_PEDIDO").toLongLong(),
-                       r.value(i, "SITUACAO_PEDIDO").toString() + ' ' + r.value(i, "SITUACAO_INTEGRACAO").toString()
-                           + ' ' + r.value(i, "NOME_ARQUIVO").toString());
+                r.value(i, "SITUACAO_PEDIDO").toString() + ' ' + r.value(i, "SITUACAO_INTEGRACAO").toString()
+                    + ' ' + r.value(i, "NOME_ARQUIVO").toString());
         return out;
     }
     int linhaDoProgresso(const QString& inicio) const
@@ -102,8 +117,6 @@ protected:
 
     DestinoExportacao destino;
     InteracaoRoteirizada ui;
-    int buscas = 0; // the console's search after recording
-    std::function<void()> busca = [this] { ++buscas; };
 
 private:
     QTemporaryDir dir_;
@@ -117,7 +130,8 @@ TEST_F(EnvioVisilog, PendentesEnviamClientesConformeORegistro)
     const Result pendentes = lista(db(), ListaPedidos::Pendentes);
     ASSERT_EQ(pedidosDe(pendentes), QList<qlonglong>({ 1, 2, 3, 4, 5, 6 }));
 
-    const ResultadoVisilog r = GeraVisilogPendentes(db(), ui, destino, marcadas(pendentes, { 1, 2, 3, 4, 5 }), busca);
+    const ResultadoVisilog r
+        = GeraVisilogPendentes(db(), ui, destino, marcadas(pendentes, { 1, 2, 3, 4, 5 }));
 
     EXPECT_EQ(r.pedidos, 5);
     EXPECT_EQ(r.clientes, 2);
@@ -158,13 +172,12 @@ TEST_F(EnvioVisilog, PendentesEnviamClientesConformeORegistro)
 
     const QString cli = r.planilhaClientes.nome;
     const QString ped = r.planilhaPedidos.nome;
-    EXPECT_EQ(registroClientes(), (QMap<qlonglong, QString> {
-                                      { 100, "E " + cli }, { 200, "E " + cli }, { 300, "E CLI_antigo.xls" } }));
+    EXPECT_EQ(registroClientes(),
+        (QMap<qlonglong, QString> { { 100, "E " + cli }, { 200, "E " + cli }, { 300, "E CLI_antigo.xls" } }));
     QMap<qlonglong, QString> esperados;
     for (qlonglong p = 1; p <= 5; ++p)
         esperados.insert(p, "L E " + ped);
     EXPECT_EQ(registroPedidos(), esperados);
-    EXPECT_EQ(buscas, 1);
     ASSERT_EQ(ui.mensagens().size(), 1);
     EXPECT_EQ(ui.mensagens()[0].texto, sucesso);
     EXPECT_EQ(ui.mensagens()[0].tipo, TipoMensagem::Informacao);
@@ -179,7 +192,7 @@ TEST_F(EnvioVisilog, PendentesEnviamClientesConformeORegistro)
 TEST_F(EnvioVisilog, ClienteJaEnviadoNaoGeraPlanilhaDeClientes)
 {
     const ResultadoVisilog r
-        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 5 }), busca);
+        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 5 }));
     EXPECT_EQ(r.clientes, 0);
     EXPECT_FALSE(r.planilhaClientes.gerado);
     ASSERT_TRUE(r.planilhaPedidos.gerado);
@@ -199,7 +212,7 @@ TEST_F(EnvioVisilog, EnviadosMandamCadaClienteComoAlteracao)
     const Result enviados = lista(db(), ListaPedidos::Enviados);
     ASSERT_EQ(pedidosDe(enviados), QList<qlonglong>({ 1, 2, 5 }));
 
-    const ResultadoVisilog r = GeraVisilogEnviados(db(), ui, destino, marcadas(enviados, { 1, 2, 5 }), busca);
+    const ResultadoVisilog r = GeraVisilogEnviados(db(), ui, destino, marcadas(enviados, { 1, 2, 5 }));
 
     EXPECT_EQ(r.pedidos, 3);
     EXPECT_EQ(r.clientes, 2);
@@ -217,31 +230,29 @@ TEST_F(EnvioVisilog, EnviadosMandamCadaClienteComoAlteracao)
 
     const QString cli = r.planilhaClientes.nome;
     const QString ped = r.planilhaPedidos.nome;
-    EXPECT_EQ(registroClientes(), (QMap<qlonglong, QString> {
-                                      { 100, "E " + cli }, { 200, "P CLI_antigo.xls" }, { 300, "E " + cli } }));
+    EXPECT_EQ(registroClientes(),
+        (QMap<qlonglong, QString> { { 100, "E " + cli }, { 200, "P CLI_antigo.xls" }, { 300, "E " + cli } }));
     EXPECT_EQ(registroPedidos(),
-              (QMap<qlonglong, QString> { { 1, "L E " + ped }, { 2, "L E " + ped }, { 5, "L E " + ped } }));
+        (QMap<qlonglong, QString> { { 1, "L E " + ped }, { 2, "L E " + ped }, { 5, "L E " + ped } }));
     EXPECT_EQ(ui.textos(), QStringList { sucesso });
-    EXPECT_EQ(buscas, 1);
 }
 
 TEST_F(EnvioVisilog, NadaMarcadoNadaAcontece)
 {
     const ResultadoVisilog r
-        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), {}), busca);
+        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), {}));
     EXPECT_EQ(r.pedidos, 0);
     EXPECT_TRUE(ui.mensagens().isEmpty());
     EXPECT_TRUE(ui.progresso().isEmpty());
     EXPECT_TRUE(arquivos().isEmpty());
     EXPECT_TRUE(registroPedidos().isEmpty());
-    EXPECT_EQ(buscas, 0);
 }
 
-// A workbook the user chose not to replace carries nothing: what it would have carried
-// stays unrecorded, and the run does not claim success for orders that did not go out.
-TEST_F(EnvioVisilog, PlanilhaRecusadaNaoRegistraNada)
+// A workbook never replaces one of the same name (an earlier run of the same second):
+// it takes the next "_n" name, the earlier file stays as it was, and the run goes
+// through without a question.
+TEST_F(EnvioVisilog, PlanilhaDeMesmoNomeNuncaESubstituida)
 {
-    const QString pergunta = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
     for (const char* existente : { "CLI", "PED" }) {
         SCOPED_TRACE(existente);
         TestDatabase banco;
@@ -254,39 +265,124 @@ TEST_F(EnvioVisilog, PlanilhaRecusadaNaoRegistraNada)
         d.pasta = pasta.path();
         db.begin(); // the server's time stands still: the run's names are known beforehand
         const QString carimbo = carimboArquivoRoteirizador(DataHoraServidor(db), d.locale);
-        const QString ocupado = QDir(d.pasta).filePath(QString::fromUtf8(existente) + carimbo + ".xls");
+        const QString anterior = QString::fromUtf8(existente) + carimbo + ".xls";
         {
-            QFile f(ocupado);
+            QFile f(QDir(d.pasta).filePath(anterior));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("planilha anterior");
         }
         InteracaoRoteirizada seam;
-        seam.enfileiraResposta(Resposta::Nao);
 
         const ResultadoVisilog r
-            = GeraVisilogPendentes(db, seam, d, marcadas(lista(db, ListaPedidos::Pendentes), { 1 }), busca);
+            = GeraVisilogPendentes(db, seam, d, marcadas(lista(db, ListaPedidos::Pendentes), { 1 }));
 
-        QFile f(ocupado);
+        QFile f(QDir(d.pasta).filePath(anterior));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), "planilha anterior");
-        const qlonglong clientes
-            = db.scalar("SELECT count(*) FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 100").toLongLong();
-        const qlonglong pedidos = db.scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO").toLongLong();
-        if (QString::fromUtf8(existente) == u"CLI") {
-            EXPECT_FALSE(r.planilhaClientes.gerado);
-            EXPECT_TRUE(r.planilhaPedidos.gerado);
-            EXPECT_EQ(clientes, 0); // still unknown to Visilog: goes out as "I" next time
-            EXPECT_EQ(pedidos, 1);
-            EXPECT_EQ(seam.textos(), QStringList({ pergunta, sucesso }));
-        } else {
-            EXPECT_TRUE(r.planilhaClientes.gerado);
-            EXPECT_FALSE(r.planilhaPedidos.gerado);
-            EXPECT_EQ(clientes, 0); // its workbook was written, but the run's orders were not
-            EXPECT_EQ(pedidos, 0);
-            EXPECT_EQ(seam.textos(), QStringList { pergunta });
+        const bool cli = QString::fromUtf8(existente) == u"CLI";
+        ASSERT_TRUE(r.planilhaClientes.gerado);
+        ASSERT_TRUE(r.planilhaPedidos.gerado);
+        EXPECT_EQ(r.planilhaClientes.nome, "CLI" + carimbo + (cli ? "_1.xls" : ".xls"));
+        EXPECT_EQ(r.planilhaPedidos.nome, "PED" + carimbo + (cli ? ".xls" : "_1.xls"));
+        EXPECT_EQ(teste::leXls(r.planilhaClientes.caminho).abas.at(0).nome, "Clientes_xls");
+        EXPECT_EQ(teste::leXls(r.planilhaPedidos.caminho).abas.at(0).celula(1, 0).texto, "1");
+        EXPECT_EQ(
+            db.scalar("SELECT NOME_ARQUIVO FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 100")
+                .toString(),
+            r.planilhaClientes.nome);
+        EXPECT_EQ(
+            db.scalar("SELECT NOME_ARQUIVO FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 1")
+                .toString(),
+            r.planilhaPedidos.nome);
+        EXPECT_EQ(seam.textos(), QStringList { sucesso });
+    }
+}
+
+namespace
+{
+
+// Takes the export folder away while the orders workbook is being made (a plain file
+// stands in its place, so the workbook cannot be saved) and puts it back when the
+// failure is reported: by then the customers' workbook is out. With `prende`, the
+// customers' workbook is then replaced by a folder of the same name, which the run
+// cannot remove.
+class PastaTiradaNoMeio : public InteracaoRoteirizada
+{
+public:
+    PastaTiradaNoMeio(QString pasta, bool prende)
+        : pasta_(std::move(pasta))
+        , prende_(prende)
+    {
+    }
+    void progressoAvanca(int posicao, const QString& texto = {}) override
+    {
+        InteracaoRoteirizada::progressoAvanca(posicao, texto);
+        if (texto.startsWith("Gerando Arquivo PED")) {
+            EXPECT_TRUE(QDir().rename(pasta_, pasta_ + ".fora"));
+            QFile substituta(pasta_);
+            EXPECT_TRUE(substituta.open(QIODevice::WriteOnly));
         }
     }
-    EXPECT_EQ(buscas, 1); // only after the orders that were recorded
+    Resposta mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes = Botoes::Ok) override
+    {
+        if (texto.startsWith("Erro ao Salvar o arquivo no caminho")) {
+            EXPECT_TRUE(QFile::remove(pasta_));
+            EXPECT_TRUE(QDir().rename(pasta_ + ".fora", pasta_));
+            if (prende_) {
+                for (const QString& nome : QDir(pasta_).entryList({ "CLI*.xls" }, QDir::Files)) {
+                    EXPECT_TRUE(QFile::remove(QDir(pasta_).filePath(nome)));
+                    EXPECT_TRUE(QDir(pasta_).mkpath(nome + "/dentro"));
+                    presa_ = QDir(pasta_).filePath(nome);
+                }
+            }
+        }
+        return InteracaoRoteirizada::mensagem(texto, tipo, botoes);
+    }
+    QString presa() const { return presa_; }
+
+private:
+    QString pasta_;
+    bool prende_;
+    QString presa_;
+};
+
+} // namespace
+
+// The orders workbook fails after the customers' workbook is out: the customers' workbook
+// goes with the run and nothing is recorded (the customers go out again as new); when
+// it cannot be removed, the message names it.
+TEST_F(EnvioVisilog, PlanilhaDePedidosQueFalhaLevaAPlanilhaDeClientes)
+{
+    for (const bool prende : { false, true }) {
+        SCOPED_TRACE(prende ? "customers' workbook cannot be removed" : "customers' workbook removed");
+        QDir(destino.pasta).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(destino.pasta));
+        const QMap<qlonglong, QString> clientesAntes = registroClientes();
+        PastaTiradaNoMeio seam(destino.pasta, prende);
+
+        const ResultadoVisilog r = GeraVisilogPendentes(
+            db(), seam, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 1, 4 }));
+
+        EXPECT_FALSE(r.planilhaPedidos.gerado);
+        EXPECT_FALSE(r.planilhaClientes.gerado);
+        EXPECT_EQ(registroClientes(), clientesAntes);
+        EXPECT_TRUE(registroPedidos().isEmpty());
+        EXPECT_FALSE(db().inTransaction());
+        const QStringList textos = seam.textos();
+        ASSERT_EQ(textos.size(), 2) << textos.join('\n').toStdString();
+        EXPECT_TRUE(textos[0].startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/PED"));
+        if (!prende) {
+            EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(' ').toStdString();
+            EXPECT_EQ(textos[1], "Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado.");
+        } else {
+            ASSERT_FALSE(seam.presa().isEmpty());
+            EXPECT_EQ(textos[1],
+                "Nenhum pedido foi registrado como enviado, mas não foi possível remover o(s) "
+                "arquivo(s) gerado(s): "
+                    + seam.presa() + ". Remova-o(s) antes que o roteirizador o(s) leia.");
+        }
+        EXPECT_FALSE(textos.contains(sucesso));
+    }
 }
 
 TEST_F(EnvioVisilog, PlanilhasQueNaoPodemSerSalvasNaoRegistramNada)
@@ -296,15 +392,17 @@ TEST_F(EnvioVisilog, PlanilhasQueNaoPodemSerSalvasNaoRegistramNada)
     destino.pasta = arquivo.fileName(); // a file, not a folder
 
     const ResultadoVisilog r
-        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 1, 4 }), busca);
+        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 1, 4 }));
 
     EXPECT_FALSE(r.planilhaClientes.gerado);
     EXPECT_FALSE(r.planilhaPedidos.gerado);
+    // The run stops at the first workbook that fails.
     ASSERT_EQ(ui.mensagens().size(), 2);
-    EXPECT_TRUE(ui.mensagens()[0].texto.startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/CLI"));
-    EXPECT_TRUE(ui.mensagens()[1].texto.startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/PED"));
+    EXPECT_TRUE(
+        ui.mensagens()[0].texto.startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/CLI"));
+    EXPECT_EQ(
+        ui.mensagens()[1].texto, "Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado.");
     EXPECT_EQ(registroClientes().value(200), "P CLI_antigo.xls");
     EXPECT_FALSE(registroClientes().contains(100));
     EXPECT_TRUE(registroPedidos().isEmpty());
-    EXPECT_EQ(buscas, 0);
 }

@@ -11,9 +11,13 @@
 #include <map>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-class Planilha {
+class ArquivoTemporario;
+
+class Planilha
+{
 public:
     // Number formats are the file's own codes (the English ones: "yyyy", not "aaaa").
     static inline const QString FormatoData = QStringLiteral("dd/mm/yyyy");
@@ -38,7 +42,8 @@ public:
     // An empty format is the general one.
     void escreveNumero(int linha, int coluna, double valor, const QString& formato = {});
     void escreveData(int linha, int coluna, const QDate& data, const QString& formato = FormatoData);
-    void escreveData(int linha, int coluna, const QDateTime& dataHora, const QString& formato = FormatoDataHora);
+    void escreveData(
+        int linha, int coluna, const QDateTime& dataHora, const QString& formato = FormatoDataHora);
     // Width as the spreadsheet program shows it: characters of the default font, 0 to 255;
     // 0 hides the column.
     void larguraColuna(int coluna, double caracteres);
@@ -47,6 +52,9 @@ public:
     // renamed over the destination when complete. On failure no file is left and
     // rot::Error is thrown. Needs at least one worksheet.
     void salva(const QString& caminho);
+    // The same, but the name is taken only while no file has it: false (nothing written)
+    // when it is taken, so an earlier file is never replaced.
+    bool salvaSemSobrescrever(const QString& caminho);
 
     // The cells as kept until saved.
     struct Celula {
@@ -77,6 +85,8 @@ protected:
     virtual void gravaArquivo(const QString& caminho) const = 0;
 
 private:
+    // The whole workbook in a temporary file next to `caminho`, ready to be given its name.
+    void gravaTemporario(ArquivoTemporario& arquivo, const QString& caminho);
     Aba& abaAtual(int linha, int coluna);
     void guarda(int linha, int coluna, Celula::Tipo tipo, std::uint32_t indice, double numero);
     std::uint32_t indiceFormato(const QString& formato);
@@ -87,8 +97,8 @@ private:
     std::vector<Aba> abas_;
     QStringList textos_;
     QHash<QString, std::uint32_t> indiceTextos_;
-    QStringList formatos_{QString()};
-    QHash<QString, std::uint32_t> indiceFormatos_{{QString(), 0}};
+    QStringList formatos_ { QString() };
+    QHash<QString, std::uint32_t> indiceFormatos_ { { QString(), 0 } };
 };
 
 } // namespace rot

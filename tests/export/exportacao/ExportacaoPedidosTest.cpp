@@ -1,27 +1,32 @@
 // "Gerar" end to end over the remessa company: the files against their expected copies,
-// the orders recorded afterwards, the failures that record nothing, and the preview.
+// the orders recorded with them as one unit, the failures that leave nothing, and the
+// preview.
+#include "export/ExportacaoPedidos.h"
 #include "../RemessaTeste.h"
 #include "common/Error.h"
-#include "export/ExportacaoPedidos.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class ExportacaoPedidosTest : public RemessaTeste {
+class ExportacaoPedidosTest : public RemessaTeste
+{
 protected:
     // The ticked rows as a grid hands them over (SELECIONADO set), in the given order.
     LinhasGrade linhas(const QList<qlonglong>& pedidos)
     {
-        resultado_ = db().exec(QStringLiteral("SELECT 1 AS SELECIONADO, P.SEQUENCIAL_PEDIDO, P.SITUACAO, "
-                                              "COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) AS CODIGO_CLIENTE, "
-                                              "1 AS TOTAL_PESO, 1 AS TOTAL_QTDE, 'N' AS PEDIDO_INATIVO "
-                                              "FROM norax_ven.pedido P JOIN unnest(CAST(:p AS bigint[])) "
-                                              "WITH ORDINALITY AS O(N, I) ON O.N = P.SEQUENCIAL_PEDIDO ORDER BY O.I"),
-                               { { "p", arrayLiteral(pedidos) } });
+        resultado_ = db().exec(
+            QStringLiteral("SELECT 1 AS SELECIONADO, P.SEQUENCIAL_PEDIDO, P.SITUACAO, "
+                           "COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) AS CODIGO_CLIENTE, "
+                           "1 AS TOTAL_PESO, 1 AS TOTAL_QTDE, 'N' AS PEDIDO_INATIVO "
+                           "FROM norax_ven.pedido P JOIN unnest(CAST(:p AS bigint[])) "
+                           "WITH ORDINALITY AS O(N, I) ON O.N = P.SEQUENCIAL_PEDIDO ORDER BY O.I"),
+            { { "p", arrayLiteral(pedidos) } });
         return linhasDe(resultado_);
     }
     ParametrosExportacao parametros(int layout, OrigemExportacao origem = OrigemExportacao::Pendentes)
@@ -31,26 +36,30 @@ protected:
         p.layout = Layout(layout);
         p.pasta = pasta();
         p.origem = origem;
-        p.aoRegistrar = [this] { ++buscas_; };
         return p;
     }
     // The recorded orders with the file each was recorded under.
     QStringList registrados()
     {
-        const Result r = db().exec(QStringLiteral("SELECT sequencial_pedido || ' ' || situacao_integracao || ' ' || "
-                                                  "nome_arquivo FROM norax_ven.pedido_integracao ORDER BY 1"));
+        const Result r
+            = db().exec(QStringLiteral("SELECT sequencial_pedido || ' ' || situacao_integracao || ' ' || "
+                                       "nome_arquivo FROM norax_ven.pedido_integracao ORDER BY 1"));
         QStringList out;
         for (int i = 0; i < r.rowCount(); ++i)
             out << r.value(i, 0).toString();
         return out;
     }
-    int buscas_ = 0;
 
 private:
     Result resultado_;
 };
 
 const QList<qlonglong> kPedidos { 1001, 1002, 1003, 1004 };
+const char* const kPerguntaPendentes
+    = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
+const char* const kPerguntaEnviados
+    = "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?";
+const char* const kNadaFicou = "Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado.";
 
 } // namespace
 
@@ -66,35 +75,36 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
         const char* confirmacao;
     } casos[] = {
         { "layout 0, pendentes", 0, OrigemExportacao::Pendentes,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaPendentes },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kPerguntaPendentes },
         { "layout 3, pendentes", 3, OrigemExportacao::Pendentes,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaPendentes },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kPerguntaPendentes },
         { "layout 5, pendentes", 5, OrigemExportacao::Pendentes,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE_Roadnet.txt" }, { "Pedido", "Pedido.txt" }, { "Produto", "Produto.txt" } },
-          kConfirmaPendentes },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE_Roadnet.txt" }, { "Pedido", "Pedido.txt" },
+                { "Produto", "Produto.txt" } },
+            kPerguntaPendentes },
         // From the sent list every planner but 1 and 2 gets the first family.
         { "layout 5, enviados", 5, OrigemExportacao::Enviados,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaEnviados },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kPerguntaEnviados },
         { "layout 4, enviados", 4, OrigemExportacao::Enviados,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaEnviados },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kPerguntaEnviados },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QDir(pasta()).removeRecursively();
         db().exec(QStringLiteral("DELETE FROM norax_ven.pedido_integracao"));
         ui.setRespostaPadrao(Resposta::Sim);
-        buscas_ = 0;
         const int antes = int(ui.mensagens().size());
 
-        const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(c.layout, c.origem), linhas(kPedidos));
+        const ResultadoExportacao r
+            = exportaPedidos(db(), ui, parametros(c.layout, c.origem), linhas(kPedidos));
 
         ASSERT_EQ(r.desfecho, DesfechoExportacao::Gerada) << ui.textos().join('\n').toStdString();
         ASSERT_EQ(r.arquivos.size(), c.arquivos.size());
@@ -106,9 +116,9 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
         const QString pedidos = r.arquivoPedidos;
         const bool roadnet = c.layout == 5 && c.origem == OrigemExportacao::Pendentes;
         EXPECT_EQ(pedidos, nomeEsperado(roadnet ? "Pedido" : "REMESSA_PEDIDO"));
-        EXPECT_EQ(registrados(), QStringList({ "1001 E " + pedidos, "1002 E " + pedidos, "1003 E " + pedidos,
-                                               "1004 E " + pedidos }));
-        EXPECT_EQ(buscas_, 1);
+        EXPECT_EQ(registrados(),
+            QStringList(
+                { "1001 E " + pedidos, "1002 E " + pedidos, "1003 E " + pedidos, "1004 E " + pedidos }));
         // The question, then the writers' own success messages, once the files are out.
         const QList<InteracaoRoteirizada::Mensagem> ditas = ui.mensagens().mid(antes);
         ASSERT_GE(ditas.size(), 2);
@@ -124,9 +134,10 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
 TEST_F(ExportacaoPedidosTest, FilesAndRecordsComeFromTheSameRows)
 {
     // A labelled item changes nothing in the files.
-    db().exec(QStringLiteral("INSERT INTO norax_ven.item_pedido (sequencial_pedido, sequencial_produto, sequencia, "
-                             "quantidade, tipo_unidade_medida, valor_unitario, expedido, rotulo) "
-                             "VALUES (1001, 301, 9, 40, 'U', 25.9, 0, 'ETQ-1')"));
+    db().exec(
+        QStringLiteral("INSERT INTO norax_ven.item_pedido (sequencial_pedido, sequencial_produto, sequencia, "
+                       "quantidade, tipo_unidade_medida, valor_unitario, expedido, rotulo) "
+                       "VALUES (1001, 301, 9, 40, 'U', 25.9, 0, 'ETQ-1')"));
     ui.setRespostaPadrao(Resposta::Sim);
     const ResultadoExportacao todos = exportaPedidos(db(), ui, parametros(3), linhas(kPedidos));
     ASSERT_EQ(todos.desfecho, DesfechoExportacao::Gerada);
@@ -150,7 +161,8 @@ TEST_F(ExportacaoPedidosTest, FilesAndRecordsComeFromTheSameRows)
 TEST_F(ExportacaoPedidosTest, FailedOrDeclinedRunLeavesNothing)
 {
     ui.setRespostaPadrao(Resposta::Nao);
-    EXPECT_EQ(exportaPedidos(db(), ui, parametros(3), linhas(kPedidos)).desfecho, DesfechoExportacao::Recusada);
+    EXPECT_EQ(
+        exportaPedidos(db(), ui, parametros(3), linhas(kPedidos)).desfecho, DesfechoExportacao::Recusada);
     EXPECT_FALSE(QDir(pasta()).exists());
     EXPECT_TRUE(registrados().isEmpty());
 
@@ -163,9 +175,10 @@ TEST_F(ExportacaoPedidosTest, FailedOrDeclinedRunLeavesNothing)
     EXPECT_TRUE(registrados().isEmpty());
     const QStringList textos = ui.textos();
     ASSERT_GE(textos.size(), 2);
-    EXPECT_TRUE(textos[textos.size() - 2].startsWith("Não foi possível gerar o arquivo de remessa para pedidos!"))
+    EXPECT_TRUE(
+        textos[textos.size() - 2].startsWith("Não foi possível gerar o arquivo de remessa para pedidos!"))
         << textos.join('\n').toStdString();
-    EXPECT_EQ(textos.last(), QString::fromUtf8(kNadaRegistrado));
+    EXPECT_EQ(textos.last(), QString::fromUtf8(kNadaFicou));
     EXPECT_FALSE(textos.contains("Arquivos gerados com sucesso!"));
 }
 
@@ -177,11 +190,13 @@ TEST_F(ExportacaoPedidosTest, RefusedPreconditions)
     semPasta.pasta = QStringLiteral("   ");
     EXPECT_THROW(exportaPedidos(db(), ui, semPasta, linhas(kPedidos)), Abort);
     EXPECT_EQ(ui.textos().last(),
-              QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
-                                "Parâmetros Venda aba \"Roteirização\". Por favor verifique."));
+        QString::fromUtf8(
+            "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
+            "Parâmetros Venda aba \"Roteirização\". Por favor verifique."));
     EXPECT_THROW(exportaPedidos(db(), ui, parametros(5), linhas({})), Abort);
     EXPECT_EQ(ui.textos().last(),
-              QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."));
+        QString::fromUtf8(
+            "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."));
     EXPECT_FALSE(QDir(pasta()).exists());
 }
 
@@ -190,8 +205,10 @@ TEST_F(ExportacaoPedidosTest, RefusedPreconditions)
 TEST_F(ExportacaoPedidosTest, PreviewWritesNothingAndShowsTheRunsBytes)
 {
     const auto chaves = [this] {
-        return db().scalar(QStringLiteral("SELECT string_agg(numero::text, ',' ORDER BY numero) "
-                                          "FROM norax.clausula_in WHERE chave = 1")).toString();
+        return db()
+            .scalar(QStringLiteral("SELECT string_agg(numero::text, ',' ORDER BY numero) "
+                                   "FROM norax.clausula_in WHERE chave = 1"))
+            .toString();
     };
     const QString antes = chaves();
     ParametrosExportacao p = parametros(5);
@@ -212,4 +229,132 @@ TEST_F(ExportacaoPedidosTest, PreviewWritesNothingAndShowsTheRunsBytes)
         EXPECT_EQ(run.arquivos[i].caminho, previa.arquivos[i].caminho);
         EXPECT_EQ(lerBytes(run.arquivos[i].caminho), previa.arquivos[i].conteudo);
     }
+}
+
+// A recording that fails once the files are out (the server refuses the insert, or the
+// commit) leaves the export folder and the integration table as they were: the run's
+// files are removed, an earlier run's file of the same name and its records stay.
+TEST_F(ExportacaoPedidosTest, RecordingThatFailsLeavesFolderAndRecordsAsTheyWere)
+{
+    db().exec(QStringLiteral("CREATE FUNCTION pg_temp.recusa() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$$BEGIN RAISE EXCEPTION 'registro recusado'; END$$"));
+    struct Caso {
+        const char* nome;
+        int layout;
+        const char* pedidos; // base of the order file
+        const char* gatilho;
+    } casos[] = {
+        { "remessa, insert refused", 3, "REMESSA_PEDIDO",
+            "CREATE TRIGGER recusa BEFORE INSERT ON norax_ven.pedido_integracao FOR EACH ROW "
+            "EXECUTE FUNCTION pg_temp.recusa()" },
+        { "remessa, commit refused", 3, "REMESSA_PEDIDO",
+            "CREATE CONSTRAINT TRIGGER recusa AFTER INSERT ON norax_ven.pedido_integracao DEFERRABLE "
+            "INITIALLY "
+            "DEFERRED FOR EACH ROW EXECUTE FUNCTION pg_temp.recusa()" },
+        { "Roadnet, insert refused", 5, "Pedido",
+            "CREATE TRIGGER recusa BEFORE INSERT ON norax_ven.pedido_integracao FOR EACH ROW "
+            "EXECUTE FUNCTION pg_temp.recusa()" },
+        { "Roadnet, commit refused", 5, "Pedido",
+            "CREATE CONSTRAINT TRIGGER recusa AFTER INSERT ON norax_ven.pedido_integracao DEFERRABLE "
+            "INITIALLY "
+            "DEFERRED FOR EACH ROW EXECUTE FUNCTION pg_temp.recusa()" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pasta()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pasta()));
+        db().exec(QStringLiteral("DELETE FROM norax_ven.pedido_integracao"));
+        // An earlier run of the same day: its order file and its recorded order.
+        const QString anterior = nomeEsperado(QString::fromUtf8(c.pedidos));
+        {
+            QFile f(anterior);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("execucao anterior\r\n");
+        }
+        db().exec(QStringLiteral(
+                      "INSERT INTO norax_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido, "
+                      "situacao_pedido, situacao_integracao, nome_arquivo) VALUES (900, 1004, 'L', 'E', "
+                      ":arquivo)"),
+            { { "arquivo", anterior } });
+        const QStringList pastaAntes = arquivosDaPasta();
+        const QStringList registrosAntes = registrados();
+        db().exec(QString::fromUtf8(c.gatilho));
+        ui.setRespostaPadrao(Resposta::Sim);
+        const int antes = int(ui.mensagens().size());
+
+        EXPECT_THROW(exportaPedidos(db(), ui, parametros(c.layout), linhas(kPedidos)), Error);
+
+        db().exec(QStringLiteral("DROP TRIGGER recusa ON norax_ven.pedido_integracao"));
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(arquivosDaPasta(), pastaAntes);
+        EXPECT_EQ(lerBytes(anterior), "execucao anterior\r\n");
+        EXPECT_EQ(registrados(), registrosAntes);
+        const QStringList ditas = ui.textos().mid(antes);
+        ASSERT_FALSE(ditas.isEmpty());
+        EXPECT_EQ(ditas.last(), QString::fromUtf8(kNadaFicou));
+        EXPECT_FALSE(ditas.contains("Arquivos gerados com sucesso!")) << ditas.join('\n').toStdString();
+    }
+}
+
+// Only the orders the order file holds are recorded: a ticked order that the writer's
+// query leaves out (no unlabelled item, another company: the data's company 2) is neither
+// in the file nor recorded as sent.
+TEST_F(ExportacaoPedidosTest, TickedOrderTheFileDoesNotHoldIsNotRecorded)
+{
+    struct Caso {
+        const char* nome;
+        int layout;
+        const char* deixaDeFora;
+    } casos[] = {
+        { "remessa, labelled items only", 3,
+            "UPDATE norax_ven.item_pedido SET rotulo = 'ETQ' WHERE sequencial_pedido = 1003" },
+        { "remessa, another company", 3,
+            "UPDATE norax_ven.pedido SET codigo_empresa = 2 WHERE sequencial_pedido = 1003" },
+        { "Roadnet, labelled items only", 5,
+            "UPDATE norax_ven.item_pedido SET rotulo = 'ETQ' WHERE sequencial_pedido = 1003" },
+        { "Roadnet, another company", 5,
+            "UPDATE norax_ven.pedido SET codigo_empresa = 2 WHERE sequencial_pedido = 1003" },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pasta()).removeRecursively();
+        db().exec(QStringLiteral("DELETE FROM norax_ven.pedido_integracao"));
+        db().begin();
+        db().exec(QString::fromUtf8(c.deixaDeFora));
+        ui.setRespostaPadrao(Resposta::Sim);
+
+        const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(c.layout), linhas(kPedidos));
+
+        ASSERT_EQ(r.desfecho, DesfechoExportacao::Gerada) << ui.textos().join('\n').toStdString();
+        EXPECT_EQ(r.pedidos, 3);
+        QStringList registros = registrados();
+        for (QString& registro : registros)
+            registro = registro.section(u' ', 0, 1);
+        EXPECT_EQ(registros, QStringList({ "1001 E", "1002 E", "1004 E" }));
+        if (c.layout == 3) {
+            const QList<QByteArray> linhasPedido = lerBytes(r.arquivoPedidos).split('\n');
+            ASSERT_EQ(linhasPedido.size(), 4); // three lines and the end
+            for (const QByteArray& linha : linhasPedido.mid(0, 3))
+                EXPECT_NE(linha.mid(43, 15), "000000000001003");
+        }
+        db().rollback(); // the order as it was, the records of this case gone
+    }
+}
+
+// The progress panel shows at 0 with an empty label before the question, and is hidden
+// at the end, also when the user answers No.
+TEST_F(ExportacaoPedidosTest, ProgressShowsFromTheFirstMoment)
+{
+    ui.setRespostaPadrao(Resposta::Nao);
+    EXPECT_EQ(
+        exportaPedidos(db(), ui, parametros(3), linhas(kPedidos)).desfecho, DesfechoExportacao::Recusada);
+    EXPECT_EQ(ui.progresso(), QStringList({ "inicia 0 ", "termina" }));
+    EXPECT_FALSE(ui.progressoVisivel());
+    EXPECT_GE(ui.eventosProcessados(), 1);
+
+    ui.setRespostaPadrao(Resposta::Sim);
+    const int antes = int(ui.progresso().size());
+    ASSERT_EQ(exportaPedidos(db(), ui, parametros(5), linhas(kPedidos)).desfecho, DesfechoExportacao::Gerada);
+    EXPECT_EQ(ui.progresso().at(antes), "inicia 0 ");
+    EXPECT_EQ(ui.progresso().last(), "termina");
 }
