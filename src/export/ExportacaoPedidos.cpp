@@ -3,6 +3,7 @@
 #include "common/db/Database.h"
 #include "common/Error.h"
 #include "common/Interacao.h"
+#include "console/ContextoOperacao.h"
 #include "console/ListasChaves.h"
 #include "console/RegistroIntegracao.h"
 #include "export/ArquivoRemessa.h"
@@ -179,6 +180,11 @@ ResultadoExportacao exportaPedidos(
     Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
     const PainelProgresso painel(ui);
+    // Rows of another company never reach this company's planner or records.
+    ContextoOperacao contexto;
+    contexto.empresa = p.empresa;
+    contexto.linhas = marcadas;
+    garanteLinhasDaEmpresa(contexto, ui);
     const bool pendentes = p.origem == OrigemExportacao::Pendentes;
     if (!p.previa && !ui.confirma(QString::fromUtf8(pendentes ? kConfirmaPendentes : kConfirmaEnviados)))
         return { DesfechoExportacao::Recusada, {}, {}, 0, {} };
