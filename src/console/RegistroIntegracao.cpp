@@ -1,16 +1,18 @@
 #include "console/RegistroIntegracao.h"
 
-#include "common/Error.h"
 #include "common/db/Batch.h"
+#include "common/Error.h"
 
+#include <optional>
 #include <QSet>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 const QString kSequenciaPedido = QStringLiteral("NORAX_VEN.SQ_PEDIDO_INTEGRACAO");
 const QString kSequenciaCliente = QStringLiteral("NORAX_VEN.SQ_CLIENTE_INTEGRACAO");
@@ -73,23 +75,23 @@ const QString kAtualizaClienteIntegracao = QStringLiteral(
     " WHERE NOT EXISTS (SELECT 1 FROM upd)");
 
 // The same for a whole batch of distinct customers in one statement.
-const QString kAtualizaClientesIntegracao = QStringLiteral(
-    "WITH V AS (\n"
-    "  SELECT * FROM unnest(CAST(:ids AS bigint[]), CAST(:clientes AS bigint[]),\n"
-    "                       CAST(:situacoes_integracao AS varchar[]))\n"
-    "         AS V(ID, CLIENTE, SITUACAO_INTEGRACAO)),\n"
-    "upd AS (\n"
-    "  UPDATE NORAX_VEN.CLIENTE_INTEGRACAO C\n"
-    "     SET SITUACAO_INTEGRACAO = V.SITUACAO_INTEGRACAO,\n"
-    "         NOME_ARQUIVO = :nome_arquivo\n"
-    "    FROM V\n"
-    "   WHERE C.CODIGO_CLIENTE = V.CLIENTE\n"
-    "  RETURNING C.CODIGO_CLIENTE)\n"
-    "INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO\n"
-    "       (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO)\n"
-    "SELECT V.ID, V.CLIENTE, V.SITUACAO_INTEGRACAO, CAST(:nome_arquivo AS varchar)\n"
-    "  FROM V\n"
-    " WHERE NOT EXISTS (SELECT 1 FROM upd WHERE upd.CODIGO_CLIENTE = V.CLIENTE)");
+const QString kAtualizaClientesIntegracao
+    = QStringLiteral("WITH V AS (\n"
+                     "  SELECT * FROM unnest(CAST(:ids AS bigint[]), CAST(:clientes AS bigint[]),\n"
+                     "                       CAST(:situacoes_integracao AS varchar[]))\n"
+                     "         AS V(ID, CLIENTE, SITUACAO_INTEGRACAO)),\n"
+                     "upd AS (\n"
+                     "  UPDATE NORAX_VEN.CLIENTE_INTEGRACAO C\n"
+                     "     SET SITUACAO_INTEGRACAO = V.SITUACAO_INTEGRACAO,\n"
+                     "         NOME_ARQUIVO = :nome_arquivo\n"
+                     "    FROM V\n"
+                     "   WHERE C.CODIGO_CLIENTE = V.CLIENTE\n"
+                     "  RETURNING C.CODIGO_CLIENTE)\n"
+                     "INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO\n"
+                     "       (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO)\n"
+                     "SELECT V.ID, V.CLIENTE, V.SITUACAO_INTEGRACAO, CAST(:nome_arquivo AS varchar)\n"
+                     "  FROM V\n"
+                     " WHERE NOT EXISTS (SELECT 1 FROM upd WHERE upd.CODIGO_CLIENTE = V.CLIENTE)");
 
 qlonglong numeroPedido(const QString& texto)
 {
@@ -97,14 +99,15 @@ qlonglong numeroPedido(const QString& texto)
     const qlonglong numero = texto.trimmed().toLongLong(&ok);
     if (!ok)
         throw Error(QStringLiteral("\"%1\" não é um número de pedido válido.").arg(texto),
-                    QStringLiteral("RegistraPedidosIntegrados"));
+            QStringLiteral("RegistraPedidosIntegrados"));
     return numero;
 }
 
 // The same refusal as a failed draw, checked once before the first order.
 void garanteSequencia(Database& db, const QString& sequencia)
 {
-    if (db.scalar(QStringLiteral("SELECT to_regclass(:sequencia)"), { { QStringLiteral("sequencia"), sequencia } })
+    if (db.scalar(QStringLiteral("SELECT to_regclass(:sequencia)"),
+              { { QStringLiteral("sequencia"), sequencia } })
             .isNull())
         throw Error(QStringLiteral("Sequence %1 não existe!").arg(sequencia));
 }
@@ -117,7 +120,7 @@ QList<qlonglong> sorteiaChaves(Database& db, const QString& sequencia, int quant
         r = db.exec(QStringLiteral("SELECT nextval(CAST(:sequencia AS regclass)) AS ID\n"
                                    "  FROM generate_series(1, CAST(:quantidade AS int)) AS G(N)\n"
                                    " ORDER BY G.N"),
-                    { { QStringLiteral("sequencia"), sequencia }, { QStringLiteral("quantidade"), quantidade } });
+            { { QStringLiteral("sequencia"), sequencia }, { QStringLiteral("quantidade"), quantidade } });
     } catch (const Error&) {
         throw Error(QStringLiteral("Sequence %1 não existe!").arg(sequencia));
     }
@@ -129,7 +132,8 @@ QList<qlonglong> sorteiaChaves(Database& db, const QString& sequencia, int quant
 }
 
 // The progress panel over a recording, hidden again however it ends.
-class Progresso {
+class Progresso
+{
 public:
     Progresso(Interacao* ui, int total, const QString& texto)
         : ui_(ui)
@@ -186,11 +190,11 @@ bool gravaPedidosDeUmaVez(Database& db, const std::vector<Params>& registros, co
     try {
         Savepoint passo(db);
         db.exec(kAtualizaPedidosIntegracao,
-                { { QStringLiteral("ids"), arrayLiteral(ids) },
-                  { QStringLiteral("pedidos"), arrayLiteral(pedidos) },
-                  { QStringLiteral("situacoes_pedido"), arrayLiteral(situacoesPedido) },
-                  { QStringLiteral("situacoes_integracao"), arrayLiteral(situacoesIntegracao) },
-                  { QStringLiteral("nome_arquivo"), nomeArquivo } });
+            { { QStringLiteral("ids"), arrayLiteral(ids) },
+                { QStringLiteral("pedidos"), arrayLiteral(pedidos) },
+                { QStringLiteral("situacoes_pedido"), arrayLiteral(situacoesPedido) },
+                { QStringLiteral("situacoes_integracao"), arrayLiteral(situacoesIntegracao) },
+                { QStringLiteral("nome_arquivo"), nomeArquivo } });
         passo.release();
         return true;
     } catch (const Error&) {
@@ -219,10 +223,10 @@ bool gravaClientesDeUmaVez(Database& db, const std::vector<Params>& registros, c
     try {
         Savepoint passo(db);
         db.exec(kAtualizaClientesIntegracao,
-                { { QStringLiteral("ids"), arrayLiteral(ids) },
-                  { QStringLiteral("clientes"), arrayLiteral(clientes) },
-                  { QStringLiteral("situacoes_integracao"), arrayLiteral(situacoes) },
-                  { QStringLiteral("nome_arquivo"), nomeArquivo } });
+            { { QStringLiteral("ids"), arrayLiteral(ids) },
+                { QStringLiteral("clientes"), arrayLiteral(clientes) },
+                { QStringLiteral("situacoes_integracao"), arrayLiteral(situacoes) },
+                { QStringLiteral("nome_arquivo"), nomeArquivo } });
         passo.release();
         return true;
     } catch (const Error&) {
@@ -237,8 +241,8 @@ bool gravaClientesDeUmaVez(Database& db, const std::vector<Params>& registros, c
 // be read, or that the server refuses, stops the recording there with the records
 // before it written.
 void registraEmLotes(Database& db, int total, const QString& sequencia, const QString& sql,
-                     const std::function<Params(int)>& parametros, Progresso& progresso,
-                     const std::function<bool(const std::vector<Params>&)>& deUmaVez = {})
+    const std::function<Params(int)>& parametros, Progresso& progresso,
+    const std::function<bool(const std::vector<Params>&)>& deUmaVez = {})
 {
     for (int inicio = 0; inicio < total; inicio += kRegistrosPorLote) {
         const int fim = qMin(total, inicio + kRegistrosPorLote);
@@ -270,8 +274,8 @@ void registraEmLotes(Database& db, int total, const QString& sequencia, const QS
 
 } // namespace
 
-void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedidos, const QString& nomeArquivo,
-                               const std::function<void()>& aoTerminar, Interacao* ui)
+void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedidos,
+    const QString& nomeArquivo, const std::function<void()>& aoTerminar, Interacao* ui)
 {
     if (pedidos.isEmpty())
         return;
@@ -280,18 +284,20 @@ void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedid
     try {
         Progresso progresso(ui, int(pedidos.size()), QStringLiteral("Registrando os pedidos enviados..."));
         garanteSequencia(db, kSequenciaPedido);
-        registraEmLotes(db, int(pedidos.size()), kSequenciaPedido, kAtualizaPedidoIntegracao,
-                        [&](int i) {
-                            const PedidoIntegrado& pedido = pedidos[i];
-                            return Params { { QStringLiteral("sequencial_pedido"), numeroPedido(pedido.sequencialPedido) },
-                                            { QStringLiteral("situacao_pedido"), pedido.situacaoPedido },
-                                            { QStringLiteral("situacao_integracao"), pedido.situacaoIntegracao },
-                                            { QStringLiteral("nome_arquivo"), nomeArquivo } };
-                        },
-                        progresso,
-                        [&](const std::vector<Params>& registros) {
-                            return gravaPedidosDeUmaVez(db, registros, nomeArquivo);
-                        });
+        registraEmLotes(
+            db, int(pedidos.size()), kSequenciaPedido, kAtualizaPedidoIntegracao,
+            [&](int i) {
+                const PedidoIntegrado& pedido = pedidos[i];
+                return Params { { QStringLiteral("sequencial_pedido"),
+                                    numeroPedido(pedido.sequencialPedido) },
+                    { QStringLiteral("situacao_pedido"), pedido.situacaoPedido },
+                    { QStringLiteral("situacao_integracao"), pedido.situacaoIntegracao },
+                    { QStringLiteral("nome_arquivo"), nomeArquivo } };
+            },
+            progresso,
+            [&](const std::vector<Params>& registros) {
+                return gravaPedidosDeUmaVez(db, registros, nomeArquivo);
+            });
     } catch (...) {
         if (aoTerminar) {
             try {
@@ -306,23 +312,24 @@ void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedid
         aoTerminar();
 }
 
-void RegistraClientesIntegrados(Database& db, const QList<ClienteIntegrado>& clientes, const QString& nomeArquivo,
-                                Interacao* ui)
+void RegistraClientesIntegrados(
+    Database& db, const QList<ClienteIntegrado>& clientes, const QString& nomeArquivo, Interacao* ui)
 {
     if (clientes.isEmpty())
         return;
     Progresso progresso(ui, int(clientes.size()), QStringLiteral("Registrando os clientes enviados..."));
-    registraEmLotes(db, int(clientes.size()), kSequenciaCliente, kAtualizaClienteIntegracao,
-                    [&](int i) {
-                        const ClienteIntegrado& cliente = clientes[i];
-                        return Params { { QStringLiteral("codigo_cliente"), cliente.codigoCliente.trimmed() },
-                                        { QStringLiteral("situacao_integracao"), cliente.situacaoIntegracao },
-                                        { QStringLiteral("nome_arquivo"), nomeArquivo } };
-                    },
-                    progresso,
-                    [&](const std::vector<Params>& registros) {
-                        return gravaClientesDeUmaVez(db, registros, nomeArquivo);
-                    });
+    registraEmLotes(
+        db, int(clientes.size()), kSequenciaCliente, kAtualizaClienteIntegracao,
+        [&](int i) {
+            const ClienteIntegrado& cliente = clientes[i];
+            return Params { { QStringLiteral("codigo_cliente"), cliente.codigoCliente.trimmed() },
+                { QStringLiteral("situacao_integracao"), cliente.situacaoIntegracao },
+                { QStringLiteral("nome_arquivo"), nomeArquivo } };
+        },
+        progresso,
+        [&](const std::vector<Params>& registros) {
+            return gravaClientesDeUmaVez(db, registros, nomeArquivo);
+        });
 }
 
 } // namespace rot

@@ -7,18 +7,19 @@
 // their own, and a failure stops at its record with the rows written before it kept
 // (committed, when the caller has no transaction open) and nothing written for it or
 // the records after it.
-#include "common/Interacao.h"
 #include "common/db/Database.h"
+#include "common/Interacao.h"
 
+#include <functional>
 #include <QList>
 #include <QString>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 
 struct PedidoIntegrado {
-    QString sequencialPedido;   // the order number as text (blanks around it allowed)
-    QString situacaoPedido;     // the order's SITUACAO when it was sent
+    QString sequencialPedido; // the order number as text (blanks around it allowed)
+    QString situacaoPedido; // the order's SITUACAO when it was sent
     QString situacaoIntegracao; // "E" = sent
 };
 
@@ -32,11 +33,11 @@ struct ClienteIntegrado {
 // console's search) runs once when the recording ends, also when it stops on an error,
 // before the error reaches the caller; it does not run for an empty list. With `ui`,
 // the progress panel shows the recording and window messages run after every batch.
-void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedidos, const QString& nomeArquivo,
-                               const std::function<void()>& aoTerminar = {}, Interacao* ui = nullptr);
+void RegistraPedidosIntegrados(Database& db, const QList<PedidoIntegrado>& pedidos,
+    const QString& nomeArquivo, const std::function<void()>& aoTerminar = {}, Interacao* ui = nullptr);
 
 // One CLIENTE_INTEGRACAO row per customer, the same way.
-void RegistraClientesIntegrados(Database& db, const QList<ClienteIntegrado>& clientes, const QString& nomeArquivo,
-                                Interacao* ui = nullptr);
+void RegistraClientesIntegrados(Database& db, const QList<ClienteIntegrado>& clientes,
+    const QString& nomeArquivo, Interacao* ui = nullptr);
 
 } // namespace rot

@@ -14,27 +14,33 @@
 #include <filesystem>
 #include <system_error>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 const QString contexto = QStringLiteral("arquivo de remessa");
 
-QString textoDoSistema(int codigo) { return QString::fromLocal8Bit(std::strerror(codigo)); }
+QString textoDoSistema(int codigo)
+{
+    return QString::fromLocal8Bit(std::strerror(codigo));
+}
 
 } // namespace
 
 void criaPastaRemessa(const QString& pasta)
 {
     if (pasta.trimmed().isEmpty())
-        throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\": %2").arg(pasta, textoDoSistema(ENOENT)),
-                    contexto);
+        throw Error(
+            QStringLiteral("Não foi possível criar a pasta \"%1\": %2").arg(pasta, textoDoSistema(ENOENT)),
+            contexto);
     std::error_code erro;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(pasta).toStdString()), erro);
     if (erro)
         throw Error(QStringLiteral("Não foi possível criar a pasta %1: %2")
                         .arg(pasta, QString::fromLocal8Bit(erro.message().c_str())),
-                    contexto);
+            contexto);
 }
 
 QString proximoNomeRemessa(Database& db, const QString& pasta, const QString& base)
@@ -56,8 +62,8 @@ void TextoRemessa::linha(const QString& texto)
     bytes_ += "\r\n";
 }
 
-QString publicaRemessa(Database& db, const QString& pasta, const QString& base, const QString& caminho,
-                       const QByteArray& bytes)
+QString publicaRemessa(
+    Database& db, const QString& pasta, const QString& base, const QString& caminho, const QByteArray& bytes)
 {
     QString nome = caminho;
     while (!publicaSemSobrescrever(nome, bytes))
@@ -99,7 +105,8 @@ QString DestinoRemessa::proximoNome(Database& db, const QString& base) const
     return proximoNomeRemessa(db, pasta_, base);
 }
 
-QString DestinoRemessa::publica(Database& db, const QString& base, const QString& caminho, const QByteArray& bytes) const
+QString DestinoRemessa::publica(
+    Database& db, const QString& base, const QString& caminho, const QByteArray& bytes) const
 {
     if (!lote_)
         return publicaRemessa(db, pasta_, base, caminho, bytes);

@@ -2,17 +2,19 @@
 
 #include "common/Error.h"
 #include "common/Funcoes.h"
-#include "common/PublicacaoArquivo.h"
 #include "common/planilha/PlanilhaXls.h"
+#include "common/PublicacaoArquivo.h"
 #include "export/ArquivoRemessa.h"
 #include "export/PlanilhasVisilog.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 // The locale's long time format without the time zone, which the workstation's long
 // time format does not show ("HH:mm:ss t" reads "HH:mm:ss").
@@ -36,8 +38,9 @@ void exigePasta(Interacao& ui, const DestinoExportacao& destino)
 {
     if (!destino.pasta.trimmed().isEmpty())
         return;
-    ui.erro(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
-                           "Parâmetros Venda aba \"Roteirização\". Por favor verifique."));
+    ui.erro(
+        QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
+                       "Parâmetros Venda aba \"Roteirização\". Por favor verifique."));
     ui.progressoTermina();
     throw Abort();
 }
@@ -59,7 +62,7 @@ void iniciaProgresso(Interacao& ui, int maximo, const QString& nome)
 // the same second took it, under the first free "_n" after it.
 template <typename Registro, typename Linha>
 ArquivoRoteirizador geraTexto(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                              const ListaRegistros<Registro>& registros, const QString& prefixo, Linha linha)
+    const ListaRegistros<Registro>& registros, const QString& prefixo, Linha linha)
 {
     exigePasta(ui, destino);
     const QString raiz = prefixo + carimbo(db, destino);
@@ -84,16 +87,17 @@ ArquivoRoteirizador geraTexto(Database& db, Interacao& ui, const DestinoExportac
 // Kinds 2 and 3: one sheet, the header row, then one row per record.
 template <typename Registro>
 ArquivoRoteirizador geraPlanilha(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                 const ListaRegistros<Registro>& registros, const QString& prefixo,
-                                 const QString& aba, const QList<ColunaVisilog>& colunas)
+    const ListaRegistros<Registro>& registros, const QString& prefixo, const QString& aba,
+    const QList<ColunaVisilog>& colunas)
 {
     exigePasta(ui, destino);
     const QString nome = prefixo + carimbo(db, destino) + QStringLiteral(".xls");
     const QString caminho = QDir(destino.pasta).filePath(nome);
     iniciaProgresso(ui, int(registros.size()), nome);
     if (QFileInfo::exists(caminho)
-        && ui.mensagem(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
-                       TipoMensagem::Aviso, Botoes::SimNao)
+        && ui.mensagem(
+               QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+               TipoMensagem::Aviso, Botoes::SimNao)
             != Resposta::Sim)
         return {};
     PlanilhaXls planilha;
@@ -135,7 +139,7 @@ QString carimboArquivoRoteirizador(const QDateTime& momento, const QLocale& loca
 }
 
 ArquivoRoteirizador GeraArquivoRoteirizador(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                            const ListaRegistros<TPedidoRoteirizador>& pedidos)
+    const ListaRegistros<TPedidoRoteirizador>& pedidos)
 {
     return geraTexto(db, ui, destino, pedidos, QStringLiteral("PED"), [](const TPedidoRoteirizador& r) {
         return r.idCliente + r.numeroPedido + r.pedidoInativo + r.peso + r.volume;
@@ -143,7 +147,7 @@ ArquivoRoteirizador GeraArquivoRoteirizador(Database& db, Interacao& ui, const D
 }
 
 ArquivoRoteirizador GeraArquivoRoteirizador(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                            const ListaRegistros<TClienteRoteirizador>& clientes)
+    const ListaRegistros<TClienteRoteirizador>& clientes)
 {
     return geraTexto(db, ui, destino, clientes, QStringLiteral("CLI"), [](const TClienteRoteirizador& r) {
         return r.id + r.nome + r.endereco + r.cidade + r.estado + r.cep + r.telefone + r.fax;
@@ -151,17 +155,17 @@ ArquivoRoteirizador GeraArquivoRoteirizador(Database& db, Interacao& ui, const D
 }
 
 ArquivoRoteirizador GeraArquivoRoteirizador(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                            const ListaRegistros<TPedidoRastreador>& pedidos)
+    const ListaRegistros<TPedidoRastreador>& pedidos)
 {
     return geraPlanilha(db, ui, destino, pedidos, QStringLiteral("PED"), QStringLiteral("Pedidos_xls"),
-                        colunasPedidosVisilog());
+        colunasPedidosVisilog());
 }
 
 ArquivoRoteirizador GeraArquivoRoteirizador(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                            const ListaRegistros<TClienteRastreador>& clientes)
+    const ListaRegistros<TClienteRastreador>& clientes)
 {
     return geraPlanilha(db, ui, destino, clientes, QStringLiteral("CLI"), QStringLiteral("Clientes_xls"),
-                        colunasClientesVisilog());
+        colunasClientesVisilog());
 }
 
 } // namespace rot

@@ -1,13 +1,15 @@
 #include "export/CargaInicial.h"
 
-#include "common/Interacao.h"
 #include "common/db/Database.h"
+#include "common/Interacao.h"
 #include "console/ListasChaves.h"
 #include "export/ConsultasRemessa.h"
 
-namespace rot {
+namespace rot
+{
 
-ResultadoRemessa cargaProdutos(Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
+ResultadoRemessa cargaProdutos(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
 {
     if (!ui.confirma(QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?")))
         return {};
@@ -18,7 +20,8 @@ ResultadoRemessa cargaProdutos(Database& db, Interacao& ui, const ParametrosCarg
     return GeraRemessaProduto(db, ui, p.pasta, p.empresa, true, qryCargaInicialProduto());
 }
 
-ResultadoRemessa cargaVeiculos(Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
+ResultadoRemessa cargaVeiculos(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas)
 {
     if (!ui.confirma(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?")))
         return {};
@@ -36,8 +39,8 @@ ResultadoRemessa cargaVeiculos(Database& db, Interacao& ui, const ParametrosCarg
     return GeraRemessaVeiculo(db, ui, p.pasta);
 }
 
-ResultadoRemessa cargaClientes(Database& db, Interacao& ui, const ParametrosCarga& p, const QDate& dataInicial,
-                               const QDate& dataFinal)
+ResultadoRemessa cargaClientes(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const QDate& dataInicial, const QDate& dataFinal)
 {
     const Consulta consulta = qryCargaClientes(dataInicial, dataFinal);
     if (p.layout.cargaClientes() == CargaInicial::RemessaRoadnet)

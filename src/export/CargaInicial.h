@@ -6,10 +6,11 @@
 #include "console/Layout.h"
 #include "export/RemessaArquivos.h"
 
-#include <QDate>
 #include <functional>
+#include <QDate>
 
-namespace rot {
+namespace rot
+{
 
 class Database;
 class Interacao;
@@ -25,12 +26,14 @@ struct ParametrosCarga {
 
 // Products of the ticked product-group rows (CODIGO_FAMILIA, CODIGO_GRUPO). A declined
 // question returns an unsuccessful result; no ticked row ends in Interacao::recusa.
-ResultadoRemessa cargaProdutos(Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas);
+ResultadoRemessa cargaProdutos(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas);
 // The ticked vehicle rows (CODIGO), likewise; a planner fed through the trip-monitoring
 // engine gets them one by one from envioMonitoramento instead of a file (no file result).
-ResultadoRemessa cargaVeiculos(Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas);
+ResultadoRemessa cargaVeiculos(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const LinhasGrade& marcadas);
 // Every customer of the company's orders of the period, one line per delivery place.
-ResultadoRemessa cargaClientes(Database& db, Interacao& ui, const ParametrosCarga& p, const QDate& dataInicial,
-                               const QDate& dataFinal);
+ResultadoRemessa cargaClientes(
+    Database& db, Interacao& ui, const ParametrosCarga& p, const QDate& dataInicial, const QDate& dataFinal);
 
 } // namespace rot

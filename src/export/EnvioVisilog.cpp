@@ -7,16 +7,18 @@
 #include <QHash>
 #include <QSet>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 // Q_VerificaClienteIntegrado, asked once for all the customers of the run instead of
 // once per ticked row: the same answer per customer, one round trip.
-const QString kVerificaClienteIntegrado = QStringLiteral(
-    "SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO\n"
-    "  FROM NORAX_VEN.CLIENTE_INTEGRACAO\n"
-    " WHERE CODIGO_CLIENTE = ANY (CAST(:clientes AS bigint[]))");
+const QString kVerificaClienteIntegrado
+    = QStringLiteral("SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO\n"
+                     "  FROM NORAX_VEN.CLIENTE_INTEGRACAO\n"
+                     " WHERE CODIGO_CLIENTE = ANY (CAST(:clientes AS bigint[]))");
 
 const QString kSucesso = QStringLiteral("Arquivo gerado com sucesso!");
 
@@ -29,8 +31,8 @@ qlonglong codigoCliente(const TClienteRastreador& cliente)
     return ok ? codigo : -1;
 }
 
-ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportacao& destino, const LinhasGrade& linhas,
-                             const std::function<void()>& aoRegistrarPedidos, Origem origem)
+ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportacao& destino,
+    const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos, Origem origem)
 {
     ResultadoVisilog resultado;
     ListaRegistros<TPedidoRastreador> pedidos;
@@ -89,9 +91,10 @@ ResultadoVisilog geraVisilog(Database& db, Interacao& ui, const DestinoExportaca
     // workbook failed sends its customers again next time, with the orders.
     if (resultado.planilhaPedidos.gerado) {
         if (resultado.planilhaClientes.gerado)
-            RegistraClientesIntegrados(db, clientesIntegrados(clientes), resultado.planilhaClientes.nome, &ui);
-        RegistraPedidosIntegrados(db, pedidosIntegrados(pedidos), resultado.planilhaPedidos.nome, aoRegistrarPedidos,
-                                  &ui);
+            RegistraClientesIntegrados(
+                db, clientesIntegrados(clientes), resultado.planilhaClientes.nome, &ui);
+        RegistraPedidosIntegrados(
+            db, pedidosIntegrados(pedidos), resultado.planilhaPedidos.nome, aoRegistrarPedidos, &ui);
         ui.informa(kSucesso);
     }
     return resultado;
@@ -104,7 +107,8 @@ QHash<qlonglong, QVariant> VerificaClientesIntegrados(Database& db, const QList<
     QHash<qlonglong, QVariant> out;
     if (clientes.isEmpty())
         return out;
-    const Result r = db.exec(kVerificaClienteIntegrado, { { QStringLiteral("clientes"), arrayLiteral(clientes) } });
+    const Result r
+        = db.exec(kVerificaClienteIntegrado, { { QStringLiteral("clientes"), arrayLiteral(clientes) } });
     const int codigo = r.columnIndex(QStringLiteral("CODIGO_CLIENTE"));
     const int situacao = r.columnIndex(QStringLiteral("SITUACAO_INTEGRACAO"));
     for (int i = 0; i < r.rowCount(); ++i)
@@ -113,13 +117,13 @@ QHash<qlonglong, QVariant> VerificaClientesIntegrados(Database& db, const QList<
 }
 
 ResultadoVisilog GeraVisilogPendentes(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                      const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos)
+    const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos)
 {
     return geraVisilog(db, ui, destino, linhas, aoRegistrarPedidos, Origem::Pendentes);
 }
 
 ResultadoVisilog GeraVisilogEnviados(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                     const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos)
+    const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos)
 {
     return geraVisilog(db, ui, destino, linhas, aoRegistrarPedidos, Origem::Enviados);
 }

@@ -9,20 +9,21 @@
 // were, to be sent again. Nothing is recorded before the orders workbook is out: when it
 // fails, the customers go out again with the next run. With no ticked row nothing
 // happens and nothing is said.
+#include "common/db/Database.h"
 #include "common/Interacao.h"
 #include "common/LinhasGrade.h"
-#include "common/db/Database.h"
 #include "export/ArquivoRoteirizador.h"
 
+#include <functional>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 
 struct ResultadoVisilog {
-    int pedidos = 0;  // ticked orders
+    int pedidos = 0; // ticked orders
     int clientes = 0; // customers put in the customers workbook
     ArquivoRoteirizador planilhaClientes; // not generated when there was no customer to send
     ArquivoRoteirizador planilhaPedidos;
@@ -38,10 +39,10 @@ QHash<qlonglong, QVariant> VerificaClientesIntegrados(Database& db, const QList<
 // `linhas` are the grid's rows in display order; those whose SELECIONADO is 1 count.
 // `aoRegistrarPedidos` (the console's search) runs once after the orders are recorded.
 ResultadoVisilog GeraVisilogPendentes(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                      const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos = {});
+    const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos = {});
 // From the sent list: every customer of the ticked orders goes out once as a change ("A");
 // the sent list shows no street number, so Numero is empty in both workbooks.
 ResultadoVisilog GeraVisilogEnviados(Database& db, Interacao& ui, const DestinoExportacao& destino,
-                                     const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos = {});
+    const LinhasGrade& linhas, const std::function<void()>& aoRegistrarPedidos = {});
 
 } // namespace rot

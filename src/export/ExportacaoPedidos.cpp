@@ -1,7 +1,7 @@
 #include "export/ExportacaoPedidos.h"
 
-#include "common/Interacao.h"
 #include "common/db/Database.h"
+#include "common/Interacao.h"
 #include "console/ListasChaves.h"
 #include "console/RegistroIntegracao.h"
 #include "export/ArquivoRemessa.h"
@@ -14,12 +14,15 @@
 #include <optional>
 #include <QSet>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
-const QString kSemPasta = QStringLiteral("É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros "
-                                         "Venda aba \"Roteirização\". Por favor verifique.");
+const QString kSemPasta
+    = QStringLiteral("É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros "
+                     "Venda aba \"Roteirização\". Por favor verifique.");
 const QString kSemPedido = QStringLiteral("É necessário selecionar ao menos um pedido. Por favor verifique.");
 
 QList<ArquivoGerado> arquivosDo(const LoteRemessa& lote)
@@ -32,13 +35,14 @@ QList<ArquivoGerado> arquivosDo(const LoteRemessa& lote)
 
 // The remessa files of the first family (customers, products, orders) or of the Roadnet
 // family (customers, orders with their items).
-ResultadoExportacao exportaRemessa(Database& db, Interacao& ui, const ParametrosExportacao& p,
-                                   const LinhasGrade& marcadas, bool roadnet)
+ResultadoExportacao exportaRemessa(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas, bool roadnet)
 {
     if (p.pasta.trimmed().isEmpty())
         ui.recusa(kSemPasta);
-    const QList<PedidoIntegrado> registros = roadnet ? pedidosIntegrados(coletaPedidosRoadnet(marcadas))
-                                                     : pedidosIntegrados(coletaRoteirizador(marcadas).pedidos);
+    const QList<PedidoIntegrado> registros = roadnet
+        ? pedidosIntegrados(coletaPedidosRoadnet(marcadas))
+        : pedidosIntegrados(coletaRoteirizador(marcadas).pedidos);
 
     // A preview leaves the connection as it found it, key list included.
     std::optional<Transaction> previa;
@@ -73,7 +77,7 @@ ResultadoExportacao exportaRemessa(Database& db, Interacao& ui, const Parametros
     }
     if (p.previa)
         return { DesfechoExportacao::Previa, arquivosDo(lote), etapas.last().arquivo, int(registros.size()),
-                 adiada.adiadas() };
+            adiada.adiadas() };
 
     lote.publica(db);
     adiada.libera();
@@ -84,8 +88,8 @@ ResultadoExportacao exportaRemessa(Database& db, Interacao& ui, const Parametros
 
 // The generic planner's per-run text files: customers (the new ones of the ticked rows),
 // then orders; with nothing ticked, nothing is written and nothing said.
-ResultadoExportacao exportaRoteirizador(Database& db, Interacao& ui, const ParametrosExportacao& p,
-                                        const LinhasGrade& marcadas)
+ResultadoExportacao exportaRoteirizador(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
     const RegistrosRoteirizador registros = coletaRoteirizador(marcadas);
     if (registros.pedidos.empty())
@@ -110,8 +114,8 @@ ResultadoExportacao exportaRoteirizador(Database& db, Interacao& ui, const Param
 }
 
 // Visilog's workbooks, customers first; the customers it must learn of are recorded too.
-ResultadoExportacao exportaVisilog(Database& db, Interacao& ui, const ParametrosExportacao& p,
-                                   const LinhasGrade& marcadas)
+ResultadoExportacao exportaVisilog(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
     const DestinoExportacao destino { p.pasta };
     const ResultadoVisilog v = p.origem == OrigemExportacao::Pendentes
@@ -135,7 +139,8 @@ ResultadoExportacao exportaVisilog(Database& db, Interacao& ui, const Parametros
 
 } // namespace
 
-ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
+ResultadoExportacao exportaPedidos(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
     const bool pendentes = p.origem == OrigemExportacao::Pendentes;
     if (!p.previa && !ui.confirma(QString::fromUtf8(pendentes ? kConfirmaPendentes : kConfirmaEnviados)))

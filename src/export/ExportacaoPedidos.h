@@ -10,13 +10,14 @@
 #include "common/LinhasGrade.h"
 #include "console/Layout.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 
 class Database;
 class Interacao;
@@ -39,9 +40,9 @@ struct ArquivoGerado {
 };
 
 enum class DesfechoExportacao {
-    Recusada,    // the user answered No
+    Recusada, // the user answered No
     NadaMarcado, // a planner that says nothing when no order is ticked
-    Falhou,      // a writer failed: nothing published, nothing recorded
+    Falhou, // a writer failed: nothing published, nothing recorded
     Gerada,
     Previa,
 };
@@ -49,9 +50,9 @@ enum class DesfechoExportacao {
 struct ResultadoExportacao {
     DesfechoExportacao desfecho = DesfechoExportacao::Recusada;
     QList<ArquivoGerado> arquivos; // in the order written
-    QString arquivoPedidos;        // the name the orders are recorded under
-    int pedidos = 0;               // orders written (and recorded, for a run)
-    QStringList mensagens;         // the success messages a preview held back
+    QString arquivoPedidos; // the name the orders are recorded under
+    int pedidos = 0; // orders written (and recorded, for a run)
+    QStringList mensagens; // the success messages a preview held back
     // A preview of a planner that names its files by the moment it writes them: its
     // orders and their warnings, and no file to show.
     bool arquivosPorExecucao = false;
@@ -61,12 +62,14 @@ struct ResultadoExportacao {
 QString resumoPrevia(const ResultadoExportacao& r);
 
 // Refused preconditions (no export folder, no ticked order) end in Interacao::recusa.
-ResultadoExportacao exportaPedidos(Database& db, Interacao& ui, const ParametrosExportacao& parametros,
-                                   const LinhasGrade& marcadas);
+ResultadoExportacao exportaPedidos(
+    Database& db, Interacao& ui, const ParametrosExportacao& parametros, const LinhasGrade& marcadas);
 
 inline constexpr const char* kConfirmaPendentes
     = "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
-inline constexpr const char* kConfirmaEnviados = "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?";
-inline constexpr const char* kNadaRegistrado = "Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado.";
+inline constexpr const char* kConfirmaEnviados
+    = "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?";
+inline constexpr const char* kNadaRegistrado
+    = "Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado.";
 
 } // namespace rot

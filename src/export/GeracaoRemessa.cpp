@@ -3,16 +3,18 @@
 #include "common/Error.h"
 #include "export/ArquivoRemessa.h"
 
-namespace rot {
+namespace rot
+{
 
 ResultadoRemessa executaRemessa(Interacao& ui, const QString& assunto, const std::function<QString()>& corpo)
 {
     try {
         return { true, corpo() };
     } catch (const Error& e) {
-        ui.erro(QStringLiteral("Não foi possível gerar o arquivo de remessa para %1! \rOcorreu o seguinte erro: ")
-                    .arg(assunto)
-                + e.message());
+        ui.erro(
+            QStringLiteral("Não foi possível gerar o arquivo de remessa para %1! \rOcorreu o seguinte erro: ")
+                .arg(assunto)
+            + e.message());
         return { false, QString() };
     }
 }
@@ -32,8 +34,8 @@ void iniciaProgressoRemessa(Interacao& ui, int maximo, const QString& caminho)
     ui.progressoAvanca(0, QStringLiteral("Gerando arquivo ") + caminho + QStringLiteral("..."));
 }
 
-QString geraArquivoRemessa(Database& db, Interacao& ui, const DestinoRemessa& destino, const QString& base, const Result& linhas,
-                           const std::function<QString(int linha)>& linha)
+QString geraArquivoRemessa(Database& db, Interacao& ui, const DestinoRemessa& destino, const QString& base,
+    const Result& linhas, const std::function<QString(int linha)>& linha)
 {
     const QString caminho = destino.proximoNome(db, base);
     iniciaProgressoRemessa(ui, linhas.rowCount(), caminho);

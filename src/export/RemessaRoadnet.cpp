@@ -1,45 +1,47 @@
 // The Roadnet remessa files.
-#include "export/ArquivoRemessa.h"
 #include "common/FormatoRegional.h"
+#include "export/ArquivoRemessa.h"
 #include "export/GeracaoRemessa.h"
 #include "export/LinhasRemessa.h"
 #include "export/RemessaArquivos.h"
 
 #include <QFile>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 const QString sucessoArquivo = QStringLiteral("Arquivo gerado com sucesso!");
 }
 
-ResultadoRemessa GeraRemessaClienteRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
-                                           const Consulta& consulta)
+ResultadoRemessa GeraRemessaClienteRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino,
+    const QVariant& empresa, const Consulta& consulta)
 {
     return executaRemessa(ui, QStringLiteral("clientes"), [&] {
         const Result r = abreConsultaRemessa(db, consulta, empresa);
         const QString arquivo = geraArquivoRemessa(db, ui, destino, QStringLiteral("REMESSA_CLIENTE"), r,
-                                                   [&](int i) { return linhaRemessaCliente(r, i, true); });
+            [&](int i) { return linhaRemessaCliente(r, i, true); });
         ui.informa(sucessoArquivo);
         return arquivo;
     });
 }
 
-ResultadoRemessa GeraRemessaProdutoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
-                                           bool cargaInicial, const Consulta& consulta)
+ResultadoRemessa GeraRemessaProdutoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino,
+    const QVariant& empresa, bool cargaInicial, const Consulta& consulta)
 {
     return executaRemessa(ui, QStringLiteral("produtos"), [&] {
         const Result r = abreConsultaRemessa(db, consulta, cargaInicial ? QVariant() : empresa);
         const QString arquivo = geraArquivoRemessa(db, ui, destino, QStringLiteral("REMESSA_PRODUTO"), r,
-                                                   [&](int i) { return linhaProdutoRoadnet(r, i); });
+            [&](int i) { return linhaProdutoRoadnet(r, i); });
         ui.progressoTermina();
         ui.informa(sucessoArquivo);
         return arquivo;
     });
 }
 
-ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino, const QVariant& empresa,
-                                          const Consulta& pedidos, const Consulta& itens)
+ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const DestinoRemessa& destino,
+    const QVariant& empresa, const Consulta& pedidos, const Consulta& itens)
 {
     return executaRemessa(ui, QStringLiteral("pedidos"), [&] {
         const QString basePedido = QStringLiteral("Pedido");
@@ -58,7 +60,8 @@ ResultadoRemessa GeraRemessaPedidoRoadnet(Database& db, Interacao& ui, const Des
         for (int i = 0; i < p.rowCount(); ++i) {
             ui.progressoAvanca(i);
             textoPedido.linha(linhaPedidoRoadnet(p, i, locale));
-            for (const int item : itensDoPedido.value(p.value(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong()))
+            for (const int item :
+                itensDoPedido.value(p.value(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong()))
                 textoProduto.linha(linhaItemRoadnet(it, item, numeroLinha++, locale));
             ui.processaEventos();
         }

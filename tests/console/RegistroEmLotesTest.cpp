@@ -7,17 +7,19 @@
 #include "console/RegistroIntegracao.h"
 #include "support/TestDatabase.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <QStringList>
 
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
 constexpr int kPedidos = 1200; // more than two batches
 
-class RegistroEmLotesTest : public DatabaseTest {
+class RegistroEmLotesTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -26,9 +28,10 @@ protected:
         inserePedido(db(), { .sequencial = 1, .situacao = "L" });
         // copies of order 1 under the numbers 2..kPedidos
         db().exec("INSERT INTO NORAX_VEN.PEDIDO"
-                  " SELECT (jsonb_populate_record(P, jsonb_build_object('sequencial_pedido', G, 'numero_pedido', G))).*"
+                  " SELECT (jsonb_populate_record(P, jsonb_build_object('sequencial_pedido', G, "
+                  "'numero_pedido', G))).*"
                   "   FROM NORAX_VEN.PEDIDO P, generate_series(2, :n) G WHERE P.SEQUENCIAL_PEDIDO = 1",
-                  { { "n", kPedidos } });
+            { { "n", kPedidos } });
     }
 
     // "order:id" of every recorded order, as another connection sees them, by id.
@@ -67,13 +70,15 @@ TEST_F(RegistroEmLotesTest, KeysFollowTheListAndProgressMovesPerBatch)
     const QList<PedidoIntegrado> pedidos = pedidosDecrescentes(kPedidos);
     InteracaoRoteirizada ui;
     int buscas = 0;
-    RegistraPedidosIntegrados(db(), pedidos, "REMESSA.TXT", [&] { ++buscas; }, &ui);
+    RegistraPedidosIntegrados(
+        db(), pedidos, "REMESSA.TXT", [&] { ++buscas; }, &ui);
     EXPECT_EQ(buscas, 1);
     EXPECT_EQ(chaves(), esperado(pedidos, kPedidos));
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = 'REMESSA.TXT'"
-                          " AND SITUACAO_PEDIDO = 'L' AND SITUACAO_INTEGRACAO = 'E'")
-                  .toInt(),
-              kPedidos);
+    EXPECT_EQ(
+        db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = 'REMESSA.TXT'"
+                    " AND SITUACAO_PEDIDO = 'L' AND SITUACAO_INTEGRACAO = 'E'")
+            .toInt(),
+        kPedidos);
 
     const QStringList& p = ui.progresso();
     ASSERT_GE(p.size(), 5);
@@ -104,7 +109,9 @@ TEST_F(RegistroEmLotesTest, FailurePastTheFirstBatchKeepsExactlyTheRecordsBefore
         pedidos[699].sequencialPedido = c.numero;
         InteracaoRoteirizada ui;
         int buscas = 0;
-        EXPECT_THROW(RegistraPedidosIntegrados(db(), pedidos, "REMESSA.TXT", [&] { ++buscas; }, &ui), Error)
+        EXPECT_THROW(RegistraPedidosIntegrados(
+                         db(), pedidos, "REMESSA.TXT", [&] { ++buscas; }, &ui),
+            Error)
             << c.descricao;
         EXPECT_EQ(buscas, 1) << c.descricao;
         EXPECT_FALSE(ui.progressoVisivel()) << c.descricao;
@@ -121,8 +128,9 @@ TEST_F(RegistroEmLotesTest, CustomersInBatches)
         clientes.append(ClienteIntegrado { i % 2 ? " 200 " : "100", "E" }); // the same two, again and again
     InteracaoRoteirizada ui;
     RegistraClientesIntegrados(db(), clientes, "Clientes.xls", &ui);
-    const Result r = db().exec("SELECT CODIGO_CLIENTE, ID_CLIENTE_INTEGRACAO FROM NORAX_VEN.CLIENTE_INTEGRACAO"
-                               " ORDER BY CODIGO_CLIENTE");
+    const Result r
+        = db().exec("SELECT CODIGO_CLIENTE, ID_CLIENTE_INTEGRACAO FROM NORAX_VEN.CLIENTE_INTEGRACAO"
+                    " ORDER BY CODIGO_CLIENTE");
     ASSERT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.value(0, 1).toLongLong(), 1); // first drawn, first written
     EXPECT_EQ(r.value(1, 1).toLongLong(), 2);
@@ -132,8 +140,10 @@ TEST_F(RegistroEmLotesTest, CustomersInBatches)
     db().exec("DELETE FROM NORAX_VEN.CLIENTE_INTEGRACAO");
     clientes[550].codigoCliente = "999";
     EXPECT_THROW(RegistraClientesIntegrados(db(), clientes, "outro.xls"), Error);
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = 'outro.xls'").toInt(),
-              2);
+    EXPECT_EQ(
+        db().scalar("SELECT count(*) FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = 'outro.xls'")
+            .toInt(),
+        2);
 }
 
 // Distinct customers go one statement per batch; a refused one stops exactly there.
@@ -143,15 +153,17 @@ TEST_F(RegistroEmLotesTest, DistinctCustomersKeepTheirKeysAndStopAtTheRefusedOne
     db().exec("INSERT INTO NORAX_FIN.CLIENTE"
               " SELECT (jsonb_populate_record(C, jsonb_build_object('codigo_cliente', G))).*"
               "   FROM NORAX_FIN.CLIENTE C, generate_series(1001, 1700) G WHERE C.CODIGO_CLIENTE = 100");
-    db().exec("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO,"
+    db().exec("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+              "SITUACAO_INTEGRACAO,"
               " NOME_ARQUIVO) VALUES (0, 1650, 'P', 'antigo.xls')");
     QList<ClienteIntegrado> clientes;
     for (int i = 1700; i > 1000; --i) // not in code order
         clientes.append({ QString::number(i), "E" });
     clientes[640].codigoCliente = "999"; // no such customer, in the second batch
     EXPECT_THROW(RegistraClientesIntegrados(db(), clientes, "CLI.xls"), Error);
-    const Result r = db().exec("SELECT CODIGO_CLIENTE, ID_CLIENTE_INTEGRACAO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
-                               "  FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = 'CLI.xls' ORDER BY 2");
+    const Result r
+        = db().exec("SELECT CODIGO_CLIENTE, ID_CLIENTE_INTEGRACAO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
+                    "  FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = 'CLI.xls' ORDER BY 2");
     ASSERT_EQ(r.rowCount(), 640); // the records before the refused one
     EXPECT_EQ(r.value(0, 0).toLongLong(), 1650); // updated, keeping its own key
     EXPECT_EQ(r.value(0, 1).toLongLong(), 0);
@@ -160,13 +172,15 @@ TEST_F(RegistroEmLotesTest, DistinctCustomersKeepTheirKeysAndStopAtTheRefusedOne
     EXPECT_EQ(r.value(r.rowCount() - 1, 0).toLongLong(), 1061);
     EXPECT_EQ(r.value(r.rowCount() - 1, 1).toLongLong(), 640);
     EXPECT_EQ(db().scalar("SELECT SITUACAO_INTEGRACAO || NOME_ARQUIVO || ID_CLIENTE_INTEGRACAO"
-                          "  FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 1650").toString(),
-              "ECLI.xls0");
+                          "  FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 1650")
+                  .toString(),
+        "ECLI.xls0");
 }
 
 TEST_F(RegistroEmLotesTest, OrderRepeatedInTheListIsWrittenThenRefreshed)
 {
-    RegistraPedidosIntegrados(db(), { { "1", "L", "E" }, { "2", "L", "E" }, { "1", "F", "E" } }, "REMESSA.TXT");
+    RegistraPedidosIntegrados(
+        db(), { { "1", "L", "E" }, { "2", "L", "E" }, { "1", "F", "E" } }, "REMESSA.TXT");
     const Result r = db().exec("SELECT SEQUENCIAL_PEDIDO, ID_PEDIDO_INTEGRACAO, SITUACAO_PEDIDO"
                                " FROM NORAX_VEN.PEDIDO_INTEGRACAO ORDER BY 1");
     ASSERT_EQ(r.rowCount(), 2);
@@ -199,13 +213,17 @@ TEST_F(RegistroEmLotesTest, InTheCallersTransaction)
         }
         EXPECT_TRUE(db().transactionFailed());
     }
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = 'B.TXT'").toInt(), 0);
+    EXPECT_EQ(
+        db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = 'B.TXT'").toInt(),
+        0);
 }
 
 TEST_F(RegistroEmLotesTest, StatesArriveAsWritten)
 {
-    RegistraPedidosIntegrados(db(), { { "1", "\"", "E" }, { "2", "\\", "E" }, { "3", "", "E" } }, "C:\\pasta\\\"x\".txt");
-    const Result r = db().exec("SELECT SITUACAO_PEDIDO, NOME_ARQUIVO FROM NORAX_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO");
+    RegistraPedidosIntegrados(
+        db(), { { "1", "\"", "E" }, { "2", "\\", "E" }, { "3", "", "E" } }, "C:\\pasta\\\"x\".txt");
+    const Result r = db().exec(
+        "SELECT SITUACAO_PEDIDO, NOME_ARQUIVO FROM NORAX_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO");
     ASSERT_EQ(r.rowCount(), 3);
     EXPECT_EQ(r.value(0, 0).toString(), "\"");
     EXPECT_EQ(r.value(1, 0).toString(), "\\");

@@ -1,16 +1,18 @@
 // Recording sent orders and customers: one row each, a sequence value per record, no
 // transaction of their own, and one search at the end.
-#include "console/CenarioPedidos.h"
-#include "common/Error.h"
 #include "console/RegistroIntegracao.h"
+#include "common/Error.h"
+#include "console/CenarioPedidos.h"
 #include "support/TestDatabase.h"
 
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class RegistroIntegracaoTest : public DatabaseTest {
+class RegistroIntegracaoTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -23,14 +25,16 @@ protected:
     // How many values the sequence gave so far.
     qlonglong valoresSorteados(const char* sequencia)
     {
-        return db().scalar(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM %1")
-                               .arg(QLatin1String(sequencia)))
+        return db()
+            .scalar(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM %1")
+                        .arg(QLatin1String(sequencia)))
             .toLongLong();
     }
 
     Result linhasPedidos()
     {
-        return db().exec("SELECT ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
+        return db().exec("SELECT ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, "
+                         "SITUACAO_INTEGRACAO, NOME_ARQUIVO"
                          " FROM NORAX_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO");
     }
 };
@@ -40,7 +44,8 @@ protected:
 TEST_F(RegistroIntegracaoTest, PedidoEnviadoDuasVezesFicaComUmaLinha)
 {
     int buscas = 0;
-    RegistraPedidosIntegrados(db(), { { " 1", "L", "E" }, { "3", "C", "E" } }, "REMESSA_PEDIDO_1.TXT", [&] { ++buscas; });
+    RegistraPedidosIntegrados(
+        db(), { { " 1", "L", "E" }, { "3", "C", "E" } }, "REMESSA_PEDIDO_1.TXT", [&] { ++buscas; });
     EXPECT_EQ(buscas, 1);
     RegistraPedidosIntegrados(db(), { { "1", "F", "E" } }, "REMESSA_PEDIDO_2.TXT", [&] { ++buscas; });
     EXPECT_EQ(buscas, 2);
@@ -66,10 +71,11 @@ TEST_F(RegistroIntegracaoTest, BuscaUmaVezNoFimENenhumaSemPedidos)
 {
     int buscas = 0;
     qlonglong linhasNaBusca = -1;
-    RegistraPedidosIntegrados(db(), { { "1", "L", "E" }, { "2", "L", "E" }, { "3", "C", "E" } }, "pedidos.xls", [&] {
-        ++buscas;
-        linhasNaBusca = db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO").toLongLong();
-    });
+    RegistraPedidosIntegrados(
+        db(), { { "1", "L", "E" }, { "2", "L", "E" }, { "3", "C", "E" } }, "pedidos.xls", [&] {
+            ++buscas;
+            linhasNaBusca = db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO").toLongLong();
+        });
     EXPECT_EQ(buscas, 1);
     EXPECT_EQ(linhasNaBusca, 3); // the search sees every recorded order
 
@@ -77,8 +83,9 @@ TEST_F(RegistroIntegracaoTest, BuscaUmaVezNoFimENenhumaSemPedidos)
     EXPECT_EQ(buscas, 1);
     // no search given: the recording alone
     RegistraPedidosIntegrados(db(), { { "2", "L", "E" } }, "sem_busca.xls");
-    EXPECT_EQ(db().scalar("SELECT NOME_ARQUIVO FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 2").toString(),
-              "sem_busca.xls");
+    EXPECT_EQ(db().scalar("SELECT NOME_ARQUIVO FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 2")
+                  .toString(),
+        "sem_busca.xls");
 }
 
 TEST_F(RegistroIntegracaoTest, ErroParaNoRegistroEGuardaOsAnteriores)
@@ -97,12 +104,12 @@ TEST_F(RegistroIntegracaoTest, ErroParaNoRegistroEGuardaOsAnteriores)
         int buscas = 0;
         qlonglong linhasNaBusca = -1;
         try {
-            RegistraPedidosIntegrados(db(), { { "1", "L", "E" }, { c.pedidoComErro, "L", "E" }, { "2", "L", "E" } },
-                                      "REMESSA.TXT", [&] {
-                                          ++buscas;
-                                          linhasNaBusca
-                                              = db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO").toLongLong();
-                                      });
+            RegistraPedidosIntegrados(db(),
+                { { "1", "L", "E" }, { c.pedidoComErro, "L", "E" }, { "2", "L", "E" } }, "REMESSA.TXT", [&] {
+                    ++buscas;
+                    linhasNaBusca
+                        = db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO").toLongLong();
+                });
             ADD_FAILURE() << c.descricao << ": no error";
         } catch (const Error& e) {
             EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.mensagem))) << e.message().toStdString();
@@ -141,26 +148,28 @@ TEST_F(RegistroIntegracaoTest, SequenciaInexistente)
 TEST_F(RegistroIntegracaoTest, UmErroNaBuscaNaoEscondeODoRegistro)
 {
     try {
-        RegistraPedidosIntegrados(db(), { { "99", "L", "E" } }, "REMESSA.TXT",
-                                  [] { throw Error("a busca também falhou"); });
+        RegistraPedidosIntegrados(
+            db(), { { "99", "L", "E" } }, "REMESSA.TXT", [] { throw Error("a busca também falhou"); });
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_NE(e.message(), "a busca também falhou");
     }
     // a failing search after a good recording does reach the caller
-    EXPECT_THROW(RegistraPedidosIntegrados(db(), { { "1", "L", "E" } }, "REMESSA.TXT",
-                                           [] { throw Error("a busca falhou"); }),
-                 Error);
+    EXPECT_THROW(RegistraPedidosIntegrados(
+                     db(), { { "1", "L", "E" } }, "REMESSA.TXT", [] { throw Error("a busca falhou"); }),
+        Error);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO").toInt(), 1);
 }
 
 TEST_F(RegistroIntegracaoTest, ClientesNovosEReenviados)
 {
-    db().exec("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO,"
+    db().exec("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+              "SITUACAO_INTEGRACAO,"
               " NOME_ARQUIVO) VALUES (50, 200, 'P', 'antigo.xls')");
     RegistraClientesIntegrados(db(), { { "100", "E" }, { " 200 ", "E" } }, "Clientes_xls_20260310.xls");
-    const Result r = db().exec("SELECT ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
-                               " FROM NORAX_VEN.CLIENTE_INTEGRACAO ORDER BY CODIGO_CLIENTE");
+    const Result r
+        = db().exec("SELECT ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
+                    " FROM NORAX_VEN.CLIENTE_INTEGRACAO ORDER BY CODIGO_CLIENTE");
     ASSERT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.value(0, "ID_CLIENTE_INTEGRACAO").toLongLong(), 1);
     EXPECT_EQ(r.value(0, "SITUACAO_INTEGRACAO").toString(), "E");
@@ -173,6 +182,7 @@ TEST_F(RegistroIntegracaoTest, ClientesNovosEReenviados)
 
     // an unknown customer stops the recording with the rows before it kept
     EXPECT_THROW(RegistraClientesIntegrados(db(), { { "100", "E" }, { "999", "E" } }, "outro.xls"), Error);
-    EXPECT_EQ(db().scalar("SELECT NOME_ARQUIVO FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 100").toString(),
-              "outro.xls");
+    EXPECT_EQ(db().scalar("SELECT NOME_ARQUIVO FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 100")
+                  .toString(),
+        "outro.xls");
 }

@@ -1,25 +1,26 @@
 // The per-run files: their names, the generic planner's text files byte for byte, the
 // Visilog workbooks read back by an independent reader, and what happens when a name is
 // taken or a file cannot be written.
+#include "export/ArquivoRoteirizador.h"
 #include "common/Error.h"
 #include "common/Funcoes.h"
 #include "common/InteracaoRoteirizada.h"
-#include "export/ArquivoRoteirizador.h"
 #include "export/ColetaRegistros.h"
-#include "support/TestDatabase.h"
 #include "support/planilha/LeituraPlanilha.h"
+#include "support/TestDatabase.h"
 
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <iterator>
 
 using namespace rot;
 
-namespace {
+namespace
+{
 
 const QLocale brasil(QStringLiteral("pt_BR"));
 
@@ -35,14 +36,18 @@ QByteArray esperado(const char* nome)
     return bytesDe(QStringLiteral(ROT_SOURCE_DIR "/tests/fixtures/roteirizador/") + QString::fromUtf8(nome));
 }
 
-Decimal dec(const char* texto) { return Decimal::deTexto(QString::fromUtf8(texto)); }
+Decimal dec(const char* texto)
+{
+    return Decimal::deTexto(QString::fromUtf8(texto));
+}
 
 // A grid of rows in display order, each a map of fields.
 struct Grade {
     QList<QHash<QString, QVariant>> linhas;
     LinhasGrade fonte() const
     {
-        return { int(linhas.size()), [this](int l, const QString& campo) { return linhas.at(l).value(campo); } };
+        return { int(linhas.size()),
+            [this](int l, const QString& campo) { return linhas.at(l).value(campo); } };
     }
 };
 
@@ -52,18 +57,21 @@ Grade gradeRoteirizador()
 {
     Grade g;
     g.linhas = {
-        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1001) }, { "CODIGO_CLIENTE", qlonglong(100) },
-          { "TOTAL_PESO", QVariant::fromValue(dec("1234.5")) }, { "TOTAL_QTDE", QVariant::fromValue(dec("3")) },
-          { "SITUACAO", "L" }, { "RAZAO_SOCIAL", "Padaria Conceição Ltda" }, { "ENDERECO", "Rua São Sebastião, 123" },
-          { "CIDADE", "São Paulo" }, { "ESTADO", "São Paulo" }, { "CEP", "01234567" }, { "TELEFONE", "1133334444" },
-          { "FAX", "1133334444" } },
-        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1002) }, { "CODIGO_CLIENTE", qlonglong(200) },
-          { "PEDIDO_INATIVO", "S" }, { "TOTAL_PESO", QVariant::fromValue(dec("1234567890.1234567")) },
-          { "TOTAL_QTDE", QVariant::fromValue(dec("0.5")) }, { "SITUACAO", "C" },
-          { "RAZAO_SOCIAL", "Açougue Boi € Bom" }, { "CIDADE", "Belo Horizonte" }, { "ESTADO", "Minas Gerais" },
-          { "CEP", "30110000" } },
-        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1003) }, { "CODIGO_CLIENTE", qlonglong(100) },
-          { "TOTAL_QTDE", QVariant::fromValue(dec("1")) }, { "SITUACAO", "L" }, { "RAZAO_SOCIAL", "Outro nome" } },
+        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1001) },
+            { "CODIGO_CLIENTE", qlonglong(100) }, { "TOTAL_PESO", QVariant::fromValue(dec("1234.5")) },
+            { "TOTAL_QTDE", QVariant::fromValue(dec("3")) }, { "SITUACAO", "L" },
+            { "RAZAO_SOCIAL", "Padaria Conceição Ltda" }, { "ENDERECO", "Rua São Sebastião, 123" },
+            { "CIDADE", "São Paulo" }, { "ESTADO", "São Paulo" }, { "CEP", "01234567" },
+            { "TELEFONE", "1133334444" }, { "FAX", "1133334444" } },
+        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1002) },
+            { "CODIGO_CLIENTE", qlonglong(200) }, { "PEDIDO_INATIVO", "S" },
+            { "TOTAL_PESO", QVariant::fromValue(dec("1234567890.1234567")) },
+            { "TOTAL_QTDE", QVariant::fromValue(dec("0.5")) }, { "SITUACAO", "C" },
+            { "RAZAO_SOCIAL", "Açougue Boi € Bom" }, { "CIDADE", "Belo Horizonte" },
+            { "ESTADO", "Minas Gerais" }, { "CEP", "30110000" } },
+        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1003) },
+            { "CODIGO_CLIENTE", qlonglong(100) }, { "TOTAL_QTDE", QVariant::fromValue(dec("1")) },
+            { "SITUACAO", "L" }, { "RAZAO_SOCIAL", "Outro nome" } },
     };
     return g;
 }
@@ -114,7 +122,8 @@ ListaRegistros<TClienteRastreador> clientesVisilog()
     return lista;
 }
 
-class ArquivoRoteirizadorTeste : public rot::test::DatabaseTest {
+class ArquivoRoteirizadorTeste : public rot::test::DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -182,9 +191,9 @@ TEST_F(ArquivoRoteirizadorTeste, TextosDoRoteirizadorByteAByte)
     EXPECT_EQ(arquivos(), QStringList({ clientes.nome, pedidos.nome }));
     EXPECT_TRUE(ui.mensagens().isEmpty());
     EXPECT_EQ(ui.progresso(),
-              QStringList({ "inicia 2 ...", "avanca 0 Gerando Arquivo " + clientes.nome + "...", "avanca 0 ",
-                            "avanca 1 ", "inicia 3 ...", "avanca 0 Gerando Arquivo " + pedidos.nome + "...",
-                            "avanca 0 ", "avanca 1 ", "avanca 2 " }));
+        QStringList({ "inicia 2 ...", "avanca 0 Gerando Arquivo " + clientes.nome + "...", "avanca 0 ",
+            "avanca 1 ", "inicia 3 ...", "avanca 0 Gerando Arquivo " + pedidos.nome + "...", "avanca 0 ",
+            "avanca 1 ", "avanca 2 " }));
 }
 
 TEST_F(ArquivoRoteirizadorTeste, TextoDoMesmoSegundoNuncaSubstituiOAnterior)
@@ -230,12 +239,16 @@ TEST_F(ArquivoRoteirizadorTeste, PastaNaoConfiguradaRecusaCadaTipo)
     const RegistrosRoteirizador registros = coletaRoteirizador(g.fonte(), brasil);
     const auto pedidosV = pedidosVisilog();
     const auto clientesV = clientesVisilog();
-    const QString mensagem
-        = "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros Venda aba "
-          "\"Roteirização\". Por favor verifique.";
+    const QString mensagem = "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo "
+                             "Exportação\" nos Parâmetros Venda aba "
+                             "\"Roteirização\". Por favor verifique.";
     const std::function<void(Interacao&, const DestinoExportacao&)> tipos[] = {
-        [&](Interacao& i, const DestinoExportacao& d) { GeraArquivoRoteirizador(db(), i, d, registros.pedidos); },
-        [&](Interacao& i, const DestinoExportacao& d) { GeraArquivoRoteirizador(db(), i, d, registros.clientes); },
+        [&](Interacao& i, const DestinoExportacao& d) {
+            GeraArquivoRoteirizador(db(), i, d, registros.pedidos);
+        },
+        [&](Interacao& i, const DestinoExportacao& d) {
+            GeraArquivoRoteirizador(db(), i, d, registros.clientes);
+        },
         [&](Interacao& i, const DestinoExportacao& d) { GeraArquivoRoteirizador(db(), i, d, pedidosV); },
         [&](Interacao& i, const DestinoExportacao& d) { GeraArquivoRoteirizador(db(), i, d, clientesV); },
     };
@@ -265,11 +278,12 @@ TEST_F(ArquivoRoteirizadorTeste, PlanilhaDePedidosLidaDeVolta)
     ASSERT_EQ(lida.abas.size(), 1u);
     const teste::AbaLida& aba = lida.abas[0];
     EXPECT_EQ(aba.nome, "Pedidos_xls");
-    const QStringList cabecalhos { "Documento", "CNPJ Cliente", "Nome", "Dt. Registro", "Dt Prevista de Operacao",
-                                   "Peso", "Volume", "Valor", "Tempo Servico", "Inicio Janela", "Fim Janela",
-                                   "Endereco", "Numero", "Bairro", "Cidade", "Estado (UF)", "CEP", "Complemento",
-                                   "Referencia", "Longitude", "Latitude", "Obs.", "Tipo Trans (D,I)", "Tipo Operacao" };
-    const int larguras[] = { 12, 15, 7, 15, 26, 7, 9, 8, 16, 16, 13, 11, 9, 9, 9, 14, 6, 14, 13, 12, 11, 7, 19, 16 };
+    const QStringList cabecalhos { "Documento", "CNPJ Cliente", "Nome", "Dt. Registro",
+        "Dt Prevista de Operacao", "Peso", "Volume", "Valor", "Tempo Servico", "Inicio Janela", "Fim Janela",
+        "Endereco", "Numero", "Bairro", "Cidade", "Estado (UF)", "CEP", "Complemento", "Referencia",
+        "Longitude", "Latitude", "Obs.", "Tipo Trans (D,I)", "Tipo Operacao" };
+    const int larguras[]
+        = { 12, 15, 7, 15, 26, 7, 9, 8, 16, 16, 13, 11, 9, 9, 9, 14, 6, 14, 13, 12, 11, 7, 19, 16 };
     for (int c = 0; c < cabecalhos.size(); ++c) {
         EXPECT_EQ(aba.celula(0, c).tipo, teste::CelulaLida::Texto);
         EXPECT_EQ(aba.celula(0, c).texto, cabecalhos[c]) << "coluna " << c;
@@ -326,14 +340,13 @@ TEST_F(ArquivoRoteirizadorTeste, PlanilhaDeClientesLidaDeVolta)
     const teste::AbaLida aba = teste::leXls(r.caminho).abas.at(0);
     EXPECT_EQ(aba.nome, "Clientes_xls");
     const QStringList cabecalhos { "ID_Entrada", "CNPJ", "Nome", "Endereco", "Numero", "Referencia", "Bairro",
-                                   "Cidade", "Estado (UF)", "CEP", "Interface", "Complemento", "Latitude",
-                                   "Longitude", "Tipo Transp (D,I)", "Dt. Registro", "Inicio Janela", "Fim Janela",
-                                   "Tempo Servico", "Cod. Setor", "Descr. Setor", "Cod. SubSetor", "Descr. SubSetor",
-                                   "Cod Regiao", "Descr. Regiao", "Obs.", "Endere. Transp", "Num. Transp",
-                                   "CEP Transp", "Bairro Transp", "Cidade Transp", "Estado (UF) Transp",
-                                   "Complemento Transp", "Nome Transp", "Latitude Transp", "Longitude Transp" };
-    const int larguras[] = { 13, 7, 7, 11, 9, 13, 9, 9, 14, 6, 12, 14, 11, 12, 20, 15, 16, 13,
-                             16, 13, 15, 16, 18, 13, 16, 7, 17, 14, 13, 16, 16, 21, 21, 14, 18, 19 };
+        "Cidade", "Estado (UF)", "CEP", "Interface", "Complemento", "Latitude", "Longitude",
+        "Tipo Transp (D,I)", "Dt. Registro", "Inicio Janela", "Fim Janela", "Tempo Servico", "Cod. Setor",
+        "Descr. Setor", "Cod. SubSetor", "Descr. SubSetor", "Cod Regiao", "Descr. Regiao", "Obs.",
+        "Endere. Transp", "Num. Transp", "CEP Transp", "Bairro Transp", "Cidade Transp", "Estado (UF) Transp",
+        "Complemento Transp", "Nome Transp", "Latitude Transp", "Longitude Transp" };
+    const int larguras[] = { 13, 7, 7, 11, 9, 13, 9, 9, 14, 6, 12, 14, 11, 12, 20, 15, 16, 13, 16, 13, 15, 16,
+        18, 13, 16, 7, 17, 14, 13, 16, 16, 21, 21, 14, 18, 19 };
     ASSERT_EQ(cabecalhos.size(), 36);
     for (int c = 0; c < cabecalhos.size(); ++c) {
         EXPECT_EQ(aba.celula(0, c).texto, cabecalhos[c]) << "coluna " << c;
@@ -341,10 +354,9 @@ TEST_F(ArquivoRoteirizadorTeste, PlanilhaDeClientesLidaDeVolta)
         EXPECT_NEAR(aba.larguras.at(c), larguras[c], 0.05) << "coluna " << c;
     }
     using T = teste::CelulaLida;
-    const QHash<int, QString> textos { { 0, "I" },        { 1, "100" },       { 2, "Padaria Conceição Ltda" },
-                                       { 3, "Rua São Sebastião, 123" }, { 4, "123" }, { 6, "Jardim América" },
-                                       { 7, "São Paulo" }, { 8, "SP" },       { 9, "01234567" },
-                                       { 23, "3" },        { 24, "Região Norte" } };
+    const QHash<int, QString> textos { { 0, "I" }, { 1, "100" }, { 2, "Padaria Conceição Ltda" },
+        { 3, "Rua São Sebastião, 123" }, { 4, "123" }, { 6, "Jardim América" }, { 7, "São Paulo" },
+        { 8, "SP" }, { 9, "01234567" }, { 23, "3" }, { 24, "Região Norte" } };
     for (int c = 0; c < 36; ++c) {
         const T celula = aba.celula(1, c);
         if (textos.contains(c)) {
@@ -398,7 +410,7 @@ TEST_F(ArquivoRoteirizadorTeste, PlanilhaQueNaoPodeSerSalvaNaoEGerada)
     EXPECT_TRUE(r.nome.isEmpty());
     ASSERT_EQ(ui.mensagens().size(), 1);
     EXPECT_EQ(ui.mensagens()[0].texto,
-              "Erro ao Salvar o arquivo no caminho " + QDir(arquivo).filePath("CLI" + carimbo + ".xls"));
+        "Erro ao Salvar o arquivo no caminho " + QDir(arquivo).filePath("CLI" + carimbo + ".xls"));
     EXPECT_EQ(ui.mensagens()[0].tipo, TipoMensagem::Aviso);
     EXPECT_EQ(arquivos(), QStringList { "ocupado" });
 }

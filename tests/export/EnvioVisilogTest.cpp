@@ -1,24 +1,25 @@
 // The Visilog branch over the stand-in database: which customers go out in which state,
 // the two workbooks read back, what is recorded, and what a workbook that was not
 // written leaves unrecorded.
+#include "export/EnvioVisilog.h"
 #include "common/Funcoes.h"
 #include "common/InteracaoRoteirizada.h"
 #include "console/CenarioPedidos.h"
-#include "export/EnvioVisilog.h"
-#include "support/TestDatabase.h"
 #include "support/planilha/LeituraPlanilha.h"
+#include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace rot;
 using namespace rot::test;
 using T = teste::CelulaLida;
 
-namespace {
+namespace
+{
 
 const QString sucesso = QStringLiteral("Arquivo gerado com sucesso!");
 
@@ -33,7 +34,8 @@ LinhasGrade marcadas(const Result& r, const QSet<qlonglong>& pedidos)
             } };
 }
 
-class EnvioVisilog : public DatabaseTest {
+class EnvioVisilog : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -41,19 +43,28 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         ASSERT_TRUE(QDir().mkpath(dir_.path() + QStringLiteral("/visilog")));
         cadastroBase(db());
-        db().exec("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2, CAMINHO_GRAVACAO_ARQUIVO_EXP = :pasta"
+        db().exec("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2, CAMINHO_GRAVACAO_ARQUIVO_EXP "
+                  "= :pasta"
                   " WHERE CODIGO_EMPRESA = 1",
-                  { { "pasta", dir_.path() + QStringLiteral("/visilog") } });
+            { { "pasta", dir_.path() + QStringLiteral("/visilog") } });
         // the export's destination as the company's parameters give it
         destino = destinoDosParametros(abreParametros(db(), 1), QLocale(QStringLiteral("pt_BR")));
         ASSERT_EQ(destino.pasta, dir_.path() + QStringLiteral("/visilog"));
-        insereCliente(db(), { .codigo = 300, .razaoSocial = "Empório Três Irmãos", .nomeFantasia = "Três Irmãos",
-                              .endereco = "Rua Augusta", .numero = "900", .bairro = "Consolação",
-                              .cidade = "São Paulo", .cep = "01305-000" });
+        insereCliente(db(),
+            { .codigo = 300,
+                .razaoSocial = "Empório Três Irmãos",
+                .nomeFantasia = "Três Irmãos",
+                .endereco = "Rua Augusta",
+                .numero = "900",
+                .bairro = "Consolação",
+                .cidade = "São Paulo",
+                .cep = "01305-000" });
         // the register: 100 unknown to Visilog, 200 to be sent again, 300 already sent
-        db().exec("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, SITUACAO_INTEGRACAO,"
-                  " NOME_ARQUIVO) VALUES (nextval('norax_ven.sq_cliente_integracao'), 200, 'P', 'CLI_antigo.xls'),"
-                  " (nextval('norax_ven.sq_cliente_integracao'), 300, 'E', 'CLI_antigo.xls')");
+        db().exec(
+            "INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+            "SITUACAO_INTEGRACAO,"
+            " NOME_ARQUIVO) VALUES (nextval('norax_ven.sq_cliente_integracao'), 200, 'P', 'CLI_antigo.xls'),"
+            " (nextval('norax_ven.sq_cliente_integracao'), 300, 'E', 'CLI_antigo.xls')");
         inserePedido(db(), { .sequencial = 1 });
         inserePedido(db(), { .sequencial = 2 });
         inserePedido(db(), { .sequencial = 3, .entrega = QVariant(QMetaType(QMetaType::QDate)) });
@@ -68,7 +79,10 @@ protected:
         return QDir(destino.pasta)
             .filePath(prefixo + carimboArquivoRoteirizador(DataHoraServidor(db()), destino.locale) + ".xls");
     }
-    QStringList arquivos() const { return QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList arquivos() const
+    {
+        return QDir(destino.pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     // CODIGO_CLIENTE -> "state name" of the customer register.
     QMap<qlonglong, QString> registroClientes()
     {
@@ -77,19 +91,20 @@ protected:
                                    " FROM NORAX_VEN.CLIENTE_INTEGRACAO");
         for (int i = 0; i < r.rowCount(); ++i)
             out.insert(r.value(i, "CODIGO_CLIENTE").toLongLong(),
-                       r.value(i, "SITUACAO_INTEGRACAO").toString() + ' ' + r.value(i, "NOME_ARQUIVO").toString());
+                r.value(i, "SITUACAO_INTEGRACAO").toString() + ' ' + r.value(i, "NOME_ARQUIVO").toString());
         return out;
     }
     // SEQUENCIAL_PEDIDO -> "SITUACAO_PEDIDO SITUACAO_INTEGRACAO NOME_ARQUIVO".
     QMap<qlonglong, QString> registroPedidos()
     {
         QMap<qlonglong, QString> out;
-        const Result r = db().exec("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
-                                   " FROM NORAX_VEN.PEDIDO_INTEGRACAO");
+        const Result r
+            = db().exec("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO"
+                        " FROM NORAX_VEN.PEDIDO_INTEGRACAO");
         for (int i = 0; i < r.rowCount(); ++i)
             out.insert(r.value(i, "SEQUENCIAL_PEDIDO").toLongLong(),
-                       r.value(i, "SITUACAO_PEDIDO").toString() + ' ' + r.value(i, "SITUACAO_INTEGRACAO").toString()
-                           + ' ' + r.value(i, "NOME_ARQUIVO").toString());
+                r.value(i, "SITUACAO_PEDIDO").toString() + ' ' + r.value(i, "SITUACAO_INTEGRACAO").toString()
+                    + ' ' + r.value(i, "NOME_ARQUIVO").toString());
         return out;
     }
     int linhaDoProgresso(const QString& inicio) const
@@ -117,7 +132,8 @@ TEST_F(EnvioVisilog, PendentesEnviamClientesConformeORegistro)
     const Result pendentes = lista(db(), ListaPedidos::Pendentes);
     ASSERT_EQ(pedidosDe(pendentes), QList<qlonglong>({ 1, 2, 3, 4, 5, 6 }));
 
-    const ResultadoVisilog r = GeraVisilogPendentes(db(), ui, destino, marcadas(pendentes, { 1, 2, 3, 4, 5 }), busca);
+    const ResultadoVisilog r
+        = GeraVisilogPendentes(db(), ui, destino, marcadas(pendentes, { 1, 2, 3, 4, 5 }), busca);
 
     EXPECT_EQ(r.pedidos, 5);
     EXPECT_EQ(r.clientes, 2);
@@ -158,8 +174,8 @@ TEST_F(EnvioVisilog, PendentesEnviamClientesConformeORegistro)
 
     const QString cli = r.planilhaClientes.nome;
     const QString ped = r.planilhaPedidos.nome;
-    EXPECT_EQ(registroClientes(), (QMap<qlonglong, QString> {
-                                      { 100, "E " + cli }, { 200, "E " + cli }, { 300, "E CLI_antigo.xls" } }));
+    EXPECT_EQ(registroClientes(),
+        (QMap<qlonglong, QString> { { 100, "E " + cli }, { 200, "E " + cli }, { 300, "E CLI_antigo.xls" } }));
     QMap<qlonglong, QString> esperados;
     for (qlonglong p = 1; p <= 5; ++p)
         esperados.insert(p, "L E " + ped);
@@ -178,8 +194,8 @@ TEST_F(EnvioVisilog, PendentesEnviamClientesConformeORegistro)
 
 TEST_F(EnvioVisilog, ClienteJaEnviadoNaoGeraPlanilhaDeClientes)
 {
-    const ResultadoVisilog r
-        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 5 }), busca);
+    const ResultadoVisilog r = GeraVisilogPendentes(
+        db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 5 }), busca);
     EXPECT_EQ(r.clientes, 0);
     EXPECT_FALSE(r.planilhaClientes.gerado);
     ASSERT_TRUE(r.planilhaPedidos.gerado);
@@ -217,10 +233,10 @@ TEST_F(EnvioVisilog, EnviadosMandamCadaClienteComoAlteracao)
 
     const QString cli = r.planilhaClientes.nome;
     const QString ped = r.planilhaPedidos.nome;
-    EXPECT_EQ(registroClientes(), (QMap<qlonglong, QString> {
-                                      { 100, "E " + cli }, { 200, "P CLI_antigo.xls" }, { 300, "E " + cli } }));
+    EXPECT_EQ(registroClientes(),
+        (QMap<qlonglong, QString> { { 100, "E " + cli }, { 200, "P CLI_antigo.xls" }, { 300, "E " + cli } }));
     EXPECT_EQ(registroPedidos(),
-              (QMap<qlonglong, QString> { { 1, "L E " + ped }, { 2, "L E " + ped }, { 5, "L E " + ped } }));
+        (QMap<qlonglong, QString> { { 1, "L E " + ped }, { 2, "L E " + ped }, { 5, "L E " + ped } }));
     EXPECT_EQ(ui.textos(), QStringList { sucesso });
     EXPECT_EQ(buscas, 1);
 }
@@ -270,7 +286,8 @@ TEST_F(EnvioVisilog, PlanilhaRecusadaNaoRegistraNada)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), "planilha anterior");
         const qlonglong clientes
-            = db.scalar("SELECT count(*) FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 100").toLongLong();
+            = db.scalar("SELECT count(*) FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE CODIGO_CLIENTE = 100")
+                  .toLongLong();
         const qlonglong pedidos = db.scalar("SELECT count(*) FROM NORAX_VEN.PEDIDO_INTEGRACAO").toLongLong();
         if (QString::fromUtf8(existente) == u"CLI") {
             EXPECT_FALSE(r.planilhaClientes.gerado);
@@ -295,14 +312,16 @@ TEST_F(EnvioVisilog, PlanilhasQueNaoPodemSerSalvasNaoRegistramNada)
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     destino.pasta = arquivo.fileName(); // a file, not a folder
 
-    const ResultadoVisilog r
-        = GeraVisilogPendentes(db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 1, 4 }), busca);
+    const ResultadoVisilog r = GeraVisilogPendentes(
+        db(), ui, destino, marcadas(lista(db(), ListaPedidos::Pendentes), { 1, 4 }), busca);
 
     EXPECT_FALSE(r.planilhaClientes.gerado);
     EXPECT_FALSE(r.planilhaPedidos.gerado);
     ASSERT_EQ(ui.mensagens().size(), 2);
-    EXPECT_TRUE(ui.mensagens()[0].texto.startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/CLI"));
-    EXPECT_TRUE(ui.mensagens()[1].texto.startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/PED"));
+    EXPECT_TRUE(
+        ui.mensagens()[0].texto.startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/CLI"));
+    EXPECT_TRUE(
+        ui.mensagens()[1].texto.startsWith("Erro ao Salvar o arquivo no caminho " + destino.pasta + "/PED"));
     EXPECT_EQ(registroClientes().value(200), "P CLI_antigo.xls");
     EXPECT_FALSE(registroClientes().contains(100));
     EXPECT_TRUE(registroPedidos().isEmpty());

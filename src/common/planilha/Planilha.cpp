@@ -1,23 +1,27 @@
 #include "common/planilha/Planilha.h"
 
 #include "common/Error.h"
-#include "common/PublicacaoArquivo.h"
 #include "common/planilha/DataExcel.h"
+#include "common/PublicacaoArquivo.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 const QString contexto = QStringLiteral("planilha");
 
 void validaNomeAba(const QString& nome)
 {
     static const QString proibidos = QStringLiteral(":\\/?*[]");
-    const bool caracterProibido = std::any_of(nome.begin(), nome.end(), [](QChar c) { return proibidos.contains(c); });
-    if (nome.isEmpty() || nome.size() > 31 || caracterProibido || nome.startsWith(u'\'') || nome.endsWith(u'\''))
+    const bool caracterProibido
+        = std::any_of(nome.begin(), nome.end(), [](QChar c) { return proibidos.contains(c); });
+    if (nome.isEmpty() || nome.size() > 31 || caracterProibido || nome.startsWith(u'\'')
+        || nome.endsWith(u'\''))
         throw Error(QStringLiteral("Nome de aba inválido: \"%1\"").arg(nome), contexto);
 }
 
@@ -35,7 +39,7 @@ void Planilha::adicionaAba(const QString& nome)
     for (const Aba& aba : abas_)
         if (aba.nome.compare(nome, Qt::CaseInsensitive) == 0)
             throw Error(QStringLiteral("Já existe uma aba com o nome \"%1\"").arg(nome), contexto);
-    abas_.push_back(Aba{nome, {}, {}});
+    abas_.push_back(Aba { nome, {}, {} });
 }
 
 Planilha::Aba& Planilha::abaAtual(int linha, int coluna)
@@ -43,19 +47,22 @@ Planilha::Aba& Planilha::abaAtual(int linha, int coluna)
     if (abas_.empty())
         throw Error(QStringLiteral("A planilha não tem aba para receber células"), contexto);
     if (linha < 0 || linha >= linhasMaximas_ || coluna < 0 || coluna >= colunasMaximas_)
-        throw Error(QStringLiteral("Célula fora dos limites da planilha: linha %1, coluna %2 (máximo %3 linhas, %4 colunas)")
-                        .arg(linha + 1)
-                        .arg(coluna + 1)
-                        .arg(linhasMaximas_)
-                        .arg(colunasMaximas_),
-                    contexto);
+        throw Error(
+            QStringLiteral(
+                "Célula fora dos limites da planilha: linha %1, coluna %2 (máximo %3 linhas, %4 colunas)")
+                .arg(linha + 1)
+                .arg(coluna + 1)
+                .arg(linhasMaximas_)
+                .arg(colunasMaximas_),
+            contexto);
     return abas_.back();
 }
 
 void Planilha::guarda(int linha, int coluna, Celula::Tipo tipo, std::uint32_t indice, double numero)
 {
-    abaAtual(linha, coluna).celulas.push_back(
-        Celula{static_cast<std::uint32_t>(linha), static_cast<std::uint16_t>(coluna), tipo, indice, numero});
+    abaAtual(linha, coluna)
+        .celulas.push_back(Celula {
+            static_cast<std::uint32_t>(linha), static_cast<std::uint16_t>(coluna), tipo, indice, numero });
 }
 
 void Planilha::escreveTexto(int linha, int coluna, const QString& texto)
@@ -65,12 +72,13 @@ void Planilha::escreveTexto(int linha, int coluna, const QString& texto)
         return;
     }
     if (texto.size() > MaximoCaracteresTexto)
-        throw Error(QStringLiteral("Texto de %1 caracteres não cabe numa célula (linha %2, coluna %3; máximo %4)")
-                        .arg(texto.size())
-                        .arg(linha + 1)
-                        .arg(coluna + 1)
-                        .arg(MaximoCaracteresTexto),
-                    contexto);
+        throw Error(
+            QStringLiteral("Texto de %1 caracteres não cabe numa célula (linha %2, coluna %3; máximo %4)")
+                .arg(texto.size())
+                .arg(linha + 1)
+                .arg(coluna + 1)
+                .arg(MaximoCaracteresTexto),
+            contexto);
     abaAtual(linha, coluna);
     auto encontrado = indiceTextos_.constFind(texto);
     std::uint32_t indice;
@@ -88,8 +96,9 @@ void Planilha::escreveNumero(int linha, int coluna, double valor, const QString&
 {
     // Neither format can hold NaN or infinity; writing one would corrupt the file.
     if (!std::isfinite(valor))
-        throw Error(QStringLiteral("Valor numérico inválido na linha %1, coluna %2").arg(linha + 1).arg(coluna + 1),
-                    contexto);
+        throw Error(
+            QStringLiteral("Valor numérico inválido na linha %1, coluna %2").arg(linha + 1).arg(coluna + 1),
+            contexto);
     abaAtual(linha, coluna);
     guarda(linha, coluna, Celula::Numero, indiceFormato(formato), valor);
 }
@@ -162,7 +171,7 @@ void Planilha::salva(const QString& caminho)
     } catch (const Error& erro) {
         // The writers know only the temporary name; the user knows the destination.
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, erro.message()),
-                    erro.context());
+            erro.context());
     }
     arquivo.confirma();
 }

@@ -11,9 +11,11 @@
 #include <map>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-class Planilha {
+class Planilha
+{
 public:
     // Number formats are the file's own codes (the English ones: "yyyy", not "aaaa").
     static inline const QString FormatoData = QStringLiteral("dd/mm/yyyy");
@@ -38,7 +40,8 @@ public:
     // An empty format is the general one.
     void escreveNumero(int linha, int coluna, double valor, const QString& formato = {});
     void escreveData(int linha, int coluna, const QDate& data, const QString& formato = FormatoData);
-    void escreveData(int linha, int coluna, const QDateTime& dataHora, const QString& formato = FormatoDataHora);
+    void escreveData(
+        int linha, int coluna, const QDateTime& dataHora, const QString& formato = FormatoDataHora);
     // Width as the spreadsheet program shows it: characters of the default font, 0 to 255;
     // 0 hides the column.
     void larguraColuna(int coluna, double caracteres);
@@ -87,8 +90,8 @@ private:
     std::vector<Aba> abas_;
     QStringList textos_;
     QHash<QString, std::uint32_t> indiceTextos_;
-    QStringList formatos_{QString()};
-    QHash<QString, std::uint32_t> indiceFormatos_{{QString(), 0}};
+    QStringList formatos_ { QString() };
+    QHash<QString, std::uint32_t> indiceFormatos_ { { QString(), 0 } };
 };
 
 } // namespace rot

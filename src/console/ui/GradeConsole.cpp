@@ -5,7 +5,8 @@
 #include "console/ui/DelegateGrade.h"
 #include "console/ui/EstiloGrade.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 GradeConsole::GradeConsole(const QString& objectName, QList<ColunaLista> colunas, QWidget* parent)
     : QTableView(parent)
@@ -49,7 +50,10 @@ void GradeConsole::carrega(const Result& r)
         setCurrentIndex(filtro_->index(0, qMax(0, modelo_->colunaMarcacao() + 1)));
 }
 
-void GradeConsole::fecha() { modelo_->fecha(); }
+void GradeConsole::fecha()
+{
+    modelo_->fecha();
+}
 
 void GradeConsole::setColunaVisivel(const QString& campo, bool visivel)
 {

@@ -5,15 +5,15 @@
 // start the export, the return import and the initial loads of the company's planner.
 // The window only shows and dispatches: lists, walks and layout decisions live in
 // src/console.
-#include "common/LinhasGrade.h"
 #include "common/db/Result.h"
+#include "common/LinhasGrade.h"
+#include "common/ui/TF_Single_Form5.h"
 #include "console/Layout.h"
 #include "console/MarcacaoGrade.h"
-#include "common/ui/TF_Single_Form5.h"
 
-#include <QDate>
 #include <functional>
 #include <memory>
+#include <QDate>
 
 class QComboBox;
 class QDateEdit;
@@ -24,13 +24,15 @@ class QStatusBar;
 class QTabWidget;
 class QToolButton;
 
-namespace rot {
+namespace rot
+{
 class Database;
 class Interacao;
 class ModeloGrade;
-}
+} // namespace rot
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 class GradeConsole;
 class ImpressaoGrade;
@@ -38,7 +40,8 @@ class ExecutorOperacao;
 class TraducaoQt;
 class InteracaoQt;
 
-class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5 {
+class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5
+{
     Q_OBJECT
 public:
     explicit TF_IntegracaoPedidosRoteirizacao(Database& db, QWidget* parent = nullptr);
@@ -64,9 +67,9 @@ public:
     QWidget* tabPedidosInconsistente = nullptr;
     QWidget* tabPedidoEnviado = nullptr;
     QWidget* tabPedidoRoteirizado = nullptr;
-    GradeConsole* cxGridPendentes = nullptr;      // Q_Pedidos
+    GradeConsole* cxGridPendentes = nullptr; // Q_Pedidos
     GradeConsole* cxGridInconsistentes = nullptr; // Q_PedidosInconsistente
-    GradeConsole* cxGridEnviados = nullptr;       // Q_PedidosEnviados
+    GradeConsole* cxGridEnviados = nullptr; // Q_PedidosEnviados
     QPushButton* b_SelecionarTodos = nullptr;
     QPushButton* b_DesmarcarTodos = nullptr;
     QPushButton* b_InverterSelecao = nullptr;
@@ -174,11 +177,17 @@ public:
     // assembles the window with the import wing (the console knows no importer);
     // without one, the planners that have a return say it is not available.
     using ProcessadorRetorno = std::function<void(TF_IntegracaoPedidosRoteirizacao&)>;
-    void defineProcessadorRetorno(ProcessadorRetorno processador) { processadorRetorno_ = std::move(processador); }
+    void defineProcessadorRetorno(ProcessadorRetorno processador)
+    {
+        processadorRetorno_ = std::move(processador);
+    }
     // The imported-routes list of "Roteirizados" (qryRetorno), set by whoever puts the
     // import wing's tab into the window: reopened by every search, after a return import
     // and after an undo. Without one the tab stays empty.
-    void defineReaberturaRoteirizados(std::function<void()> reabre) { reabreRoteirizados_ = std::move(reabre); }
+    void defineReaberturaRoteirizados(std::function<void()> reabre)
+    {
+        reabreRoteirizados_ = std::move(reabre);
+    }
     void reabreRoteirizados();
     // Runs an action of a wing's page (a button the wing put into the window) through
     // the window's one operation runner.
@@ -246,8 +255,7 @@ private:
     void exibeBotao(QToolButton* botao, bool visivel);
     // Page switches made by the window itself are not the user's: they run no
     // pgPrincipalChange or pgCargaInicialChange.
-    template <typename F>
-    void trocaPorCodigo(F&& troca);
+    template <typename F> void trocaPorCodigo(F&& troca);
 
     Database& db_;
     Result Q_Empresa_;

@@ -13,20 +13,22 @@
 
 #include <QDateEdit>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 using Janela = TF_IntegracaoPedidosRoteirizacao;
 
 ParametrosExportacao parametros(Janela& j, OrigemExportacao origem, bool previa)
 {
     return { .empresa = j.empresaSelecionada(),
-             .layout = j.layoutRoteirizador(),
-             .pasta = j.pastaExportacao(),
-             .origem = origem,
-             .previa = previa,
-             .aoRegistrar = [&j] { j.Localiza(); } };
+        .layout = j.layoutRoteirizador(),
+        .pasta = j.pastaExportacao(),
+        .origem = origem,
+        .previa = previa,
+        .aoRegistrar = [&j] { j.Localiza(); } };
 }
 
 OrigemExportacao origemDe(AcaoGerar acao)
@@ -48,12 +50,13 @@ void gerar(Janela& j)
     if (origem == OrigemExportacao::Enviados) {
         // The recording refreshes the list itself.
         exportaPedidos(j.database(), j.interacao(), parametros(j, origem, false),
-                       j.linhasSelecionadas(gradeDe(j, origem)));
+            j.linhasSelecionadas(gradeDe(j, origem)));
         return;
     }
     // Blocked customers leave the export before it is confirmed.
     gerenciaConsultaClienteSefaz(j.database(), sefaz::pedidosDoModelo(j.Q_Pedidos()), &j);
-    exportaPedidos(j.database(), j.interacao(), parametros(j, origem, false), j.linhasSelecionadas(gradeDe(j, origem)));
+    exportaPedidos(
+        j.database(), j.interacao(), parametros(j, origem, false), j.linhasSelecionadas(gradeDe(j, origem)));
     j.Localiza();
 }
 
@@ -64,7 +67,8 @@ void previa(Janela& j)
         return;
     const OrigemExportacao origem = origemDe(acao);
     const LinhasGrade marcadas = j.linhasSelecionadas(gradeDe(j, origem));
-    const ResultadoExportacao r = exportaPedidos(j.database(), j.interacao(), parametros(j, origem, true), marcadas);
+    const ResultadoExportacao r
+        = exportaPedidos(j.database(), j.interacao(), parametros(j, origem, true), marcadas);
     if (r.desfecho != DesfechoExportacao::Previa)
         return;
     TF_PreviaExportacao dialogo(r, avisosExportacao(j.database(), marcadas), &j);
@@ -74,7 +78,7 @@ void previa(Janela& j)
 ParametrosCarga parametrosCarga(Janela& j)
 {
     return { j.empresaSelecionada(), j.layoutRoteirizador(), j.pastaExportacao(),
-             j.operacoesMonitoramento().enviaVeiculos };
+        j.operacoesMonitoramento().enviaVeiculos };
 }
 
 } // namespace
@@ -86,18 +90,22 @@ void ligaExportacao(Janela& janela)
         .gerar = [j] { gerar(*j); },
         .previa = [j] { previa(*j); },
         .cargaProdutos =
-            [j] { cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->gradeProdutos)); },
+            [j] {
+                cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j),
+                    j->linhasSelecionadas(*j->gradeProdutos));
+            },
         .cargaVeiculos =
             [j] {
-                cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j), j->linhasSelecionadas(*j->gradeVeiculos));
+                cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j),
+                    j->linhasSelecionadas(*j->gradeVeiculos));
             },
         .cargaClientes =
             [j] {
                 // The customers of the list as last opened; then the list follows the boxes.
                 const bool aberta = j->inicioCargaClientes().isValid();
                 cargaClientes(j->database(), j->interacao(), parametrosCarga(*j),
-                              aberta ? j->inicioCargaClientes() : j->cxDtInicialCargaDados->date(),
-                              aberta ? j->fimCargaClientes() : j->cxDtFinalCargaDados->date());
+                    aberta ? j->inicioCargaClientes() : j->cxDtInicialCargaDados->date(),
+                    aberta ? j->fimCargaClientes() : j->cxDtFinalCargaDados->date());
                 j->AbreCargaClientes();
             },
     });

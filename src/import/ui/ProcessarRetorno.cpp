@@ -8,14 +8,16 @@
 #include "import/ui/TF_ImportacaoVisilogRotas.h"
 #include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 
+#include <memory>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <memory>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 QVariant parametro(const Result& parametros, const char* coluna)
 {
@@ -43,8 +45,8 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
     if (importacao == ImportacaoRetorno::ServicoVisilog) {
         auto janela = std::make_unique<TF_ImportacaoVisilogRotas>(console.database(), ui, &console);
         // The period exactly as the boxes show it (dd/mm/yyyy).
-        const QString rotas = visilog::BuscaRotasVisilog(console.Q_Parametros(), console.edtDataInicial->text(),
-                                                         console.edtDataFinal->text());
+        const QString rotas = visilog::BuscaRotasVisilog(
+            console.Q_Parametros(), console.edtDataInicial->text(), console.edtDataFinal->text());
         if (rotas.trimmed() == QLatin1String("[]")) {
             ui.avisa(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
             return;
@@ -79,7 +81,8 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
     qlonglong resultado = -1;
     const auto prepara = [&](JanelaImportacaoRotas* j) {
         janela.reset(j);
-        janela->idTipoDespesaPedagio = parametro(parametros, "ID_TIPO_DESPESA_PEDAGIO").toLongLong(); // null is 0
+        janela->idTipoDespesaPedagio
+            = parametro(parametros, "ID_TIPO_DESPESA_PEDAGIO").toLongLong(); // null is 0
         janela->ensaio = arquivo->simular;
     };
     if (importacao == ImportacaoRetorno::ArquivoPathFind) {
@@ -101,8 +104,9 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Sel
 
 void ligaProcessarRetorno(TF_IntegracaoPedidosRoteirizacao& console, SeletorRetorno seletor)
 {
-    console.defineProcessadorRetorno(
-        [seletor = std::move(seletor)](TF_IntegracaoPedidosRoteirizacao& c) { processaRetornoConsole(c, seletor); });
+    console.defineProcessadorRetorno([seletor = std::move(seletor)](TF_IntegracaoPedidosRoteirizacao& c) {
+        processaRetornoConsole(c, seletor);
+    });
 }
 
 } // namespace rot::ui

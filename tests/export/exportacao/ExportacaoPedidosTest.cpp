@@ -1,27 +1,30 @@
 // "Gerar" end to end over the remessa company: the files against their expected copies,
 // the orders recorded afterwards, the failures that record nothing, and the preview.
+#include "export/ExportacaoPedidos.h"
 #include "../RemessaTeste.h"
 #include "common/Error.h"
-#include "export/ExportacaoPedidos.h"
 
 #include <QDir>
 
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class ExportacaoPedidosTest : public RemessaTeste {
+class ExportacaoPedidosTest : public RemessaTeste
+{
 protected:
     // The ticked rows as a grid hands them over (SELECIONADO set), in the given order.
     LinhasGrade linhas(const QList<qlonglong>& pedidos)
     {
-        resultado_ = db().exec(QStringLiteral("SELECT 1 AS SELECIONADO, P.SEQUENCIAL_PEDIDO, P.SITUACAO, "
-                                              "COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) AS CODIGO_CLIENTE, "
-                                              "1 AS TOTAL_PESO, 1 AS TOTAL_QTDE, 'N' AS PEDIDO_INATIVO "
-                                              "FROM norax_ven.pedido P JOIN unnest(CAST(:p AS bigint[])) "
-                                              "WITH ORDINALITY AS O(N, I) ON O.N = P.SEQUENCIAL_PEDIDO ORDER BY O.I"),
-                               { { "p", arrayLiteral(pedidos) } });
+        resultado_ = db().exec(
+            QStringLiteral("SELECT 1 AS SELECIONADO, P.SEQUENCIAL_PEDIDO, P.SITUACAO, "
+                           "COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE) AS CODIGO_CLIENTE, "
+                           "1 AS TOTAL_PESO, 1 AS TOTAL_QTDE, 'N' AS PEDIDO_INATIVO "
+                           "FROM norax_ven.pedido P JOIN unnest(CAST(:p AS bigint[])) "
+                           "WITH ORDINALITY AS O(N, I) ON O.N = P.SEQUENCIAL_PEDIDO ORDER BY O.I"),
+            { { "p", arrayLiteral(pedidos) } });
         return linhasDe(resultado_);
     }
     ParametrosExportacao parametros(int layout, OrigemExportacao origem = OrigemExportacao::Pendentes)
@@ -37,8 +40,9 @@ protected:
     // The recorded orders with the file each was recorded under.
     QStringList registrados()
     {
-        const Result r = db().exec(QStringLiteral("SELECT sequencial_pedido || ' ' || situacao_integracao || ' ' || "
-                                                  "nome_arquivo FROM norax_ven.pedido_integracao ORDER BY 1"));
+        const Result r
+            = db().exec(QStringLiteral("SELECT sequencial_pedido || ' ' || situacao_integracao || ' ' || "
+                                       "nome_arquivo FROM norax_ven.pedido_integracao ORDER BY 1"));
         QStringList out;
         for (int i = 0; i < r.rowCount(); ++i)
             out << r.value(i, 0).toString();
@@ -66,25 +70,26 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
         const char* confirmacao;
     } casos[] = {
         { "layout 0, pendentes", 0, OrigemExportacao::Pendentes,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaPendentes },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kConfirmaPendentes },
         { "layout 3, pendentes", 3, OrigemExportacao::Pendentes,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaPendentes },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kConfirmaPendentes },
         { "layout 5, pendentes", 5, OrigemExportacao::Pendentes,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE_Roadnet.txt" }, { "Pedido", "Pedido.txt" }, { "Produto", "Produto.txt" } },
-          kConfirmaPendentes },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE_Roadnet.txt" }, { "Pedido", "Pedido.txt" },
+                { "Produto", "Produto.txt" } },
+            kConfirmaPendentes },
         // From the sent list every planner but 1 and 2 gets the first family.
         { "layout 5, enviados", 5, OrigemExportacao::Enviados,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaEnviados },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kConfirmaEnviados },
         { "layout 4, enviados", 4, OrigemExportacao::Enviados,
-          { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
-            { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaEnviados },
+            { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
+                { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
+            kConfirmaEnviados },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -94,7 +99,8 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
         buscas_ = 0;
         const int antes = int(ui.mensagens().size());
 
-        const ResultadoExportacao r = exportaPedidos(db(), ui, parametros(c.layout, c.origem), linhas(kPedidos));
+        const ResultadoExportacao r
+            = exportaPedidos(db(), ui, parametros(c.layout, c.origem), linhas(kPedidos));
 
         ASSERT_EQ(r.desfecho, DesfechoExportacao::Gerada) << ui.textos().join('\n').toStdString();
         ASSERT_EQ(r.arquivos.size(), c.arquivos.size());
@@ -106,8 +112,9 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
         const QString pedidos = r.arquivoPedidos;
         const bool roadnet = c.layout == 5 && c.origem == OrigemExportacao::Pendentes;
         EXPECT_EQ(pedidos, nomeEsperado(roadnet ? "Pedido" : "REMESSA_PEDIDO"));
-        EXPECT_EQ(registrados(), QStringList({ "1001 E " + pedidos, "1002 E " + pedidos, "1003 E " + pedidos,
-                                               "1004 E " + pedidos }));
+        EXPECT_EQ(registrados(),
+            QStringList(
+                { "1001 E " + pedidos, "1002 E " + pedidos, "1003 E " + pedidos, "1004 E " + pedidos }));
         EXPECT_EQ(buscas_, 1);
         // The question, then the writers' own success messages, once the files are out.
         const QList<InteracaoRoteirizada::Mensagem> ditas = ui.mensagens().mid(antes);
@@ -124,9 +131,10 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
 TEST_F(ExportacaoPedidosTest, FilesAndRecordsComeFromTheSameRows)
 {
     // A labelled item changes nothing in the files.
-    db().exec(QStringLiteral("INSERT INTO norax_ven.item_pedido (sequencial_pedido, sequencial_produto, sequencia, "
-                             "quantidade, tipo_unidade_medida, valor_unitario, expedido, rotulo) "
-                             "VALUES (1001, 301, 9, 40, 'U', 25.9, 0, 'ETQ-1')"));
+    db().exec(
+        QStringLiteral("INSERT INTO norax_ven.item_pedido (sequencial_pedido, sequencial_produto, sequencia, "
+                       "quantidade, tipo_unidade_medida, valor_unitario, expedido, rotulo) "
+                       "VALUES (1001, 301, 9, 40, 'U', 25.9, 0, 'ETQ-1')"));
     ui.setRespostaPadrao(Resposta::Sim);
     const ResultadoExportacao todos = exportaPedidos(db(), ui, parametros(3), linhas(kPedidos));
     ASSERT_EQ(todos.desfecho, DesfechoExportacao::Gerada);
@@ -150,7 +158,8 @@ TEST_F(ExportacaoPedidosTest, FilesAndRecordsComeFromTheSameRows)
 TEST_F(ExportacaoPedidosTest, FailedOrDeclinedRunLeavesNothing)
 {
     ui.setRespostaPadrao(Resposta::Nao);
-    EXPECT_EQ(exportaPedidos(db(), ui, parametros(3), linhas(kPedidos)).desfecho, DesfechoExportacao::Recusada);
+    EXPECT_EQ(
+        exportaPedidos(db(), ui, parametros(3), linhas(kPedidos)).desfecho, DesfechoExportacao::Recusada);
     EXPECT_FALSE(QDir(pasta()).exists());
     EXPECT_TRUE(registrados().isEmpty());
 
@@ -163,7 +172,8 @@ TEST_F(ExportacaoPedidosTest, FailedOrDeclinedRunLeavesNothing)
     EXPECT_TRUE(registrados().isEmpty());
     const QStringList textos = ui.textos();
     ASSERT_GE(textos.size(), 2);
-    EXPECT_TRUE(textos[textos.size() - 2].startsWith("Não foi possível gerar o arquivo de remessa para pedidos!"))
+    EXPECT_TRUE(
+        textos[textos.size() - 2].startsWith("Não foi possível gerar o arquivo de remessa para pedidos!"))
         << textos.join('\n').toStdString();
     EXPECT_EQ(textos.last(), QString::fromUtf8(kNadaRegistrado));
     EXPECT_FALSE(textos.contains("Arquivos gerados com sucesso!"));
@@ -177,11 +187,13 @@ TEST_F(ExportacaoPedidosTest, RefusedPreconditions)
     semPasta.pasta = QStringLiteral("   ");
     EXPECT_THROW(exportaPedidos(db(), ui, semPasta, linhas(kPedidos)), Abort);
     EXPECT_EQ(ui.textos().last(),
-              QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
-                                "Parâmetros Venda aba \"Roteirização\". Por favor verifique."));
+        QString::fromUtf8(
+            "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
+            "Parâmetros Venda aba \"Roteirização\". Por favor verifique."));
     EXPECT_THROW(exportaPedidos(db(), ui, parametros(5), linhas({})), Abort);
     EXPECT_EQ(ui.textos().last(),
-              QString::fromUtf8("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."));
+        QString::fromUtf8(
+            "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."));
     EXPECT_FALSE(QDir(pasta()).exists());
 }
 
@@ -190,8 +202,10 @@ TEST_F(ExportacaoPedidosTest, RefusedPreconditions)
 TEST_F(ExportacaoPedidosTest, PreviewWritesNothingAndShowsTheRunsBytes)
 {
     const auto chaves = [this] {
-        return db().scalar(QStringLiteral("SELECT string_agg(numero::text, ',' ORDER BY numero) "
-                                          "FROM norax.clausula_in WHERE chave = 1")).toString();
+        return db()
+            .scalar(QStringLiteral("SELECT string_agg(numero::text, ',' ORDER BY numero) "
+                                   "FROM norax.clausula_in WHERE chave = 1"))
+            .toString();
     };
     const QString antes = chaves();
     ParametrosExportacao p = parametros(5);
