@@ -3,12 +3,14 @@
 #include "common/Funcoes.h"
 #include "console/ListasPedidos.h"
 
-#include <QStringList>
 #include <memory>
+#include <QStringList>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 // A libpq connection-string value: quoted, with quotes and backslashes escaped.
 QString valorConexao(QString valor)

@@ -2,16 +2,17 @@
 // What every benchmark shares: one connection to the benchmark database (named by
 // ROT_BENCH_DB, the rest from libpq's environment), the company that holds the volume
 // and the periods and orders the benchmarks work on.
+#include "common/db/Database.h"
 #include "common/Error.h"
 #include "common/LinhasGrade.h"
-#include "common/db/Database.h"
 
+#include <benchmark/benchmark.h>
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <benchmark/benchmark.h>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
 // The process's connection, opened on first use; throws rot::Error when it cannot connect.
 Database& banco();
@@ -32,8 +33,7 @@ const Result& listaPendentes();
 LinhasGrade primeirasMarcadas(int quantidade);
 // Times `corpo` in a transaction rolled back untimed afterwards, so every iteration
 // finds the database as the first did.
-template <typename Corpo>
-void emTransacaoDesfeita(benchmark::State& state, Corpo corpo)
+template <typename Corpo> void emTransacaoDesfeita(benchmark::State& state, Corpo corpo)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,8 +52,7 @@ QList<qlonglong> pedidosPendentes(int quantidade);
 
 // Runs a benchmark's body; a rot::Error ends the benchmark with the error's text instead
 // of the whole program.
-template <typename Corpo>
-void protegido(benchmark::State& state, Corpo corpo)
+template <typename Corpo> void protegido(benchmark::State& state, Corpo corpo)
 {
     try {
         corpo();
@@ -66,7 +65,8 @@ void protegido(benchmark::State& state, Corpo corpo)
 inline void contaPedidos(benchmark::State& state, qlonglong pedidos)
 {
     state.counters["pedidos"] = double(pedidos);
-    state.counters["pedidos/s"] = benchmark::Counter(double(pedidos), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pedidos/s"]
+        = benchmark::Counter(double(pedidos), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace rot::bench

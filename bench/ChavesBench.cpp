@@ -4,9 +4,11 @@
 
 #include "console/ListasChaves.h"
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 void GravaChavePedidos(benchmark::State& state)
 {
@@ -24,9 +26,10 @@ void GravaChavePedidosPiso(benchmark::State& state)
         const qlonglong quantidade = pedidosPendentes(int(state.range(0))).size();
         for (auto _ : state) {
             banco().exec(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1"));
-            banco().exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
-                                        "SELECT 1, N FROM generate_series(1, CAST(:quantidade AS integer)) AS N"),
-                         { { QStringLiteral("quantidade"), quantidade } });
+            banco().exec(
+                QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
+                               "SELECT 1, N FROM generate_series(1, CAST(:quantidade AS integer)) AS N"),
+                { { QStringLiteral("quantidade"), quantidade } });
         }
         contaPedidos(state, quantidade);
     });
@@ -35,6 +38,10 @@ void GravaChavePedidosPiso(benchmark::State& state)
 } // namespace
 
 BENCHMARK(GravaChavePedidos)->ArgName("pedidos")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(GravaChavePedidosPiso)->ArgName("pedidos")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GravaChavePedidosPiso)
+    ->ArgName("pedidos")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace rot::bench

@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 void Exportacao(benchmark::State& state)
 {
@@ -57,13 +59,15 @@ void ExportacaoPiso(benchmark::State& state)
         QTemporaryDir raiz;
         const QString arquivo = raiz.filePath(QStringLiteral("piso.txt"));
         const QVariant situacao = banco().scalar(
-            QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
+            QStringLiteral(
+                "SELECT ROTEIRIZAR_PEDIDOS FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
             { { QStringLiteral("empresa"), empresa() } });
         qlonglong bytes = 0;
         emTransacaoDesfeita(state, [&] {
             GravaPedidosSelecionados(banco(), numeros);
             QByteArray texto;
-            for (const Consulta& c : { qryRemessaCliente(), qryRemessaProduto(), qryRemessaPedido(), qryRemessaItensPedido() }) {
+            for (const Consulta& c :
+                { qryRemessaCliente(), qryRemessaProduto(), qryRemessaPedido(), qryRemessaItensPedido() }) {
                 const Result r = abreConsultaRemessa(banco(), c, empresa());
                 for (int i = 0; i < r.rowCount(); ++i) {
                     for (int j = 0; j < r.columnCount(); ++j)
@@ -75,18 +79,19 @@ void ExportacaoPiso(benchmark::State& state)
             if (f.open(QIODevice::WriteOnly))
                 f.write(texto);
             bytes = texto.size();
-            banco().exec(QStringLiteral(
-                             "INSERT INTO NORAX_VEN.PEDIDO_INTEGRACAO\n"
-                             "       (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO)\n"
-                             "SELECT nextval('NORAX_VEN.SQ_PEDIDO_INTEGRACAO'), V.N, :situacao, 'E', :arquivo\n"
-                             "  FROM unnest(CAST(:pedidos AS bigint[])) AS V(N)\n"
-                             "    ON CONFLICT (SEQUENCIAL_PEDIDO) DO UPDATE\n"
-                             "   SET SITUACAO_PEDIDO = EXCLUDED.SITUACAO_PEDIDO,\n"
-                             "       SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO,\n"
-                             "       NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO"),
-                         { { QStringLiteral("pedidos"), arrayLiteral(numeros) },
-                           { QStringLiteral("situacao"), situacao },
-                           { QStringLiteral("arquivo"), arquivo } });
+            banco().exec(
+                QStringLiteral(
+                    "INSERT INTO NORAX_VEN.PEDIDO_INTEGRACAO\n"
+                    "       (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, "
+                    "NOME_ARQUIVO)\n"
+                    "SELECT nextval('NORAX_VEN.SQ_PEDIDO_INTEGRACAO'), V.N, :situacao, 'E', :arquivo\n"
+                    "  FROM unnest(CAST(:pedidos AS bigint[])) AS V(N)\n"
+                    "    ON CONFLICT (SEQUENCIAL_PEDIDO) DO UPDATE\n"
+                    "   SET SITUACAO_PEDIDO = EXCLUDED.SITUACAO_PEDIDO,\n"
+                    "       SITUACAO_INTEGRACAO = EXCLUDED.SITUACAO_INTEGRACAO,\n"
+                    "       NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO"),
+                { { QStringLiteral("pedidos"), arrayLiteral(numeros) },
+                    { QStringLiteral("situacao"), situacao }, { QStringLiteral("arquivo"), arquivo } });
         });
         contaPedidos(state, numeros.size());
         state.counters["bytes"] = double(bytes);

@@ -4,18 +4,21 @@
 
 #include "console/ListasPedidos.h"
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 // The order column the company's period filter names.
 QString colunaDoPeriodo()
 {
-    const QString letra = banco()
-                              .scalar(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO FROM NORAX_VEN.PARAMETROS"
-                                                     " WHERE CODIGO_EMPRESA = :empresa"),
-                                      { { QStringLiteral("empresa"), empresa() } })
-                              .toString();
+    const QString letra
+        = banco()
+              .scalar(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO FROM NORAX_VEN.PARAMETROS"
+                                     " WHERE CODIGO_EMPRESA = :empresa"),
+                  { { QStringLiteral("empresa"), empresa() } })
+              .toString();
     if (letra == u"E")
         return QStringLiteral("DATA_EMISSAO");
     if (letra == u"T")
@@ -59,9 +62,8 @@ void ListaPendentesPiso(benchmark::State& state)
             "           AND IT.ROTULO IS NULL\n"
             "         GROUP BY IT.SEQUENCIAL_PEDIDO) T")
                                 .arg(colunaDoPeriodo());
-        const Params params { { QStringLiteral("empresa"), empresa() },
-                              { QStringLiteral("de"), p.inicio },
-                              { QStringLiteral("ate"), p.fim } };
+        const Params params { { QStringLiteral("empresa"), empresa() }, { QStringLiteral("de"), p.inicio },
+            { QStringLiteral("ate"), p.fim } };
         qlonglong pedidos = 0;
         for (auto _ : state)
             pedidos = banco().exec(sql, params).value(0, 0).toLongLong();
@@ -72,6 +74,11 @@ void ListaPendentesPiso(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ListaPendentes)->ArgName("dias")->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ListaPendentesPiso)->ArgName("dias")->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListaPendentesPiso)
+    ->ArgName("dias")
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace rot::bench

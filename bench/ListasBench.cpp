@@ -13,12 +13,14 @@
 
 #include "console/ListasPedidos.h"
 
-#include <QElapsedTimer>
 #include <array>
+#include <QElapsedTimer>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 struct Parametros {
     QString colunaData;
@@ -27,9 +29,10 @@ struct Parametros {
 
 Parametros parametrosEmpresa()
 {
-    const Result r = banco().exec(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO, ROTEIRIZAR_PEDIDOS"
-                                                 " FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
-                                  { { QStringLiteral("empresa"), empresa() } });
+    const Result r
+        = banco().exec(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO, ROTEIRIZAR_PEDIDOS"
+                                      " FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
+            { { QStringLiteral("empresa"), empresa() } });
     if (r.empty())
         throw Error(QStringLiteral("A empresa %1 não tem parâmetros").arg(empresa()));
     return { colunaDataDoFiltro(r.value(0, 0)), r.value(0, 1) };
@@ -43,13 +46,15 @@ QString sqlPisoContagem(ListaPedidos lista, const QString& colunaData)
     switch (lista) {
     case ListaPedidos::Pendentes:
     case ListaPedidos::Inconsistentes:
-        selecao = QStringLiteral("P.FECHADO = 1\n"
-                                 "           AND P.SITUACAO = :situacao\n"
-                                 "           AND P.SITUACAO NOT IN ('C', 'R')\n"
-                                 "           AND NOT EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
-                                 "                            WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)\n")
-            + (lista == ListaPedidos::Pendentes ? QStringLiteral("           AND COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B'")
-                                                 : QStringLiteral("           AND P.SITUACAO_SINTEGRA = 'B'"));
+        selecao = QStringLiteral(
+                      "P.FECHADO = 1\n"
+                      "           AND P.SITUACAO = :situacao\n"
+                      "           AND P.SITUACAO NOT IN ('C', 'R')\n"
+                      "           AND NOT EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
+                      "                            WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)\n")
+            + (lista == ListaPedidos::Pendentes
+                    ? QStringLiteral("           AND COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B'")
+                    : QStringLiteral("           AND P.SITUACAO_SINTEGRA = 'B'"));
         break;
     case ListaPedidos::Enviados:
         selecao = QStringLiteral("EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
@@ -57,32 +62,40 @@ QString sqlPisoContagem(ListaPedidos lista, const QString& colunaData)
                                  "                          AND PI.SITUACAO_INTEGRACAO = 'E')");
         break;
     }
-    return QStringLiteral("SELECT count(*) AS PEDIDOS, sum(T.ITENS) AS ITENS\n"
-                          "  FROM (SELECT IT.SEQUENCIAL_PEDIDO, count(*) AS ITENS\n"
-                          "          FROM NORAX_VEN.PEDIDO P\n"
-                          "          JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
-                          "         WHERE P.CODIGO_EMPRESA = :empresa\n"
-                          "           AND P.%1 BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)\n"
-                          "           AND %2\n"
-                          "           AND IT.ROTULO IS NULL\n"
-                          "         GROUP BY IT.SEQUENCIAL_PEDIDO) T")
+    return QStringLiteral(
+        "SELECT count(*) AS PEDIDOS, sum(T.ITENS) AS ITENS\n"
+        "  FROM (SELECT IT.SEQUENCIAL_PEDIDO, count(*) AS ITENS\n"
+        "          FROM NORAX_VEN.PEDIDO P\n"
+        "          JOIN NORAX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
+        "         WHERE P.CODIGO_EMPRESA = :empresa\n"
+        "           AND P.%1 BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)\n"
+        "           AND %2\n"
+        "           AND IT.ROTULO IS NULL\n"
+        "         GROUP BY IT.SEQUENCIAL_PEDIDO) T")
         .arg(colunaData, selecao);
 }
 
 // COPY takes no bound parameters: the benchmark's own values (the company number, two
 // dates and the company's one-letter state) are written in as literals.
-QString literal(const QString& valor) { return u'\'' + QString(valor).replace(u'\'', QStringLiteral("''")) + u'\''; }
+QString literal(const QString& valor)
+{
+    return u'\'' + QString(valor).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
 
 QString comLiterais(QString sql, const Periodo& p, const Parametros& par)
 {
     sql.replace(QStringLiteral(":empresa"), QString::number(empresa()));
     sql.replace(QStringLiteral(":data_inicial"), literal(p.inicio.toString(Qt::ISODate)));
     sql.replace(QStringLiteral(":data_final"), literal(p.fim.toString(Qt::ISODate)));
-    sql.replace(QStringLiteral(":situacao"), par.situacao.isNull() ? QStringLiteral("NULL") : literal(par.situacao.toString()));
+    sql.replace(QStringLiteral(":situacao"),
+        par.situacao.isNull() ? QStringLiteral("NULL") : literal(par.situacao.toString()));
     return sql;
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 void ListaComPisos(benchmark::State& state, ListaPedidos lista)
 {
@@ -100,11 +113,12 @@ void ListaComPisos(benchmark::State& state, ListaPedidos lista)
             j.periodo = ultimosDias(j.dias);
             j.piso = sqlPisoContagem(lista, par.colunaData);
             j.params = Params { { QStringLiteral("empresa"), empresa() },
-                                { QStringLiteral("data_inicial"), j.periodo.inicio },
-                                { QStringLiteral("data_final"), j.periodo.fim },
-                                { QStringLiteral("situacao"), par.situacao } };
+                { QStringLiteral("data_inicial"), j.periodo.inicio },
+                { QStringLiteral("data_final"), j.periodo.fim },
+                { QStringLiteral("situacao"), par.situacao } };
             const QString pedidos = sqlListaPedidos(lista, par.colunaData);
-            j.instrucoes << QStringLiteral("COPY (%1) TO '/dev/null'").arg(comLiterais(pedidos, j.periodo, par));
+            j.instrucoes
+                << QStringLiteral("COPY (%1) TO '/dev/null'").arg(comLiterais(pedidos, j.periodo, par));
             // the complements bound to the keys of the period's orders, read once here
             for (const ComplementoLista& c : complementosDaLista(lista, banco().exec(pedidos, j.params))) {
                 QString sql = c.sql;
@@ -134,7 +148,8 @@ void ListaComPisos(benchmark::State& state, ListaPedidos lista)
                     transacao.commit();
                 }
                 t.restart();
-                const Result r = abreListaPedidos(banco(), lista, { empresa(), j.periodo.inicio, j.periodo.fim });
+                const Result r
+                    = abreListaPedidos(banco(), lista, { empresa(), j.periodo.inicio, j.periodo.fim });
                 chamada[k] += ms(t);
                 if (k == 1) {
                     tempoChamada60 = ms(t) / 1000.0;
@@ -159,8 +174,14 @@ void ListaComPisos(benchmark::State& state, ListaPedidos lista)
 
 } // namespace
 
-BENCHMARK_CAPTURE(ListaComPisos, pendentes, ListaPedidos::Pendentes)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(ListaComPisos, inconsistentes, ListaPedidos::Inconsistentes)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(ListaComPisos, enviados, ListaPedidos::Enviados)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(ListaComPisos, pendentes, ListaPedidos::Pendentes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(ListaComPisos, inconsistentes, ListaPedidos::Inconsistentes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(ListaComPisos, enviados, ListaPedidos::Enviados)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace rot::bench

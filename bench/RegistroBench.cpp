@@ -5,17 +5,20 @@
 
 #include "console/RegistroIntegracao.h"
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 const QString kArquivo = QStringLiteral("REMESSA_PEDIDO-bench.txt");
 
 QString situacaoElegivel()
 {
     return banco()
-        .scalar(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
-                { { QStringLiteral("empresa"), empresa() } })
+        .scalar(QStringLiteral(
+                    "SELECT ROTEIRIZAR_PEDIDOS FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
+            { { QStringLiteral("empresa"), empresa() } })
         .toString();
 }
 
@@ -37,11 +40,11 @@ void RegistraPedidosPiso(benchmark::State& state)
     protegido(state, [&] {
         const QList<qlonglong> numeros = pedidosPendentes(int(state.range(0)));
         const Params params { { QStringLiteral("pedidos"), arrayLiteral(numeros) },
-                              { QStringLiteral("situacao"), situacaoElegivel() },
-                              { QStringLiteral("arquivo"), kArquivo } };
+            { QStringLiteral("situacao"), situacaoElegivel() }, { QStringLiteral("arquivo"), kArquivo } };
         const QString sql = QStringLiteral(
             "INSERT INTO NORAX_VEN.PEDIDO_INTEGRACAO\n"
-            "       (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO)\n"
+            "       (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, "
+            "NOME_ARQUIVO)\n"
             "SELECT nextval('NORAX_VEN.SQ_PEDIDO_INTEGRACAO'), V.N, :situacao, 'E', :arquivo\n"
             "  FROM unnest(CAST(:pedidos AS bigint[])) AS V(N)\n"
             "    ON CONFLICT (SEQUENCIAL_PEDIDO) DO UPDATE\n"
@@ -55,7 +58,17 @@ void RegistraPedidosPiso(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(RegistraPedidos)->ArgName("pedidos")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RegistraPedidosPiso)->ArgName("pedidos")->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RegistraPedidos)
+    ->ArgName("pedidos")
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(RegistraPedidosPiso)
+    ->ArgName("pedidos")
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace rot::bench

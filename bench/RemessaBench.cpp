@@ -7,17 +7,20 @@
 #include "export/GeracaoRemessa.h"
 #include "export/RemessaArquivos.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <functional>
 #include <vector>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
-using Escritor = std::function<ResultadoRemessa(Database&, Interacao&, const QString& pasta, const QVariant& empresa)>;
+using Escritor
+    = std::function<ResultadoRemessa(Database&, Interacao&, const QString& pasta, const QVariant& empresa)>;
 
 // Selects the first pending orders under key 1 (the other benchmarks change that key too).
 qlonglong selecionaPedidos(benchmark::State& state)
@@ -98,9 +101,18 @@ ResultadoRemessa pedidoRoadnet(Database& db, Interacao& ui, const QString& pasta
     return GeraRemessaPedidoRoadnet(db, ui, pasta, empresa);
 }
 
-std::vector<Consulta> consultasCliente() { return { qryRemessaCliente() }; }
-std::vector<Consulta> consultasProduto() { return { qryRemessaProduto() }; }
-std::vector<Consulta> consultasPedido() { return { qryRemessaPedido(), qryRemessaItensPedido() }; }
+std::vector<Consulta> consultasCliente()
+{
+    return { qryRemessaCliente() };
+}
+std::vector<Consulta> consultasProduto()
+{
+    return { qryRemessaProduto() };
+}
+std::vector<Consulta> consultasPedido()
+{
+    return { qryRemessaPedido(), qryRemessaItensPedido() };
+}
 
 void argumentos(benchmark::internal::Benchmark* b)
 {

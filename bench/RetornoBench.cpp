@@ -8,18 +8,26 @@
 #include "import/LeitorPathFind.h"
 #include "import/ProcessamentoRetorno.h"
 
-#include <QTemporaryFile>
 #include <cstdio>
 #include <libpq-fe.h>
+#include <QTemporaryFile>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 constexpr int kParadasPorRota = 20;
 
-QString esquerda(const QString& s, int largura) { return s.leftJustified(largura, u' ', true); }
-QString direita(const QString& s, int largura) { return s.rightJustified(largura, u' ', true); }
+QString esquerda(const QString& s, int largura)
+{
+    return s.leftJustified(largura, u' ', true);
+}
+QString direita(const QString& s, int largura)
+{
+    return s.rightJustified(largura, u' ', true);
+}
 
 struct RetornoGerado {
     QByteArray arquivo;
@@ -33,15 +41,17 @@ RetornoGerado geraRetorno(int paradas)
 {
     RetornoGerado g;
     g.pedidos = pedidosPendentes(paradas);
-    const Result veiculos = banco().exec(QStringLiteral("SELECT NUMERO_PLACA FROM NORAX_FRO.EQUIPAMENTO\n"
-                                                        " WHERE ATIVO_INATIVO = 'A' AND CODIGO_EMPRESA = :empresa\n"
-                                                        " ORDER BY CODIGO_EQUIPAMENTO"),
-                                         { { QStringLiteral("empresa"), empresa() } });
+    const Result veiculos
+        = banco().exec(QStringLiteral("SELECT NUMERO_PLACA FROM NORAX_FRO.EQUIPAMENTO\n"
+                                      " WHERE ATIVO_INATIVO = 'A' AND CODIGO_EMPRESA = :empresa\n"
+                                      " ORDER BY CODIGO_EQUIPAMENTO"),
+            { { QStringLiteral("empresa"), empresa() } });
     if (veiculos.empty() || g.pedidos.size() < paradas)
         throw Error(QStringLiteral("volume insuficiente para o retorno de %1 paradas").arg(paradas));
-    const Result clientes = banco().exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, CODIGO_CLIENTE FROM NORAX_VEN.PEDIDO\n"
-                                                        " WHERE SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))"),
-                                         { { QStringLiteral("pedidos"), arrayLiteral(g.pedidos) } });
+    const Result clientes
+        = banco().exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, CODIGO_CLIENTE FROM NORAX_VEN.PEDIDO\n"
+                                      " WHERE SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))"),
+            { { QStringLiteral("pedidos"), arrayLiteral(g.pedidos) } });
     QHash<qlonglong, qlonglong> clienteDoPedido;
     for (int i = 0; i < clientes.rowCount(); ++i)
         clienteDoPedido.insert(clientes.value(i, 0).toLongLong(), clientes.value(i, 1).toLongLong());
@@ -51,14 +61,16 @@ RetornoGerado geraRetorno(int paradas)
         if (i % kParadasPorRota == 0) {
             ++g.rotas;
             texto += esquerda(QStringLiteral("HEADER"), 7) + esquerda(placa, 8) + QString(9, u' ')
-                + direita(QString::number(kParadasPorRota), 2) + QString(49, u' ') + direita(QStringLiteral("187.35"), 8)
-                + direita(QStringLiteral("42.80"), 7) + QStringLiteral("\r\n");
+                + direita(QString::number(kParadasPorRota), 2) + QString(49, u' ')
+                + direita(QStringLiteral("187.35"), 8) + direita(QStringLiteral("42.80"), 7)
+                + QStringLiteral("\r\n");
         }
         texto += esquerda(QStringLiteral("STOP"), 7) + esquerda(placa, 8) + u' '
             + direita(QString::number(i % kParadasPorRota + 1), 3)
             + direita(QString::number(clienteDoPedido.value(g.pedidos[i])), 15) + QString(9, u' ')
-            + direita(QString::number(g.pedidos[i]), 15) + QString(3, u' ') + esquerda(QStringLiteral("-30.034647"), 10)
-            + u' ' + esquerda(QStringLiteral("-51.217658"), 10) + QStringLiteral("\r\n");
+            + direita(QString::number(g.pedidos[i]), 15) + QString(3, u' ')
+            + esquerda(QStringLiteral("-30.034647"), 10) + u' ' + esquerda(QStringLiteral("-51.217658"), 10)
+            + QStringLiteral("\r\n");
         if (i % kParadasPorRota == kParadasPorRota - 1)
             texto += esquerda(QStringLiteral("POLY"), 16) + QStringLiteral("_p~iF~ps|U_ulLnnqC_mqNvxq`@\r\n");
     }
@@ -69,15 +81,16 @@ RetornoGerado geraRetorno(int paradas)
 qlonglong tipoPedagio()
 {
     return banco()
-        .scalar(QStringLiteral("SELECT ID_TIPO_DESPESA_PEDAGIO FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
-                { { QStringLiteral("empresa"), empresa() } })
+        .scalar(
+            QStringLiteral(
+                "SELECT ID_TIPO_DESPESA_PEDAGIO FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
+            { { QStringLiteral("empresa"), empresa() } })
         .toLongLong();
 }
 
 // The messages the client sent that ended a round trip (a Sync of the extended protocol
 // or a simple Query) while `corpo` ran.
-template <typename Corpo>
-int idasEVoltas(Corpo corpo)
+template <typename Corpo> int idasEVoltas(Corpo corpo)
 {
     QTemporaryFile rastro;
     if (!rastro.open())
@@ -98,7 +111,8 @@ int idasEVoltas(Corpo corpo)
     int total = 0;
     for (const QByteArray& linha : rastro.readAll().split('\n')) {
         const QList<QByteArray> campos = linha.split('\t');
-        if (campos.size() > 3 && campos[1] == "F" && (campos[3].startsWith("Sync") || campos[3].startsWith("Query")))
+        if (campos.size() > 3 && campos[1] == "F"
+            && (campos[3].startsWith("Sync") || campos[3].startsWith("Query")))
             ++total;
     }
     return total;
@@ -115,19 +129,22 @@ void ImportaRetornoPathFind(benchmark::State& state)
     protegido(state, [&] {
         const RetornoGerado g = geraRetorno(int(state.range(0)));
         const retorno::ParametrosImportacao parametros { .empresa = empresa(),
-                                                         .idTipoDespesaPedagio = tipoPedagio(),
-                                                         .nomeArquivo = QStringLiteral("retorno-bench.txt"),
-                                                         .arquivo = g.arquivo,
-                                                         .ensaio = true };
+            .idTipoDespesaPedagio = tipoPedagio(),
+            .nomeArquivo = QStringLiteral("retorno-bench.txt"),
+            .arquivo = g.arquivo,
+            .ensaio = true };
         const auto importa = [&] {
-            const retorno::RetornoLido lido = retorno::leRetornoPathFind(g.arquivo, retorno::TipoRetorno::PathFind);
+            const retorno::RetornoLido lido
+                = retorno::leRetornoPathFind(g.arquivo, retorno::TipoRetorno::PathFind);
             const retorno::ResultadoImportacao r = retorno::importaRetorno(banco(), lido, parametros);
             if (r.resultado <= 0)
                 throw Error(r.inconsistencias.isEmpty() ? QStringLiteral("a importação falhou")
                                                         : r.inconsistencias.first().descricao,
-                            QStringLiteral("importação do retorno"));
+                    QStringLiteral("importação do retorno"));
             if (r.pedidosVinculados != g.pedidos.size())
-                throw Error(QStringLiteral("%1 pedidos vinculados de %2").arg(r.pedidosVinculados).arg(g.pedidos.size()));
+                throw Error(QStringLiteral("%1 pedidos vinculados de %2")
+                                .arg(r.pedidosVinculados)
+                                .arg(g.pedidos.size()));
         };
         importa(); // prepares the statements, as a connection that imported before has them
         informaIdasEVoltas(state, idasEVoltas(importa), g.pedidos.size());
@@ -149,18 +166,18 @@ void ImportaRetornoPathFindPiso(benchmark::State& state)
             rotaDoPedido << i / kParadasPorRota;
             ordens << i % kParadasPorRota + 1;
         }
-        const Params p { { QStringLiteral("empresa"), empresa() },
-                         { QStringLiteral("tipo"), tipoPedagio() },
-                         { QStringLiteral("rotas"), g.rotas },
-                         { QStringLiteral("pedidos"), arrayLiteral(g.pedidos) },
-                         { QStringLiteral("rota_do_pedido"), arrayLiteral(rotaDoPedido) },
-                         { QStringLiteral("ordens"), arrayLiteral(ordens) },
-                         { QStringLiteral("arquivo"), QString::fromLatin1(g.arquivo.toBase64()) } };
+        const Params p { { QStringLiteral("empresa"), empresa() }, { QStringLiteral("tipo"), tipoPedagio() },
+            { QStringLiteral("rotas"), g.rotas }, { QStringLiteral("pedidos"), arrayLiteral(g.pedidos) },
+            { QStringLiteral("rota_do_pedido"), arrayLiteral(rotaDoPedido) },
+            { QStringLiteral("ordens"), arrayLiteral(ordens) },
+            { QStringLiteral("arquivo"), QString::fromLatin1(g.arquivo.toBase64()) } };
         const QString sql = QStringLiteral(
             "WITH RUN AS (\n"
-            "  INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO,\n"
+            "  INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
+            "DATA_IMPORTACAO,\n"
             "         NOME_ARQUIVO, SITUACAO, ARQUIVO)\n"
-            "  VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR'), :empresa, LOCALTIMESTAMP(0), 'retorno-bench.txt',\n"
+            "  VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR'), :empresa, LOCALTIMESTAMP(0), "
+            "'retorno-bench.txt',\n"
             "          'F', decode(:arquivo, 'base64')) RETURNING ID_RETORNO_ROTEIRIZADOR AS ID),\n"
             "PAR AS (SELECT * FROM unnest(CAST(:pedidos AS bigint[]), CAST(:rota_do_pedido AS int[]),\n"
             "                             CAST(:ordens AS numeric[])) AS V(PEDIDO, ROTA, ORDEM)),\n"
@@ -169,48 +186,66 @@ void ImportaRetornoPathFindPiso(benchmark::State& state)
             "                 WHERE E.ATIVO_INATIVO = 'A' AND E.CODIGO_EMPRESA = :empresa\n"
             "                 ORDER BY E.CODIGO_EQUIPAMENTO\n"
             "                 OFFSET G.N %% (SELECT count(*) FROM NORAX_FRO.EQUIPAMENTO E2\n"
-            "                                WHERE E2.ATIVO_INATIVO = 'A' AND E2.CODIGO_EMPRESA = :empresa) LIMIT 1) AS VEICULO\n"
+            "                                WHERE E2.ATIVO_INATIVO = 'A' AND E2.CODIGO_EMPRESA = :empresa) "
+            "LIMIT 1) AS VEICULO\n"
             "          FROM generate_series(0, CAST(:rotas AS int) - 1) AS G(N)),\n"
             "ROM AS (\n"
-            "  INSERT INTO NORAX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, TIPO_TRANSPORTE, LIBERADO,\n"
-            "         LOCAL_EXPEDICAO, CODIGO_MODALIDADE_FRETE, FRETE, DATA, DATA_SAIDA, KM_FINAL, USUARIO_VISTO,\n"
+            "  INSERT INTO NORAX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, TIPO_TRANSPORTE, "
+            "LIBERADO,\n"
+            "         LOCAL_EXPEDICAO, CODIGO_MODALIDADE_FRETE, FRETE, DATA, DATA_SAIDA, KM_FINAL, "
+            "USUARIO_VISTO,\n"
             "         CODIGO_VEICULO, VALOR_PEDAGIO, POLYLINE_ROTEIRIZADOR, ID_RETORNO_ROTEIRIZADOR)\n"
-            "  SELECT ROMANEIO, :empresa, 'PR', 1, 'L', '0', 'E', LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), 187.35,\n"
+            "  SELECT ROMANEIO, :empresa, 'PR', 1, 'L', '0', 'E', LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), "
+            "187.35,\n"
             "         current_user, VEICULO, 42.80, '_p~iF~ps|U_ulLnnqC_mqNvxq`@', NULL FROM ROT\n"
             "  RETURNING SEQUENCIAL_ROMANEIO),\n"
             "LNK AS (\n"
             "  INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO,\n"
-            "         ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO)\n"
-            "  SELECT nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), RUN.ID, :empresa, 'X', PAR.ORDEM, PAR.PEDIDO\n"
+            "         ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, "
+            "SEQUENCIAL_PEDIDO)\n"
+            "  SELECT nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), RUN.ID, :empresa, 'X', PAR.ORDEM, "
+            "PAR.PEDIDO\n"
             "    FROM PAR CROSS JOIN RUN RETURNING 1),\n"
             "VIA AS (\n"
-            "  INSERT INTO NORAX_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, CODIGO_PROPRIETARIO,\n"
-            "         DATA_VIAGEM, DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, SEQUENCIAL_ROMANEIO,\n"
+            "  INSERT INTO NORAX_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, "
+            "CODIGO_PROPRIETARIO,\n"
+            "         DATA_VIAGEM, DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, "
+            "SEQUENCIAL_ROMANEIO,\n"
             "         ID_CATEGORIA_VIAGEM)\n"
             "  SELECT nextval('NORAX_FRO.SQ_LANCAMENTO_DESPESA'), ROT.VEICULO,\n"
-            "         (SELECT E.CODIGO_PROPRIETARIO FROM NORAX_FRO.EQUIPAMENTO E WHERE E.CODIGO_EQUIPAMENTO = ROT.VEICULO),\n"
+            "         (SELECT E.CODIGO_PROPRIETARIO FROM NORAX_FRO.EQUIPAMENTO E WHERE E.CODIGO_EQUIPAMENTO "
+            "= ROT.VEICULO),\n"
             "         CURRENT_DATE, CURRENT_DATE, 20, 0, 187.35, ROT.ROMANEIO,\n"
-            "         (SELECT ID_CATEGORIA_VIAGEM FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa)\n"
+            "         (SELECT ID_CATEGORIA_VIAGEM FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = "
+            ":empresa)\n"
             "    FROM ROT JOIN ROM ON ROM.SEQUENCIAL_ROMANEIO = ROT.ROMANEIO\n"
             "  RETURNING SEQUENCIAL_CONTROLE),\n"
             "ITE AS (\n"
-            "  INSERT INTO NORAX_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE,\n"
+            "  INSERT INTO NORAX_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, "
+            "SEQUENCIAL_CONTROLE,\n"
             "         SEQUENCIAL_TIPO_DESPESA, DATA_OCORRENCIA, VALOR_DESPESA, ID_GRUPO_DESPESA, ORIGEM,\n"
             "         CODIGO_FORNECEDOR, SITUACAO_APROVACAO)\n"
-            "  SELECT nextval('NORAX_FRO.SQ_ITEM_LANCAMENTO_DESPESA'), VIA.SEQUENCIAL_CONTROLE, :tipo, CURRENT_DATE,\n"
+            "  SELECT nextval('NORAX_FRO.SQ_ITEM_LANCAMENTO_DESPESA'), VIA.SEQUENCIAL_CONTROLE, :tipo, "
+            "CURRENT_DATE,\n"
             "         42.80, T.ID_GRUPO_DESPESA, 'A', NULL, 'A'\n"
-            "    FROM VIA CROSS JOIN NORAX_FRO.TIPO_DESPESA T WHERE T.SEQUENCIAL_TIPO_DESPESA = :tipo RETURNING 1),\n"
+            "    FROM VIA CROSS JOIN NORAX_FRO.TIPO_DESPESA T WHERE T.SEQUENCIAL_TIPO_DESPESA = :tipo "
+            "RETURNING 1),\n"
             "PED AS (\n"
-            "  UPDATE NORAX_VEN.PEDIDO P SET SEQUENCIAL_ROMANEIO = ROT.ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
+            "  UPDATE NORAX_VEN.PEDIDO P SET SEQUENCIAL_ROMANEIO = ROT.ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = "
+            "current_user,\n"
             "         DATA_INCLUSAO_ROMANEIO = LOCALTIMESTAMP(0)\n"
-            "    FROM PAR JOIN ROT ON ROT.ROTA = PAR.ROTA JOIN ROM ON ROM.SEQUENCIAL_ROMANEIO = ROT.ROMANEIO\n"
-            "   WHERE P.SEQUENCIAL_PEDIDO = PAR.PEDIDO RETURNING P.SEQUENCIAL_LOCAL_ENTREGA, P.CODIGO_CLIENTE),\n"
+            "    FROM PAR JOIN ROT ON ROT.ROTA = PAR.ROTA JOIN ROM ON ROM.SEQUENCIAL_ROMANEIO = "
+            "ROT.ROMANEIO\n"
+            "   WHERE P.SEQUENCIAL_PEDIDO = PAR.PEDIDO RETURNING P.SEQUENCIAL_LOCAL_ENTREGA, "
+            "P.CODIGO_CLIENTE),\n"
             "LOC AS (\n"
             "  UPDATE NORAX_FIN.LOCAL_ENTREGA L SET LATITUDE = '-30.034647', LONGITUDE = '-51.217658'\n"
-            "   WHERE L.SEQUENCIAL_LOCAL_ENTREGA IN (SELECT SEQUENCIAL_LOCAL_ENTREGA FROM PED) RETURNING 1),\n"
+            "   WHERE L.SEQUENCIAL_LOCAL_ENTREGA IN (SELECT SEQUENCIAL_LOCAL_ENTREGA FROM PED) RETURNING "
+            "1),\n"
             "CLI AS (\n"
             "  UPDATE NORAX_FIN.CLIENTE C SET LATITUDE = '-30.034647', LONGITUDE = '-51.217658'\n"
-            "   WHERE C.CODIGO_CLIENTE IN (SELECT CODIGO_CLIENTE FROM PED WHERE SEQUENCIAL_LOCAL_ENTREGA IS NULL)\n"
+            "   WHERE C.CODIGO_CLIENTE IN (SELECT CODIGO_CLIENTE FROM PED WHERE SEQUENCIAL_LOCAL_ENTREGA IS "
+            "NULL)\n"
             "  RETURNING 1)\n"
             "SELECT (SELECT count(*) FROM LNK), (SELECT count(*) FROM ITE), (SELECT count(*) FROM LOC),\n"
             "       (SELECT count(*) FROM CLI), (SELECT count(*) FROM PED)")
@@ -221,7 +256,8 @@ void ImportaRetornoPathFindPiso(benchmark::State& state)
             "  FROM NORAX_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO > CAST(:desde AS bigint)");
         const auto escreve = [&] {
             Transaction t(banco());
-            const qlonglong desde = banco().scalar(QStringLiteral("SELECT last_value FROM NORAX_VEN.SQ_ROMANEIO")).toLongLong();
+            const qlonglong desde
+                = banco().scalar(QStringLiteral("SELECT last_value FROM NORAX_VEN.SQ_ROMANEIO")).toLongLong();
             const Result r = banco().exec(sql, p);
             if (r.value(0, 0).toLongLong() != g.pedidos.size())
                 throw Error(QStringLiteral("o piso vinculou %1 pedidos").arg(r.value(0, 0).toLongLong()));
@@ -237,7 +273,17 @@ void ImportaRetornoPathFindPiso(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ImportaRetornoPathFind)->ArgName("paradas")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ImportaRetornoPathFindPiso)->ArgName("paradas")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportaRetornoPathFind)
+    ->ArgName("paradas")
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ImportaRetornoPathFindPiso)
+    ->ArgName("paradas")
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace rot::bench

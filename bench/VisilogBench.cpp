@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
 void removeArquivos(const QString& pasta)
 {
@@ -31,9 +33,9 @@ void removeArquivos(const QString& pasta)
 void desfazRegistro(Database& db, const ResultadoVisilog& r)
 {
     db.exec(QStringLiteral("DELETE FROM NORAX_VEN.PEDIDO_INTEGRACAO WHERE NOME_ARQUIVO = :nome"),
-            { { QStringLiteral("nome"), r.planilhaPedidos.nome } });
+        { { QStringLiteral("nome"), r.planilhaPedidos.nome } });
     db.exec(QStringLiteral("DELETE FROM NORAX_VEN.CLIENTE_INTEGRACAO WHERE NOME_ARQUIVO = :nome"),
-            { { QStringLiteral("nome"), r.planilhaClientes.nome } });
+        { { QStringLiteral("nome"), r.planilhaClientes.nome } });
     db.exec(QStringLiteral("INSERT INTO NORAX_VEN.CLIENTE_INTEGRACAO SELECT * FROM CLIENTE_INTEGRACAO_ANTES A"
                            " WHERE NOT EXISTS (SELECT 1 FROM NORAX_VEN.CLIENTE_INTEGRACAO C"
                            "                    WHERE C.CODIGO_CLIENTE = A.CODIGO_CLIENTE)"));
@@ -95,7 +97,8 @@ void VisilogPendentesPiso(benchmark::State& state)
             ListaRegistros<TClienteRastreador> lista;
             QSet<qlonglong> incluidos;
             for (int i = 0; i < linhas.quantidade; ++i) {
-                pedidos.push_back(std::make_unique<TPedidoRastreador>(montaPedidoRastreador(linhas, i, locale)));
+                pedidos.push_back(
+                    std::make_unique<TPedidoRastreador>(montaPedidoRastreador(linhas, i, locale)));
                 const qlonglong c = linhas.valor(i, QStringLiteral("CODIGO_CLIENTE")).toLongLong();
                 if (enviados.contains(c) && !incluidos.contains(c)) {
                     incluidos.insert(c);

@@ -2,8 +2,8 @@
 // connection checked once before anything runs, and the volume in the report's header.
 #include "BancoBench.h"
 
-#include <QCoreApplication>
 #include <cstdio>
+#include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
@@ -22,8 +22,8 @@ int main(int argc, char** argv)
         benchmark::AddCustomContext("empresa", std::to_string(rot::bench::empresa()));
         benchmark::AddCustomContext("pedidos da empresa", volume.value(0, 0).toString().toStdString());
         benchmark::AddCustomContext("itens da empresa", volume.value(0, 1).toString().toStdString());
-        benchmark::AddCustomContext("pendentes em 60 dias",
-                                    std::to_string(rot::bench::pedidosPendentes(1 << 30).size()));
+        benchmark::AddCustomContext(
+            "pendentes em 60 dias", std::to_string(rot::bench::pedidosPendentes(1 << 30).size()));
     } catch (const rot::Error& e) {
         std::fprintf(stderr, "rot_bench: %s\n", qPrintable(e.message()));
         return 1;

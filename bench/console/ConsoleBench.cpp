@@ -14,6 +14,7 @@
 #include "console/ui/GradeConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 
+#include <memory>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,14 +22,18 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
-#include <memory>
 #include <sys/resource.h>
 
-namespace rot::bench {
+namespace rot::bench
+{
 
-namespace {
+namespace
+{
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 double picoMemoriaMb()
 {
@@ -74,7 +79,8 @@ void ConsolePendentes(benchmark::State& state)
             QElapsedTimer t;
             t.start();
             {
-                const Result r = abreListaPedidos(banco(), ListaPedidos::Pendentes, { empresa(), p.inicio, p.fim });
+                const Result r
+                    = abreListaPedidos(banco(), ListaPedidos::Pendentes, { empresa(), p.inicio, p.fim });
                 linhas = r.rowCount();
             }
             chamada += ms(t);
@@ -88,7 +94,9 @@ void ConsolePendentes(benchmark::State& state)
             const double tempoConsole = ms(t);
             console += tempoConsole;
             if (grade.modelo().totalLinhas() != linhas)
-                throw Error(QStringLiteral("A grade mostra %1 linhas, a lista tem %2").arg(grade.modelo().totalLinhas()).arg(linhas));
+                throw Error(QStringLiteral("A grade mostra %1 linhas, a lista tem %2")
+                                .arg(grade.modelo().totalLinhas())
+                                .arg(linhas));
 
             t.restart();
             filtro->setText(QStringLiteral("por")); // "Porto Alegre" and the like

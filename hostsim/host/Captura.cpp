@@ -1,5 +1,6 @@
 #include "Captura.h"
 
+#include <cstdio>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
@@ -12,9 +13,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
-namespace captura {
+namespace captura
+{
 
 QWidget* console()
 {
@@ -24,7 +25,8 @@ QWidget* console()
     return nullptr;
 }
 
-namespace {
+namespace
+{
 
 // The tab widgets a page sits in, each with the page (or the page holding it), outermost
 // first; empty when the widget is no tab page.

@@ -8,7 +8,8 @@
 class QString;
 class QWidget;
 
-namespace captura {
+namespace captura
+{
 
 // The open integration console among the application's windows; null when none.
 QWidget* console();

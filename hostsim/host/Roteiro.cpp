@@ -2,6 +2,7 @@
 
 #include "Captura.h"
 
+#include <cstdio>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,15 +17,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTextStream>
 #include <QTimer>
-#include <cstdio>
 
-namespace roteiro {
+namespace roteiro
+{
 
-namespace {
+namespace
+{
 
 struct Passo {
     int linha = 0;
@@ -32,7 +34,10 @@ struct Passo {
     QStringList args;
 };
 
-QString semAtalho(QString texto) { return texto.remove(u'&'); }
+QString semAtalho(QString texto)
+{
+    return texto.remove(u'&');
+}
 
 void diz(const QString& texto)
 {
@@ -123,8 +128,9 @@ private:
             escolheu_ = false;
             prazo_ = QDeadlineTimer(kPrazoMs);
         } else if (prazo_.hasExpired()) {
-            std::fprintf(stderr, "norax-host: roteiro, linha %d: \"%s %s\" não pôde ser feito em %d s\n", p.linha,
-                p.verbo.toUtf8().constData(), p.args.join(u' ').toUtf8().constData(), kPrazoMs / 1000);
+            std::fprintf(stderr, "norax-host: roteiro, linha %d: \"%s %s\" não pôde ser feito em %d s\n",
+                p.linha, p.verbo.toUtf8().constData(), p.args.join(u' ').toUtf8().constData(),
+                kPrazoMs / 1000);
             descreveFrente();
             termina(false);
         }
@@ -254,7 +260,8 @@ private:
                 QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
                 return true;
             }
-        std::fprintf(stderr, "norax-host: roteiro: a mensagem não tem o botão \"%s\"\n", resposta.toUtf8().constData());
+        std::fprintf(stderr, "norax-host: roteiro: a mensagem não tem o botão \"%s\"\n",
+            resposta.toUtf8().constData());
         termina(false);
         return false;
     }
@@ -270,8 +277,9 @@ private:
         if (!escolheu_ || escolhido_ != dialogo) {
             escolheu_ = true;
             escolhido_ = dialogo;
-            diz(QStringLiteral("roteiro: escolhe %1%2").arg(QDir::toNativeSeparators(absoluto),
-                simular ? QStringLiteral(" (simular)") : QString()));
+            diz(QStringLiteral("roteiro: escolhe %1%2")
+                    .arg(QDir::toNativeSeparators(absoluto),
+                        simular ? QStringLiteral(" (simular)") : QString()));
         }
         if (auto* chk = dialogo->findChild<QCheckBox*>(QStringLiteral("chkSimular")))
             chk->setChecked(simular);
@@ -313,7 +321,8 @@ private:
             return false;
         const QString destino = QDir(pastaFotos_).filePath(arquivo);
         if (!captura::salva(*janela, destino)) {
-            std::fprintf(stderr, "norax-host: roteiro: não foi possível salvar %s\n", destino.toUtf8().constData());
+            std::fprintf(
+                stderr, "norax-host: roteiro: não foi possível salvar %s\n", destino.toUtf8().constData());
             termina(false);
             return false;
         }

@@ -24,7 +24,8 @@
 // what the user was told. A step waits up to 60 s for what it needs.
 #include <string>
 
-namespace roteiro {
+namespace roteiro
+{
 
 // Runs the script in the open console. False, with the step that failed on standard
 // error, when a step could not be done; the console is closed either way.

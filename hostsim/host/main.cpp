@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using DBSyncFn = void (*)(void*, PGconn*, void*);
 using OpenWindowFn = void (*)(void*, bool);
@@ -41,7 +42,7 @@ struct Options {
     std::string captura; // PNG file
     std::string aba;
     std::string roteiro; // script of a user's session
-    std::string fotos;   // folder of its pictures
+    std::string fotos; // folder of its pictures
     std::string romaneio; // the manifest whose trip window opens
 };
 
@@ -160,7 +161,7 @@ bool writeSessionParameters(PGconn* conn, const Options& o)
     int order = 1;
     for (const auto& [name, value] : rows) {
         if (!run(conn, "INSERT INTO norax.norax_session (name, c_value, n_value) VALUES ($1, $2, $3)",
-                 { "*BDE*" + name, value, std::to_string(order++) }))
+                { "*BDE*" + name, value, std::to_string(order++) }))
             return false;
     }
     return true;
@@ -210,7 +211,8 @@ int main(int argc, char** argv)
     }
 
     if (!o.romaneio.empty() && !openTrip) {
-        std::fprintf(stderr, "norax-host: %s não exporta a janela de monitoramento de viagens\n", o.library.c_str());
+        std::fprintf(
+            stderr, "norax-host: %s não exporta a janela de monitoramento de viagens\n", o.library.c_str());
         dlclose(lib);
         return 1;
     }

@@ -21,21 +21,32 @@ QStringList linhas(const QByteArray& bytes)
 }
 
 // Columns `de` to `ate` (1-based, inclusive), trimmed.
-QString campo(const QString& linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1).trimmed(); }
+QString campo(const QString& linha, int de, int ate)
+{
+    return linha.mid(de - 1, ate - de + 1).trimmed();
+}
 
 qlonglong numero(const QString& texto, int linha, const char* nome)
 {
     bool ok = false;
     const qlonglong n = texto.toLongLong(&ok);
     if (!ok)
-        throw std::invalid_argument(
-            QStringLiteral("linha %1: %2 ilegível: \"%3\"").arg(linha).arg(QLatin1String(nome), texto).toStdString());
+        throw std::invalid_argument(QStringLiteral("linha %1: %2 ilegível: \"%3\"")
+                                        .arg(linha)
+                                        .arg(QLatin1String(nome), texto)
+                                        .toStdString());
     return n;
 }
 
 // Right-aligned in `largura` characters; longer texts are refused by the caller's checks.
-QString direita(const QString& texto, int largura) { return texto.rightJustified(largura, u' ', true); }
-QString esquerda(const QString& texto, int largura) { return texto.leftJustified(largura, u' ', true); }
+QString direita(const QString& texto, int largura)
+{
+    return texto.rightJustified(largura, u' ', true);
+}
+QString esquerda(const QString& texto, int largura)
+{
+    return texto.leftJustified(largura, u' ', true);
+}
 
 // A believable distance and toll per route: 20 km out and back plus 12.5 km per stop.
 QString distancia(int paradas, QChar separador)
@@ -66,7 +77,8 @@ QList<PedidoPlanejado> lePedidosRoadnet(const QByteArray& bytes)
     for (int i = 0; i < ls.size(); ++i) {
         const QStringList campos = ls[i].split(u';');
         if (campos.size() < 2)
-            throw std::invalid_argument(QStringLiteral("linha %1: menos de dois campos").arg(i + 1).toStdString());
+            throw std::invalid_argument(
+                QStringLiteral("linha %1: menos de dois campos").arg(i + 1).toStdString());
         PedidoPlanejado p;
         p.pedido = numero(campos[0].trimmed(), i + 1, "pedido");
         p.cliente = numero(campos[1].trimmed(), i + 1, "cliente");
@@ -145,7 +157,7 @@ QByteArray retornoRoadnet(const QList<QList<PedidoPlanejado>>& rotas, const Plan
         const QString km = distancia(int(paradas.size()), u',');
         for (int i = 0; i < paradas.size(); ++i)
             texto += QStringList { placa, km, QString::number(paradas.size() - i), plano.data,
-                                   QString::number(paradas[i].pedido), QString::number(r + 1) }
+                QString::number(paradas[i].pedido), QString::number(r + 1) }
                          .join(u';')
                 + QStringLiteral("\r\n");
     }

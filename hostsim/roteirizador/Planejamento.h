@@ -37,7 +37,7 @@ QStringList lePlacasRemessa(const QByteArray& bytes);
 struct Plano {
     int paradasPorRota = 8;
     QStringList placas; // taken in turn, one per route
-    QString data;       // yyyy-MM-dd of the routes (Roadnet)
+    QString data; // yyyy-MM-dd of the routes (Roadnet)
 };
 
 // Routes of at most `paradasPorRota` orders; throws std::invalid_argument for an empty

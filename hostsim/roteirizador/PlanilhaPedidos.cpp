@@ -38,7 +38,8 @@ QList<PedidoPlanejado> lePedidosPlanilhaVisilog(const QString& caminho)
     confere(freexl_select_active_worksheet(planilha.get(), 0), "freexl_select_active_worksheet", caminho);
     unsigned int linhas = 0;
     unsigned short colunas = 0;
-    confere(freexl_worksheet_dimensions(planilha.get(), &linhas, &colunas), "freexl_worksheet_dimensions", caminho);
+    confere(freexl_worksheet_dimensions(planilha.get(), &linhas, &colunas), "freexl_worksheet_dimensions",
+        caminho);
 
     QList<PedidoPlanejado> pedidos;
     for (unsigned int l = 1; l < linhas; ++l) {
@@ -59,8 +60,10 @@ QList<PedidoPlanejado> lePedidosPlanilhaVisilog(const QString& caminho)
             bool ok = false;
             p.pedido = QString::fromUtf8(valor.value.text_value).trimmed().toLongLong(&ok);
             if (!ok)
-                throw std::runtime_error(
-                    QStringLiteral("%1: linha %2: documento não numérico").arg(caminho).arg(l + 1).toStdString());
+                throw std::runtime_error(QStringLiteral("%1: linha %2: documento não numérico")
+                                             .arg(caminho)
+                                             .arg(l + 1)
+                                             .toStdString());
             break;
         }
         default:
@@ -79,11 +82,10 @@ QByteArray rotasVisilog(const QList<QList<PedidoPlanejado>>& rotas, const Plano&
         QJsonArray paradas;
         for (int i = 0; i < rotas[r].size(); ++i)
             paradas.append(QJsonObject { { "PED_DOC", rotas[r][i].pedido },
-                                         { "PED_ROTA_SEQ", int(rotas[r].size() - i) },
-                                         { "PED_ROTA", r + 1 } });
+                { "PED_ROTA_SEQ", int(rotas[r].size() - i) }, { "PED_ROTA", r + 1 } });
         saida.append(QJsonObject { { "ROT_PLACA", plano.placas[r % plano.placas.size()] },
-                                   { "ROT_CODROTA", QStringLiteral("R%1").arg(r + 1, 4, 10, QLatin1Char('0')) },
-                                   { "ROT_LISTPED", paradas } });
+            { "ROT_CODROTA", QStringLiteral("R%1").arg(r + 1, 4, 10, QLatin1Char('0')) },
+            { "ROT_LISTPED", paradas } });
     }
     return "T" + QJsonDocument(saida).toJson(QJsonDocument::Compact);
 }

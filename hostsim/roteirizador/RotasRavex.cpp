@@ -49,7 +49,9 @@ QJsonObject itensRotaRavex(const QList<PedidoPlanejado>& rota)
     QJsonArray data;
     for (int i = 0; i < rota.size(); ++i)
         data.append(QJsonObject { { "id", i + 1 },
-            { "pedido", QJsonObject { { "numero", rota[i].pedido }, { "ordemCarregamento", int(rota.size() - i) } } } });
+            { "pedido",
+                QJsonObject {
+                    { "numero", rota[i].pedido }, { "ordemCarregamento", int(rota.size() - i) } } } });
     return { { "success", true }, { "data", data } };
 }
 

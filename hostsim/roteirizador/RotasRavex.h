@@ -15,7 +15,8 @@ QList<PedidoPlanejado> lePedidosEnviadosRavex(const QByteArray& registroJson);
 
 // The answer of the route list: {"success": true, "data": [{id, distanciaAjustadaemMetros,
 // veiculo: {Placa}}]}, route ids `prefixo` + "-1", "-2", ...
-QJsonObject rotasRavex(const QList<QList<PedidoPlanejado>>& rotas, const Plano& plano, const QString& prefixo);
+QJsonObject rotasRavex(
+    const QList<QList<PedidoPlanejado>>& rotas, const Plano& plano, const QString& prefixo);
 // The answer of one route's orders, loading order counted down from the last delivery.
 QJsonObject itensRotaRavex(const QList<PedidoPlanejado>& rota);
 

@@ -17,19 +17,19 @@
 
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <stdexcept>
 
 using namespace roteirizador;
 
@@ -74,25 +74,32 @@ QByteArray troca(const QByteArray& metodo, const QString& url, const QByteArray&
     return resposta->readAll();
 }
 
-void publica(const QString& url, const QByteArray& bytes) { troca("PUT", url, bytes); }
+void publica(const QString& url, const QByteArray& bytes)
+{
+    troca("PUT", url, bytes);
+}
 
 // Ravex: the orders sent through its API become routes its route resources answer with.
 int roteirizaRavex(const QString& servicos, const Plano& plano)
 {
-    const QList<PedidoPlanejado> pedidos = lePedidosEnviadosRavex(troca("GET", servicos + QStringLiteral("/requisicoes/ravex")));
+    const QList<PedidoPlanejado> pedidos
+        = lePedidosEnviadosRavex(troca("GET", servicos + QStringLiteral("/requisicoes/ravex")));
     const auto rotas = planeja(pedidos, plano);
     // Route ids the company never saw: a route already imported is not imported again.
-    const QString prefixo = QStringLiteral("rota-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString prefixo
+        = QStringLiteral("rota-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const auto define = [&](const QString& caminho, const QJsonObject& corpo) {
         publica(servicos + QStringLiteral("/ravex/resposta"),
-            QJsonDocument(QJsonObject { { "metodo", "GET" }, { "caminho", caminho }, { "status", 200 }, { "corpo", corpo } })
+            QJsonDocument(QJsonObject { { "metodo", "GET" }, { "caminho", caminho }, { "status", 200 },
+                              { "corpo", corpo } })
                 .toJson(QJsonDocument::Compact));
     };
     define(QStringLiteral("/ravex/api/roteirizacao/rotas"), rotasRavex(rotas, plano, prefixo));
     for (int r = 0; r < rotas.size(); ++r)
-        define(QStringLiteral("/ravex/api/roteirizacao/rotas/%1-%2/itens").arg(prefixo).arg(r + 1), itensRotaRavex(rotas[r]));
-    std::fprintf(stderr, "norax-roteirizador: %lld pedidos enviados ao Ravex em %lld rotas\n", qlonglong(pedidos.size()),
-        qlonglong(rotas.size()));
+        define(QStringLiteral("/ravex/api/roteirizacao/rotas/%1-%2/itens").arg(prefixo).arg(r + 1),
+            itensRotaRavex(rotas[r]));
+    std::fprintf(stderr, "norax-roteirizador: %lld pedidos enviados ao Ravex em %lld rotas\n",
+        qlonglong(pedidos.size()), qlonglong(rotas.size()));
     return 0;
 }
 
@@ -127,8 +134,9 @@ int executa(const QCommandLineParser& args)
 
     QString arquivoPedidos = args.value("pedidos");
     if (arquivoPedidos.isEmpty() && !pasta.isEmpty())
-        arquivoPedidos = visilog ? maisRecente(pasta, QStringList { QStringLiteral("PED*.xls") })
-                                 : maisRecente(pasta, pathfind ? QStringLiteral("REMESSA_PEDIDO") : QStringLiteral("Pedido"));
+        arquivoPedidos = visilog
+            ? maisRecente(pasta, QStringList { QStringLiteral("PED*.xls") })
+            : maisRecente(pasta, pathfind ? QStringLiteral("REMESSA_PEDIDO") : QStringLiteral("Pedido"));
     if (arquivoPedidos.isEmpty())
         throw std::invalid_argument("nenhum arquivo de pedidos (--pedidos ou --pasta)");
     QList<PedidoPlanejado> pedidos = visilog ? lePedidosPlanilhaVisilog(arquivoPedidos)
@@ -152,7 +160,8 @@ int executa(const QCommandLineParser& args)
     plano.data = args.isSet("data") ? args.value("data") : QDate::currentDate().toString(Qt::ISODate);
     if (args.isSet("placas"))
         plano.placas = args.value("placas").split(u',', Qt::SkipEmptyParts);
-    else if (const QString veiculos = pasta.isEmpty() ? QString() : maisRecente(pasta, QStringLiteral("REMESSA_VEICULO"));
+    else if (const QString veiculos
+             = pasta.isEmpty() ? QString() : maisRecente(pasta, QStringLiteral("REMESSA_VEICULO"));
              !veiculos.isEmpty())
         plano.placas = lePlacasRemessa(le(veiculos));
 

@@ -40,7 +40,8 @@ void Servico::rotaCredenciais(QString& usuario, QString& senha)
     rotaControle("PUT", QStringLiteral("/credenciais"), [&usuario, &senha](const Requisicao& r) {
         const QJsonObject o = QJsonDocument::fromJson(r.corpo).object();
         if (!o.value("usuario").isString() || !o.value("senha").isString())
-            return Resposta::erroJson(400, QStringLiteral("corpo: {\"usuario\": \"...\", \"senha\": \"...\"}"));
+            return Resposta::erroJson(
+                400, QStringLiteral("corpo: {\"usuario\": \"...\", \"senha\": \"...\"}"));
         usuario = o.value("usuario").toString();
         senha = o.value("senha").toString();
         return Resposta::vazia();

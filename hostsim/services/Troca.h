@@ -13,7 +13,8 @@ namespace servicos
 struct Requisicao {
     QByteArray metodo;
     QString caminho; // decoded
-    QString caminhoCodificado; // as sent: the routes split it before decoding, so an encoded "/" stays in its segment
+    QString caminhoCodificado; // as sent: the routes split it before decoding, so an encoded "/" stays in its
+                               // segment
     QList<std::pair<QString, QString>> consulta; // decoded, in order
     QList<std::pair<QByteArray, QByteArray>> cabecalhos; // names in lower case, in order
     QByteArray corpo;

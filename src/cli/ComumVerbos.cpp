@@ -2,10 +2,11 @@
 
 #include "common/ModeloGrade.h"
 
-#include <QSet>
 #include <cstdio>
+#include <QSet>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 QList<qlonglong> numerosDaOpcao(const QString& opcao, const QString& texto, QString& erro)
 {
@@ -46,8 +47,9 @@ QString textoPedidosAusentes(const QStringList& ausentes, const QString& lista, 
 {
     const bool um = ausentes.size() == 1;
     return QStringLiteral("%1 %2 %3 entre os %4 da empresa %5 no período")
-        .arg(um ? QStringLiteral("o pedido") : QStringLiteral("os pedidos"), ausentes.join(QStringLiteral(", ")),
-             um ? QStringLiteral("não está") : QStringLiteral("não estão"), lista)
+        .arg(um ? QStringLiteral("o pedido") : QStringLiteral("os pedidos"),
+            ausentes.join(QStringLiteral(", ")),
+            um ? QStringLiteral("não está") : QStringLiteral("não estão"), lista)
         .arg(empresa);
 }
 
@@ -73,8 +75,9 @@ QString textoResultadosSefaz(const QList<sefaz::ResultadoSefaz>& resultados)
         + QStringLiteral("Situação Sefaz").leftJustified(30) + QStringLiteral("  Bloqueado\n");
     // Padded, never cut: a long representative's name pushes the columns instead.
     for (const sefaz::ResultadoSefaz& r : resultados)
-        texto += QString::number(r.pedido).rightJustified(10) + QStringLiteral("  ") + r.cliente.leftJustified(40)
-            + QStringLiteral("  ") + r.situacao.leftJustified(30) + QStringLiteral("  ") + r.bloqueado
+        texto += QString::number(r.pedido).rightJustified(10) + QStringLiteral("  ")
+            + r.cliente.leftJustified(40) + QStringLiteral("  ") + r.situacao.leftJustified(30)
+            + QStringLiteral("  ") + r.bloqueado
             + (r.motivo.isEmpty() ? QString() : QStringLiteral("  (%1)").arg(r.motivo)) + QLatin1Char('\n');
     return texto;
 }

@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 
-namespace rot {
+namespace rot
+{
 class ModeloGrade;
 }
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 // "1,2,3" as positive numbers; empty, with `erro` naming `opcao`, when any is not one.
 QList<qlonglong> numerosDaOpcao(const QString& opcao, const QString& texto, QString& erro);

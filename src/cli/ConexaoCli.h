@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 // Opens `dsn` (empty: libpq's PG* variables), runs the session set-up with the company
 // as "DEFAULT COMPANY" and the installation's role (papelAplicacao), and refuses a

@@ -2,23 +2,25 @@
 // The batch tool's command line, strictly: every option is known, given once and has
 // its value; errors and help speak Portuguese and name the verb. Values are checked by
 // the verbs with the readers below (dates only as AAAA-MM-DD, nothing cut off).
+#include <optional>
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 struct Opcao {
-    QString nome;       // without "--"
-    QString valor = {};  // name of the value in the help; empty for a switch
+    QString nome; // without "--"
+    QString valor = {}; // name of the value in the help; empty for a switch
     QString descricao = {};
     bool obrigatoria = false;
     QString padrao = {}; // the value when not given
 };
 
-class Opcoes {
+class Opcoes
+{
 public:
     // `comando`: "roteirizacao-cli VERBO", as help and errors name it.
     Opcoes(QString comando, QString descricao, QList<Opcao> opcoes);

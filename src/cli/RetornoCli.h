@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 Opcao opcaoRetorno();
 
@@ -19,7 +20,8 @@ struct RetornoDaEmpresa {
 // Reads --empresa and --retorno (positive numbers) and opens the connection. Empty with
 // the exit code in `saida` when the arguments are refused (SaidaArgumentos) or the run
 // is not one of the company's (SaidaFalha, reason on standard error).
-std::optional<RetornoDaEmpresa> abreRetornoDaEmpresa(const Opcoes& opcoes, const QString& comando, int& saida);
+std::optional<RetornoDaEmpresa> abreRetornoDaEmpresa(
+    const Opcoes& opcoes, const QString& comando, int& saida);
 
 // A value of a row for people: null as "-", newlines as " / ".
 QString textoCampo(const QVariant& valor);

@@ -4,14 +4,16 @@
 #include "common/planilha/FabricaPlanilha.h"
 #include "common/planilha/ModeloPlanilha.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <QStringList>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
-namespace {
+namespace
+{
 
 // The columns the window shows, in its order; the tick column is the window's control.
 QList<int> colunasExibidas(const ModeloGrade& modelo)
@@ -27,7 +29,8 @@ QList<int> colunasExibidas(const ModeloGrade& modelo)
 
 bool alinhaADireita(FormatoColuna formato)
 {
-    return formato == FormatoColuna::Numero || formato == FormatoColuna::Inteiro || formato == FormatoColuna::Decimal2;
+    return formato == FormatoColuna::Numero || formato == FormatoColuna::Inteiro
+        || formato == FormatoColuna::Decimal2;
 }
 
 QString corta(const QString& texto, qsizetype largura)
@@ -97,7 +100,7 @@ QString textoTabelaGrade(const ModeloGrade& modelo, int largura)
         for (int i = 0; i < n; ++i) {
             const QString t = corta(textos[i], larguras[i]);
             partes << (alinhaADireita(modelo.colunas()[colunas[i]].formato) ? t.rightJustified(larguras[i])
-                                                                             : t.leftJustified(larguras[i]));
+                                                                            : t.leftJustified(larguras[i]));
         }
         QString texto = partes.join(QStringLiteral("  "));
         while (texto.endsWith(u' '))
@@ -112,7 +115,9 @@ QString textoTabelaGrade(const ModeloGrade& modelo, int largura)
     for (const QStringList& textos : celulas)
         out += monta(textos);
     const int total = modelo.totalLinhas();
-    out += QStringLiteral("(%1 %2)\n").arg(total).arg(total == 1 ? QStringLiteral("pedido") : QStringLiteral("pedidos"));
+    out += QStringLiteral("(%1 %2)\n")
+               .arg(total)
+               .arg(total == 1 ? QStringLiteral("pedido") : QStringLiteral("pedidos"));
     return out;
 }
 
@@ -123,7 +128,7 @@ void gravaPlanilhaGrade(const ModeloGrade& modelo, const QString& caminho)
     QList<ColunaPlanilha> colunas;
     for (int c : colunasExibidas(modelo))
         colunas.append({ .secao = c,
-                         .largura = std::clamp((modelo.colunas()[c].largura - 5) / pixelsPorDigito, 1.0, 255.0) });
+            .largura = std::clamp((modelo.colunas()[c].largura - 5) / pixelsPorDigito, 1.0, 255.0) });
     auto planilha = criaPlanilhaPorExtensao(caminho);
     planilha->adicionaAba(QStringLiteral("Planilha1"));
     copiaModeloParaPlanilha(modelo, colunas, *planilha);

@@ -4,11 +4,13 @@
 // Portuguese); as a table fitted to the terminal, or as the conference spreadsheet.
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 class ModeloGrade;
 }
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 // An aligned table no wider than `largura` characters (0: no limit) when it can be: texts
 // that do not fit are cut with "…" (numbers and dates never). Numbers right-aligned. The

@@ -2,18 +2,20 @@
 
 #include "common/TextoValor.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <QStringList>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
-namespace {
+namespace
+{
 
 QString campoCsv(const QString& texto)
 {
     // quoted when a reader could split or trim it otherwise
-    const bool aspas = texto.contains(u',') || texto.contains(u'"') || texto.contains(u'\n') || texto.contains(u'\r')
-        || (!texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace()));
+    const bool aspas = texto.contains(u',') || texto.contains(u'"') || texto.contains(u'\n')
+        || texto.contains(u'\r') || (!texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace()));
     if (!aspas)
         return texto;
     QString t = texto;

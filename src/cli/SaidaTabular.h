@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 // RFC 4180 quoting; one header line with the column names in upper case.
 QString textoCsv(const Result& r);

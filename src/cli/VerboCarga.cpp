@@ -15,9 +15,11 @@
 #include <QSet>
 #include <QTextStream>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
-namespace {
+namespace
+{
 
 // "F:G,F:G" as family/group pairs.
 QList<std::pair<qlonglong, qlonglong>> pares(const QString& texto, QString& erro)
@@ -30,7 +32,8 @@ QList<std::pair<qlonglong, qlonglong>> pares(const QString& texto, QString& erro
         const qlonglong f = fg.value(0).toLongLong(&okF);
         const qlonglong g = fg.value(1).toLongLong(&okG);
         if (fg.size() != 2 || !okF || !okG) {
-            erro = QStringLiteral("--produtos deve listar pares FAMÍLIA:GRUPO separados por vírgula: %1").arg(texto);
+            erro = QStringLiteral("--produtos deve listar pares FAMÍLIA:GRUPO separados por vírgula: %1")
+                       .arg(texto);
             return {};
         }
         out.append({ f, g });
@@ -45,16 +48,20 @@ int verboCarga(const QStringList& argumentos)
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Gera a carga inicial do roteirizador da empresa: produtos de pares família:grupo, "
-                                 "veículos pelos códigos ou os clientes com pedidos num período."),
-                  { opcaoEmpresa(),
-                    { .nome = "produtos", .valor = "F:G,...", .descricao = "Pares família:grupo de produtos ativos." },
-                    { .nome = "veiculos", .valor = "N,N,...", .descricao = "Códigos de veículos ativos." },
-                    { .nome = "clientes", .descricao = "Os clientes com pedidos no período de --de a --ate." },
-                    { .nome = "de", .valor = "DATA", .descricao = "Início do período dos clientes (AAAA-MM-DD)." },
-                    { .nome = "ate", .valor = "DATA", .descricao = "Fim do período dos clientes, incluído (AAAA-MM-DD)." },
-                    { .nome = "sim", .descricao = "Responde Sim à confirmação de produtos e veículos." },
-                    opcaoDsn() });
+        QStringLiteral("Gera a carga inicial do roteirizador da empresa: produtos de pares família:grupo, "
+                       "veículos pelos códigos ou os clientes com pedidos num período."),
+        { opcaoEmpresa(),
+            { .nome = "produtos",
+                .valor = "F:G,...",
+                .descricao = "Pares família:grupo de produtos ativos." },
+            { .nome = "veiculos", .valor = "N,N,...", .descricao = "Códigos de veículos ativos." },
+            { .nome = "clientes", .descricao = "Os clientes com pedidos no período de --de a --ate." },
+            { .nome = "de", .valor = "DATA", .descricao = "Início do período dos clientes (AAAA-MM-DD)." },
+            { .nome = "ate",
+                .valor = "DATA",
+                .descricao = "Fim do período dos clientes, incluído (AAAA-MM-DD)." },
+            { .nome = "sim", .descricao = "Responde Sim à confirmação de produtos e veículos." },
+            opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
@@ -78,7 +85,8 @@ int verboCarga(const QStringList& argumentos)
         bool ok = false;
         empresa = opcoes.valor("empresa").toLongLong(&ok);
         if (!ok || empresa <= 0)
-            return recusa(QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
+            return recusa(
+                QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
     }
     QList<std::pair<qlonglong, qlonglong>> grupos;
     QList<qlonglong> veiculos;
@@ -91,9 +99,9 @@ int verboCarga(const QStringList& argumentos)
     const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), empresa);
     const Result parametros = abreParametros(*db, empresa);
     ParametrosCarga p { empresa, Layout(layoutExportacao(parametros)),
-                        parametros.rowCount() > 0
-                            ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
-                            : QString() };
+        parametros.rowCount() > 0
+            ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
+            : QString() };
     // A planner fed through the trip-monitoring engine gets the vehicles one by one, all
     // through one engine, its lines printed as it works.
     std::optional<bool> envioOk;
@@ -131,11 +139,13 @@ int verboCarga(const QStringList& argumentos)
                         if (lista.value(i, QStringLiteral("CODIGO_FAMILIA")).toLongLong() == familia
                             && lista.value(i, QStringLiteral("CODIGO_GRUPO")).toLongLong() == grupo)
                             achada = i;
-                    achada < 0 ? ausentes.append(QStringLiteral("%1:%2").arg(familia).arg(grupo)) : linhas.append(achada);
+                    achada < 0 ? ausentes.append(QStringLiteral("%1:%2").arg(familia).arg(grupo))
+                               : linhas.append(achada);
                 }
             }
             if (!ausentes.isEmpty()) {
-                err << "Erro: " << (grupos.isEmpty() ? "veículos ativos inexistentes: " : "grupos ativos inexistentes: ")
+                err << "Erro: "
+                    << (grupos.isEmpty() ? "veículos ativos inexistentes: " : "grupos ativos inexistentes: ")
                     << ausentes.join(QStringLiteral(", ")) << "; nada foi gerado.\n";
                 return SaidaFalha;
             }

@@ -10,17 +10,18 @@
 
 #include <QTextStream>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 int verboDesfazer(const QStringList& argumentos)
 {
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Desfaz uma importação de retorno: o ERP remove os seus romaneios e os pedidos voltam "
-                                 "para a lista de pendentes; recusa quando um romaneio já foi expedido ou faturado "
-                                 "(o motivo fica nas inconsistências da importação)."),
-                  { opcaoEmpresa(), opcaoRetorno(),
-                    { .nome = "sim", .descricao = "Confirma o desfazer (sem ela, nada é feito)." },
-                    { .nome = "previa", .descricao = "Só mostra o que seria desfeito; nada muda." }, opcaoDsn() });
+        QStringLiteral("Desfaz uma importação de retorno: o ERP remove os seus romaneios e os pedidos voltam "
+                       "para a lista de pendentes; recusa quando um romaneio já foi expedido ou faturado "
+                       "(o motivo fica nas inconsistências da importação)."),
+        { opcaoEmpresa(), opcaoRetorno(),
+            { .nome = "sim", .descricao = "Confirma o desfazer (sem ela, nada é feito)." },
+            { .nome = "previa", .descricao = "Só mostra o que seria desfeito; nada muda." }, opcaoDsn() });
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
     int saida = SaidaOk;
@@ -31,9 +32,11 @@ int verboDesfazer(const QStringList& argumentos)
 
     if (opcoes.tem("previa")) {
         if (opcoes.tem("sim"))
-            return recusaArgumentos(argumentos.value(0), QStringLiteral("--previa não desfaz nada: dispensa --sim"));
-        return escreveSaida(retorno::textoPrevia(retorno::previaDesfazer(db, run->idRetorno)).join(QLatin1Char('\n'))
-                            + QLatin1Char('\n'));
+            return recusaArgumentos(
+                argumentos.value(0), QStringLiteral("--previa não desfaz nada: dispensa --sim"));
+        return escreveSaida(
+            retorno::textoPrevia(retorno::previaDesfazer(db, run->idRetorno)).join(QLatin1Char('\n'))
+            + QLatin1Char('\n'));
     }
 
     InteracaoRoteirizada ui;
@@ -47,7 +50,8 @@ int verboDesfazer(const QStringList& argumentos)
         err << "Erro ao desfazer: " << falha << '\n';
         err.flush();
     };
-    switch (retorno::desfazRetorno(db, ui, run->idRetorno, retorno::layoutDaEmpresa(db, run->empresa), passos)) {
+    switch (
+        retorno::desfazRetorno(db, ui, run->idRetorno, retorno::layoutDaEmpresa(db, run->empresa), passos)) {
     case retorno::DesfechoDesfazer::Desfeito:
         return SaidaOk;
     case retorno::DesfechoDesfazer::Cancelado:
@@ -56,9 +60,10 @@ int verboDesfazer(const QStringList& argumentos)
     case retorno::DesfechoDesfazer::RavexNaoPermitido:
         return SaidaFalha;
     case retorno::DesfechoDesfazer::NaoDesfeito: {
-        const QVariant motivo = db.scalar(QStringLiteral("SELECT inconsistencias FROM norax_ven.retorno_roteirizador"
-                                                         " WHERE id_retorno_roteirizador = :id"),
-                                          { { "id", run->idRetorno } });
+        const QVariant motivo
+            = db.scalar(QStringLiteral("SELECT inconsistencias FROM norax_ven.retorno_roteirizador"
+                                       " WHERE id_retorno_roteirizador = :id"),
+                { { "id", run->idRetorno } });
         if (!motivo.isNull())
             err << motivo.toString() << '\n';
         return SaidaFalha;

@@ -8,26 +8,29 @@
 #include "cli/Verbos.h"
 #include "common/Error.h"
 #include "common/ModeloGrade.h"
+#include "common/Windows1252.h"
 #include "console/ColunasConsole.h"
 #include "console/LinhasDaGrade.h"
 #include "console/ListasPedidos.h"
 #include "export/AvisosExportacao.h"
 #include "export/ExportacaoPedidos.h"
-#include "common/Windows1252.h"
 #include "export/sefaz/TF_SEFAZ.h"
 
 #include <QTextStream>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
-namespace {
+namespace
+{
 
 // The ticked rows of the list, in its order (the batch tool has no filter).
 LinhasGrade linhasMarcadas(const ModeloGrade& modelo)
 {
     const QList<int> linhas = modelo.linhasMarcadas();
-    return { int(linhas.size()),
-             [&modelo, linhas](int linha, const QString& campo) { return modelo.valor(linhas.at(linha), campo); } };
+    return { int(linhas.size()), [&modelo, linhas](int linha, const QString& campo) {
+                return modelo.valor(linhas.at(linha), campo);
+            } };
 }
 
 QString textoPrevia(const ResultadoExportacao& r, const QList<AvisoExportacao>& avisos)
@@ -36,10 +39,12 @@ QString textoPrevia(const ResultadoExportacao& r, const QList<AvisoExportacao>& 
     if (!avisos.isEmpty()) {
         texto += QStringLiteral("\nAvisos:\n");
         for (const AvisoExportacao& a : avisos)
-            texto += QStringLiteral("  pedido %1, cliente %2: %3\n").arg(a.pedido).arg(a.cliente).arg(a.aviso);
+            texto
+                += QStringLiteral("  pedido %1, cliente %2: %3\n").arg(a.pedido).arg(a.cliente).arg(a.aviso);
     }
     for (const ArquivoGerado& a : r.arquivos)
-        texto += QStringLiteral("\n== %1 ==\n").arg(a.caminho) + DeWindows1252(a.conteudo).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        texto += QStringLiteral("\n== %1 ==\n").arg(a.caminho)
+            + DeWindows1252(a.conteudo).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return texto;
 }
 
@@ -50,19 +55,22 @@ int verboGerar(const QStringList& argumentos)
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Gera os arquivos do roteirizador da empresa para os pedidos pendentes ou enviados "
-                                 "de um período e registra os pedidos como enviados, como \"Gerar\" na janela."),
-                  { opcaoEmpresa(),
-                    { .nome = "lista", .valor = "LISTA", .descricao = "pendentes ou enviados.", .padrao = "pendentes" },
-                    opcaoDe(),
-                    opcaoAte(),
-                    { .nome = "pedidos",
-                      .valor = "N,N,...",
-                      .descricao = "Os pedidos da lista a gerar (sem a opção, todos os do período)." },
-                    { .nome = "sim", .descricao = "Responde Sim à confirmação (sem ela, nada é gerado)." },
-                    { .nome = "previa",
-                      .descricao = "Mostra os avisos e os arquivos que seriam gravados, sem gravar nem registrar nada." },
-                    opcaoDsn() });
+        QStringLiteral("Gera os arquivos do roteirizador da empresa para os pedidos pendentes ou enviados "
+                       "de um período e registra os pedidos como enviados, como \"Gerar\" na janela."),
+        { opcaoEmpresa(),
+            { .nome = "lista",
+                .valor = "LISTA",
+                .descricao = "pendentes ou enviados.",
+                .padrao = "pendentes" },
+            opcaoDe(), opcaoAte(),
+            { .nome = "pedidos",
+                .valor = "N,N,...",
+                .descricao = "Os pedidos da lista a gerar (sem a opção, todos os do período)." },
+            { .nome = "sim", .descricao = "Responde Sim à confirmação (sem ela, nada é gerado)." },
+            { .nome = "previa",
+                .descricao
+                = "Mostra os avisos e os arquivos que seriam gravados, sem gravar nem registrar nada." },
+            opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
@@ -87,17 +95,20 @@ int verboGerar(const QStringList& argumentos)
     const Result parametros = abreParametros(*db, periodo->empresa);
     const Layout layout(layoutExportacao(parametros));
     if (pendentes && layout.ajustesExibicao().legendaEnviar) {
-        err << "Erro: o roteirizador da empresa recebe os pedidos pelo monitoramento de viagens (\"Enviar\"), "
+        err << "Erro: o roteirizador da empresa recebe os pedidos pelo monitoramento de viagens "
+               "(\"Enviar\"), "
                "que ainda não está disponível nesta versão.\n";
         return SaidaFalha;
     }
 
     const ListaPedidos qual = pendentes ? ListaPedidos::Pendentes : ListaPedidos::Enviados;
-    ModeloGrade modelo(pendentes ? colunasPendentes() : colunasEnviados(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ModeloGrade modelo(
+        pendentes ? colunasPendentes() : colunasEnviados(), QLocale(QLocale::Portuguese, QLocale::Brazil));
     modelo.carrega(abreListaPedidos(*db, qual, { periodo->empresa, periodo->inicio, periodo->fim }));
     const QStringList ausentes = marcaLinhas(modelo, QStringLiteral("SEQUENCIAL_PEDIDO"), pedidos);
     if (!ausentes.isEmpty()) {
-        err << "Erro: " << textoPedidosAusentes(ausentes, nomeLista, periodo->empresa) << "; nada foi gerado.\n";
+        err << "Erro: " << textoPedidosAusentes(ausentes, nomeLista, periodo->empresa)
+            << "; nada foi gerado.\n";
         return SaidaFalha;
     }
 
@@ -109,7 +120,8 @@ int verboGerar(const QStringList& argumentos)
             const sefaz::PedidosSefaz consulta = sefaz::pedidosDoModelo(modelo);
             if (sefaz::ExistePedidoParaConsulta(consulta.linhas)) {
                 sefaz::TF_SEFAZ sefaz(*db);
-                if (escreveSaida(textoResultadosSefaz(sefaz::consultarDadosSefaz(*db, sefaz, consulta))) != SaidaOk)
+                if (escreveSaida(textoResultadosSefaz(sefaz::consultarDadosSefaz(*db, sefaz, consulta)))
+                    != SaidaOk)
                     return SaidaFalha;
             }
         }
@@ -117,8 +129,9 @@ int verboGerar(const QStringList& argumentos)
         ParametrosExportacao p;
         p.empresa = periodo->empresa;
         p.layout = layout;
-        p.pasta = parametros.rowCount() > 0 ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
-                                            : QString();
+        p.pasta = parametros.rowCount() > 0
+            ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
+            : QString();
         p.origem = pendentes ? OrigemExportacao::Pendentes : OrigemExportacao::Enviados;
         p.previa = previa;
         const ResultadoExportacao r = exportaPedidos(*db, ui, p, marcadas);

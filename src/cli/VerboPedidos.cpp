@@ -3,19 +3,21 @@
 #include "cli/Opcoes.h"
 #include "cli/SaidaGrade.h"
 #include "cli/SaidaTabular.h"
+#include "cli/Verbos.h"
 #include "common/ModeloGrade.h"
 #include "console/ColunasConsole.h"
-#include "cli/Verbos.h"
 #include "console/ListasPedidos.h"
 
-#include <QDate>
-#include <QTextStream>
 #include <cstdio>
 #include <optional>
+#include <QDate>
+#include <QTextStream>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
-namespace {
+namespace
+{
 
 std::optional<ListaPedidos> lista(const QString& nome)
 {
@@ -47,25 +49,25 @@ int verboPedidos(const QStringList& argumentos)
 {
     QTextStream err(stderr);
 
-    Opcoes opcoes(argumentos.value(0), QStringLiteral("Lista os pedidos de uma empresa e período, como a console."),
-                  { opcaoEmpresa(),
-                    { .nome = "lista",
-                      .valor = "LISTA",
-                      .descricao = "pendentes, inconsistentes ou enviados.",
-                      .obrigatoria = true },
-                    opcaoDe(),
-                    opcaoAte(),
-                    { .nome = "formato",
-                      .valor = "FORMATO",
-                      .descricao = "csv (para outros programas: RFC 4180, UTF-8, todas as colunas da lista, datas "
-                                   "AAAA-MM-DD, ponto decimal), tabela (para pessoas: as colunas e os formatos da "
-                                   "janela, na largura do terminal) ou xlsx (a planilha de conferência da janela, "
-                                   "em --saida).",
-                      .padrao = "csv" },
-                    { .nome = "saida",
-                      .valor = "ARQUIVO",
-                      .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." },
-                    opcaoDsn() });
+    Opcoes opcoes(argumentos.value(0),
+        QStringLiteral("Lista os pedidos de uma empresa e período, como a console."),
+        { opcaoEmpresa(),
+            { .nome = "lista",
+                .valor = "LISTA",
+                .descricao = "pendentes, inconsistentes ou enviados.",
+                .obrigatoria = true },
+            opcaoDe(), opcaoAte(),
+            { .nome = "formato",
+                .valor = "FORMATO",
+                .descricao = "csv (para outros programas: RFC 4180, UTF-8, todas as colunas da lista, datas "
+                             "AAAA-MM-DD, ponto decimal), tabela (para pessoas: as colunas e os formatos da "
+                             "janela, na largura do terminal) ou xlsx (a planilha de conferência da janela, "
+                             "em --saida).",
+                .padrao = "csv" },
+            { .nome = "saida",
+                .valor = "ARQUIVO",
+                .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." },
+            opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
@@ -77,10 +79,11 @@ int verboPedidos(const QStringList& argumentos)
         return recusa(erro);
     const std::optional<ListaPedidos> qual = lista(opcoes.valor("lista"));
     if (!qual)
-        return recusa(
-            QStringLiteral("--lista deve ser pendentes, inconsistentes ou enviados: %1").arg(opcoes.valor("lista")));
+        return recusa(QStringLiteral("--lista deve ser pendentes, inconsistentes ou enviados: %1")
+                          .arg(opcoes.valor("lista")));
     const QString comoSai = opcoes.valor("formato");
-    if (comoSai != QLatin1String("csv") && comoSai != QLatin1String("tabela") && comoSai != QLatin1String("xlsx"))
+    if (comoSai != QLatin1String("csv") && comoSai != QLatin1String("tabela")
+        && comoSai != QLatin1String("xlsx"))
         return recusa(QStringLiteral("--formato deve ser csv, tabela ou xlsx: %1").arg(comoSai));
     const bool planilha = comoSai == QLatin1String("xlsx");
     if (planilha && opcoes.valor("saida").isEmpty())
@@ -99,10 +102,11 @@ int verboPedidos(const QStringList& argumentos)
     if (!planilha)
         return escreveSaida(textoTabelaGrade(modelo, larguraTerminal()));
     gravaPlanilhaGrade(modelo, opcoes.valor("saida"));
-    return escreveSaida(QStringLiteral("Planilha gravada: %1 (%2 %3)\n")
-                            .arg(opcoes.valor("saida"))
-                            .arg(modelo.totalLinhas())
-                            .arg(modelo.totalLinhas() == 1 ? QStringLiteral("pedido") : QStringLiteral("pedidos")));
+    return escreveSaida(
+        QStringLiteral("Planilha gravada: %1 (%2 %3)\n")
+            .arg(opcoes.valor("saida"))
+            .arg(modelo.totalLinhas())
+            .arg(modelo.totalLinhas() == 1 ? QStringLiteral("pedido") : QStringLiteral("pedidos")));
 }
 
 } // namespace rot::cli

@@ -7,14 +7,15 @@
 #include "cli/Verbos.h"
 #include "import/RotasImportadas.h"
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 int verboRoteirizados(const QStringList& argumentos)
 {
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Lista as importações de retorno da empresa cujo dia de importação está no período: "
-                                 "número, data, situação, nome do arquivo guardado e inconsistências."),
-                  { opcaoEmpresa(), opcaoDe(), opcaoAte(), opcaoDsn() });
+        QStringLiteral("Lista as importações de retorno da empresa cujo dia de importação está no período: "
+                       "número, data, situação, nome do arquivo guardado e inconsistências."),
+        { opcaoEmpresa(), opcaoDe(), opcaoAte(), opcaoDsn() });
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
     QString erro;
@@ -29,11 +30,11 @@ int verboRoteirizados(const QStringList& argumentos)
     for (int i = 0; i < r.rowCount(); ++i) {
         const QVariant arquivo = r.value(i, QStringLiteral("arquivo"));
         texto += QStringList({ textoCampo(r.value(i, QStringLiteral("id_retorno_roteirizador"))),
-                               textoCampo(r.value(i, QStringLiteral("data_importacao"))),
-                               textoCampo(r.value(i, QStringLiteral("situacaodesc"))),
-                               textoCampo(r.value(i, QStringLiteral("nome_arquivo"))),
-                               QString::number(arquivo.isNull() ? 0 : arquivo.toByteArray().size()),
-                               textoCampo(r.value(i, QStringLiteral("inconsistencias"))) })
+                                 textoCampo(r.value(i, QStringLiteral("data_importacao"))),
+                                 textoCampo(r.value(i, QStringLiteral("situacaodesc"))),
+                                 textoCampo(r.value(i, QStringLiteral("nome_arquivo"))),
+                                 QString::number(arquivo.isNull() ? 0 : arquivo.toByteArray().size()),
+                                 textoCampo(r.value(i, QStringLiteral("inconsistencias"))) })
                      .join(QLatin1Char('\t'))
             + QLatin1Char('\n');
     }
@@ -43,9 +44,9 @@ int verboRoteirizados(const QStringList& argumentos)
 int verboDetalhes(const QStringList& argumentos)
 {
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Mostra os romaneios de uma importação de retorno e, sob cada um, os seus pedidos, "
-                                 "no romaneio em que cada pedido está agora."),
-                  { opcaoEmpresa(), opcaoRetorno(), opcaoDsn() });
+        QStringLiteral("Mostra os romaneios de uma importação de retorno e, sob cada um, os seus pedidos, "
+                       "no romaneio em que cada pedido está agora."),
+        { opcaoEmpresa(), opcaoRetorno(), opcaoDsn() });
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;
     int saida = SaidaOk;
@@ -68,8 +69,8 @@ int verboDetalhes(const QStringList& argumentos)
             texto += QStringLiteral("\tID Ravex %1").arg(campo(romaneios, i, "id_integracao_ravex"));
         texto += QStringLiteral("\tData Saída %1\tHora Saída %2\tPlaca %3\tModelo %4\tProprietário %5\n")
                      .arg(campo(romaneios, i, "data_saida"), campo(romaneios, i, "hora_saida"),
-                          campo(romaneios, i, "numero_placa"), campo(romaneios, i, "modelo"),
-                          campo(romaneios, i, "proprietario"));
+                         campo(romaneios, i, "numero_placa"), campo(romaneios, i, "modelo"),
+                         campo(romaneios, i, "proprietario"));
         for (int j = 0; j < pedidos.rowCount(); ++j) {
             if (pedidos.value(j, QStringLiteral("sequencial_romaneio")).toLongLong() != romaneio)
                 continue;
@@ -78,7 +79,7 @@ int verboDetalhes(const QStringList& argumentos)
                 texto += QStringLiteral("\tID Ravex %1").arg(campo(pedidos, j, "id_integracao_ravex"));
             texto += QStringLiteral("\tEmissão %1\tCliente %2\tValor %3\tOrdem %4\n")
                          .arg(campo(pedidos, j, "data_emissao"), campo(pedidos, j, "razao_social"),
-                              campo(pedidos, j, "valor"), campo(pedidos, j, "ordem_carregamento"));
+                             campo(pedidos, j, "valor"), campo(pedidos, j, "ordem_carregamento"));
         }
     }
     return escreveSaida(texto);

@@ -12,24 +12,23 @@
 
 #include <QTextStream>
 
-namespace rot::cli {
-
+namespace rot::cli
+{
 
 int verboSefaz(const QStringList& argumentos)
 {
     QTextStream err(stderr);
 
     Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Consulta na Sefaz os clientes dos pedidos pendentes marcados, como antes de gerar "
-                                 "os arquivos: bloqueia os pedidos de clientes não habilitados e mostra o resultado "
-                                 "de cada pedido."),
-                  { opcaoEmpresa(),
-                    opcaoDe(),
-                    opcaoAte(),
-                    { .nome = "pedidos",
-                      .valor = "N,N,...",
-                      .descricao = "Os pedidos pendentes do período a consultar (sem a opção, todos são marcados)." },
-                    opcaoDsn() });
+        QStringLiteral("Consulta na Sefaz os clientes dos pedidos pendentes marcados, como antes de gerar "
+                       "os arquivos: bloqueia os pedidos de clientes não habilitados e mostra o resultado "
+                       "de cada pedido."),
+        { opcaoEmpresa(), opcaoDe(), opcaoAte(),
+            { .nome = "pedidos",
+                .valor = "N,N,...",
+                .descricao
+                = "Os pedidos pendentes do período a consultar (sem a opção, todos são marcados)." },
+            opcaoDsn() });
 
     if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
         return *saida;

@@ -3,12 +3,13 @@
 // called by) and returns the process's exit code.
 #include <QStringList>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 // Exit codes shared by every verb.
 enum Saida {
     SaidaOk = 0,
-    SaidaFalha = 1,     // the operation failed (database, files, services)
+    SaidaFalha = 1, // the operation failed (database, files, services)
     SaidaArgumentos = 2 // the command line was not understood
 };
 

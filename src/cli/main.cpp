@@ -3,29 +3,32 @@
 #include "cli/Verbos.h"
 #include "common/Error.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <QCoreApplication>
+#include <QTextStream>
 
 using namespace rot::cli;
 
-namespace {
+namespace
+{
 
 const Verbo kVerbos[] = {
     { "pedidos", "lista os pedidos pendentes, inconsistentes ou enviados de um período", &verboPedidos },
     { "sefaz", "consulta na Sefaz os clientes dos pedidos pendentes, como antes de gerar", &verboSefaz },
     { "gerar", "gera os arquivos do roteirizador para os pedidos e os registra como enviados", &verboGerar },
     { "carga", "gera a carga inicial de produtos, veículos ou clientes", &verboCarga },
-    { "retorno", "processa o retorno do roteirizador (Roadnet, PathFind, Visilog, Ravex 2.0)", &verboRetorno },
+    { "retorno", "processa o retorno do roteirizador (Roadnet, PathFind, Visilog, Ravex 2.0)",
+        &verboRetorno },
     { "roteirizados", "lista as importações de retorno de um período", &verboRoteirizados },
     { "detalhes", "mostra os romaneios e os pedidos de uma importação de retorno", &verboDetalhes },
     { "desfazer", "desfaz uma importação de retorno (--previa mostra o que seria desfeito)", &verboDesfazer },
     { "arquivo", "grava o arquivo de retorno guardado com uma importação", &verboArquivo },
     { "viagem", "envia, resolve ou cancela a viagem de um romaneio no monitoramento", &verboViagem },
-    { "enviar-pedido", "envia pedidos ao monitoramento de viagens (Ravex), como \"Enviar\"", &verboEnviarPedido },
+    { "enviar-pedido", "envia pedidos ao monitoramento de viagens (Ravex), como \"Enviar\"",
+        &verboEnviarPedido },
 };
 
 void ajuda(QTextStream& out)
@@ -35,12 +38,14 @@ void ajuda(QTextStream& out)
         out << "  " << QString::fromUtf8(v.nome).leftJustified(14) << QString::fromUtf8(v.resumo) << '\n';
     out << "\n\"roteirizacao-cli VERBO --help\" mostra as opções de cada verbo.\n"
            "A conexão usa as variáveis PG* do libpq ou a opção --dsn.\n"
-           "--detalhes acrescenta às mensagens de erro as informações técnicas (o comando SQL e onde falhou).\n";
+           "--detalhes acrescenta às mensagens de erro as informações técnicas (o comando SQL e onde "
+           "falhou).\n";
 }
 
 } // namespace
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 int escreveSaida(const QString& texto)
 {

@@ -3,7 +3,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace rot {
+namespace rot
+{
 
 QString configuracao(const QString& nome, const QString& padrao)
 {
@@ -12,15 +13,25 @@ QString configuracao(const QString& nome, const QString& padrao)
         return qEnvironmentVariable(variavel.constData());
     QString arquivo = qEnvironmentVariable("ROT_CONFIG");
     if (arquivo.isEmpty())
-        arquivo = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("roteirizacao.ini"));
+        arquivo = QStandardPaths::locate(
+            QStandardPaths::GenericConfigLocation, QStringLiteral("roteirizacao.ini"));
     if (arquivo.isEmpty())
         return padrao;
     const QSettings settings(arquivo, QSettings::IniFormat);
     return settings.value(nome, padrao).toString();
 }
 
-QString ravexUsuario() { return configuracao(QStringLiteral("ravex_usuario")); }
-QString ravexSenha() { return configuracao(QStringLiteral("ravex_senha")); }
-QString trafegusAplicacao() { return configuracao(QStringLiteral("trafegus_aplicacao")); }
+QString ravexUsuario()
+{
+    return configuracao(QStringLiteral("ravex_usuario"));
+}
+QString ravexSenha()
+{
+    return configuracao(QStringLiteral("ravex_senha"));
+}
+QString trafegusAplicacao()
+{
+    return configuracao(QStringLiteral("trafegus_aplicacao"));
+}
 
 } // namespace rot

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace rot {
+namespace rot
+{
 
 QString configuracao(const QString& nome, const QString& padrao = {});
 

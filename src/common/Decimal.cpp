@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 using int128 = __int128;
 
@@ -19,7 +21,10 @@ int128 potencia10(int n)
     return p;
 }
 
-int128 absoluto(int128 v) { return v < 0 ? -v : v; }
+int128 absoluto(int128 v)
+{
+    return v < 0 ? -v : v;
+}
 
 const int128 limite = potencia10(Decimal::maxDigitos); // mantissas stay below it
 
@@ -48,8 +53,7 @@ const bool registrado = [] {
 
 } // namespace
 
-template <typename Char>
-std::optional<Decimal> Decimal::parseCaracteres(const Char* p, qsizetype n)
+template <typename Char> std::optional<Decimal> Decimal::parseCaracteres(const Char* p, qsizetype n)
 {
     qsizetype i = 0;
     bool negativo = false;
@@ -132,7 +136,10 @@ std::optional<Decimal> Decimal::deVariant(const QVariant& valor)
     }
 }
 
-bool ehDecimal(const QVariant& valor) { return valor.metaType() == QMetaType::fromType<Decimal>(); }
+bool ehDecimal(const QVariant& valor)
+{
+    return valor.metaType() == QMetaType::fromType<Decimal>();
+}
 
 Decimal Decimal::comEscala(int escala) const
 {
@@ -170,9 +177,15 @@ Decimal Decimal::operator+(const Decimal& o) const
     return Decimal(soma, escala);
 }
 
-Decimal Decimal::operator-() const { return Decimal(-mantissa_, escala_); }
+Decimal Decimal::operator-() const
+{
+    return Decimal(-mantissa_, escala_);
+}
 
-Decimal Decimal::operator-(const Decimal& o) const { return *this + (-o); }
+Decimal Decimal::operator-(const Decimal& o) const
+{
+    return *this + (-o);
+}
 
 Decimal Decimal::operator*(const Decimal& o) const
 {
@@ -233,6 +246,9 @@ QString Decimal::toString(int casas) const
     return texto;
 }
 
-double Decimal::paraDoubleAproximado() const { return toString().toLatin1().toDouble(); }
+double Decimal::paraDoubleAproximado() const
+{
+    return toString().toLatin1().toDouble();
+}
 
 } // namespace rot

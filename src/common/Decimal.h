@@ -4,15 +4,17 @@
 // It compares by value (12.5 == 12.500) and its text is canonical (12.5). A QVariant
 // carries it (Q_DECLARE_METATYPE below) and QVariant's toString() gives toString().
 // No implicit double: the one conversion is named.
+#include <compare>
+#include <optional>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
-#include <compare>
-#include <optional>
 
-namespace rot {
+namespace rot
+{
 
-class Decimal {
+class Decimal
+{
 public:
     static constexpr int maxDigitos = 38;
 
@@ -50,7 +52,10 @@ public:
     Decimal operator-() const;
 
     friend bool operator==(const Decimal& a, const Decimal& b) { return compara(a, b) == 0; }
-    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) { return compara(a, b) <=> 0; }
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
+    {
+        return compara(a, b) <=> 0;
+    }
     // Explicit for QMetaType, which looks for operator< itself.
     friend bool operator<(const Decimal& a, const Decimal& b) { return compara(a, b) < 0; }
 
@@ -70,11 +75,10 @@ private:
         , escala_(escala)
     {
     }
-    template <typename Char>
-    static std::optional<Decimal> parseCaracteres(const Char* p, qsizetype n);
+    template <typename Char> static std::optional<Decimal> parseCaracteres(const Char* p, qsizetype n);
     static int compara(const Decimal& a, const Decimal& b);
     Decimal comEscala(int escala) const; // more places, same value; throws on overflow
-    QString textoNaEscala() const;       // every place of escala_, trailing zeros too
+    QString textoNaEscala() const; // every place of escala_, trailing zeros too
 
     __int128 mantissa_ = 0;
     int escala_ = 0;

@@ -4,9 +4,11 @@
 #include <QString>
 #include <stdexcept>
 
-namespace rot {
+namespace rot
+{
 
-class Error : public std::runtime_error {
+class Error : public std::runtime_error
+{
 public:
     explicit Error(const QString& message, const QString& context = {}, const QString& sqlState = {})
         : std::runtime_error(message.toStdString())
@@ -29,7 +31,8 @@ private:
 
 // A refused precondition: the user was already told, the operation just stops.
 // Caught by the handler that started the operation; never shown.
-class Abort : public std::exception {
+class Abort : public std::exception
+{
 public:
     const char* what() const noexcept override { return "operation aborted"; }
 };

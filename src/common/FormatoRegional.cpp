@@ -3,9 +3,11 @@
 #include "common/Configuracao.h"
 #include "common/TextoValor.h"
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 Decimal numeroDoValor(const QVariant& valor)
 {

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace rot {
+namespace rot
+{
 
 // The installation's regional settings: setting "locale", else pt_BR.
 QLocale LocaleRegional();

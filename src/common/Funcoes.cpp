@@ -3,7 +3,8 @@
 #include "common/Error.h"
 #include "common/TextoValor.h"
 
-namespace rot {
+namespace rot
+{
 
 QDateTime DataHoraServidor(Database& db)
 {
@@ -24,8 +25,9 @@ QString NomeEmpresa(Database& db, qlonglong empresa)
 {
     if (empresa <= 0)
         return QStringLiteral("<Todas>");
-    const Result r = db.exec(QStringLiteral("SELECT RAZAO_SOCIAL NOME FROM NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
-                             { { "empresa", empresa } });
+    const Result r = db.exec(
+        QStringLiteral("SELECT RAZAO_SOCIAL NOME FROM NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
+        { { "empresa", empresa } });
     return r.empty() ? QString() : r.value(0, "NOME").toString().toUpper();
 }
 
@@ -35,7 +37,8 @@ QVariant LeConfiguracaoGlobal(Database& db, const QString& coluna)
     return r.empty() ? QVariant() : r.value(0, 0);
 }
 
-QString BuscaValorSql(const QString& tabela, const QString& coluna, const QString& chave, const QString& condicao)
+QString BuscaValorSql(
+    const QString& tabela, const QString& coluna, const QString& chave, const QString& condicao)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :1").arg(coluna, tabela, chave);
     if (!condicao.isEmpty())
@@ -44,7 +47,7 @@ QString BuscaValorSql(const QString& tabela, const QString& coluna, const QStrin
 }
 
 QVariant BuscaValor(Database& db, const QString& tabela, const QString& coluna, const QString& chave,
-                    const QVariant& valor, const QString& condicao, const Params& parametros)
+    const QVariant& valor, const QString& condicao, const Params& parametros)
 {
     Params p = parametros;
     // The key travels as text; the server reads it as the key column's type.
@@ -95,8 +98,9 @@ void InsereClausulaIn(Database& db, int chave, const QVariant& valor)
             throw Error(QStringLiteral("Tipo de dado inválido!"));
         }
     }
-    db.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , ") + coluna + QStringLiteral("VALUES ( :CHAVE , :DADOS )"),
-            { { "CHAVE", chave }, { "DADOS", dados } });
+    db.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , ") + coluna
+            + QStringLiteral("VALUES ( :CHAVE , :DADOS )"),
+        { { "CHAVE", chave }, { "DADOS", dados } });
 }
 
 } // namespace rot

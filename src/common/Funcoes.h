@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace rot {
+namespace rot
+{
 
 QDateTime DataHoraServidor(Database& db);
 QString UsuarioBanco(Database& db);
@@ -22,7 +23,7 @@ QVariant LeConfiguracaoGlobal(Database& db, const QString& coluna);
 // text), with an optional extra condition written from fixed column names; outside
 // values in that condition are named parameters bound through `parametros`.
 QVariant BuscaValor(Database& db, const QString& tabela, const QString& coluna, const QString& chave,
-                    const QVariant& valor, const QString& condicao = {}, const Params& parametros = {});
+    const QVariant& valor, const QString& condicao = {}, const Params& parametros = {});
 // The next value of a sequence; "Sequence <name> não existe!" when it cannot be drawn.
 qlonglong ProximoSequencial(Database& db, const QString& sequencia);
 
@@ -33,6 +34,7 @@ void LimpaClausulaIn(Database& db, int chave);
 void InsereClausulaIn(Database& db, int chave, const QVariant& valor);
 
 // The statement BuscaValor sends (exposed for the line-count rule).
-QString BuscaValorSql(const QString& tabela, const QString& coluna, const QString& chave, const QString& condicao);
+QString BuscaValorSql(
+    const QString& tabela, const QString& coluna, const QString& chave, const QString& condicao);
 
 } // namespace rot

@@ -2,7 +2,8 @@
 
 #include "common/Error.h"
 
-namespace rot {
+namespace rot
+{
 
 bool Interacao::confirma(const QString& pergunta)
 {

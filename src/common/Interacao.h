@@ -5,22 +5,26 @@
 // answers and recorded messages.
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 enum class TipoMensagem { Informacao, Aviso, Erro, Confirmacao };
 enum class Botoes { Ok, SimNao, OkCancelar };
 enum class Resposta { Ok, Sim, Nao, Cancelar };
 
-class Interacao {
+class Interacao
+{
 public:
     virtual ~Interacao() = default;
 
     virtual Resposta mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes = Botoes::Ok) = 0;
     // Empty text when the user cancels.
-    virtual QString arquivoParaSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
-                                      const QString& inicial = {})
+    virtual QString arquivoParaSalvar(const QString& titulo, const QString& filtro,
+        const QString& extensaoPadrao, const QString& inicial = {})
         = 0;
-    virtual QString arquivoParaAbrir(const QString& titulo, const QString& filtro, const QString& inicial = {}) = 0;
+    virtual QString arquivoParaAbrir(
+        const QString& titulo, const QString& filtro, const QString& inicial = {})
+        = 0;
 
     // The progress panel: shown with a maximum, moved, hidden.
     virtual void progressoInicia(int maximo, const QString& texto) = 0;

@@ -1,6 +1,7 @@
 #include "common/InteracaoRoteirizada.h"
 
-namespace rot {
+namespace rot
+{
 
 QStringList InteracaoRoteirizada::textos() const
 {
@@ -24,10 +25,13 @@ Resposta InteracaoRoteirizada::mensagem(const QString& texto, TipoMensagem tipo,
     return r;
 }
 
-QString InteracaoRoteirizada::proximoArquivo() { return arquivos_.isEmpty() ? QString() : arquivos_.takeFirst(); }
+QString InteracaoRoteirizada::proximoArquivo()
+{
+    return arquivos_.isEmpty() ? QString() : arquivos_.takeFirst();
+}
 
-QString InteracaoRoteirizada::arquivoParaSalvar(const QString& titulo, const QString& filtro,
-                                                const QString& extensaoPadrao, const QString&)
+QString InteracaoRoteirizada::arquivoParaSalvar(
+    const QString& titulo, const QString& filtro, const QString& extensaoPadrao, const QString&)
 {
     ultimoSeletor_ = { titulo, filtro, extensaoPadrao };
     return proximoArquivo();

@@ -3,13 +3,15 @@
 // Used by the batch tool (answers from its options) and by the tests.
 #include "common/Interacao.h"
 
+#include <functional>
 #include <QList>
 #include <QStringList>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 
-class InteracaoRoteirizada : public Interacao {
+class InteracaoRoteirizada : public Interacao
+{
 public:
     struct Mensagem {
         TipoMensagem tipo;
@@ -31,8 +33,9 @@ public:
 
     Resposta mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes = Botoes::Ok) override;
     QString arquivoParaSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
-                              const QString& inicial = {}) override;
-    QString arquivoParaAbrir(const QString& titulo, const QString& filtro, const QString& inicial = {}) override;
+        const QString& inicial = {}) override;
+    QString arquivoParaAbrir(
+        const QString& titulo, const QString& filtro, const QString& inicial = {}) override;
     void progressoInicia(int maximo, const QString& texto) override;
     void progressoAvanca(int posicao, const QString& texto = {}) override;
     void progressoTermina() override;

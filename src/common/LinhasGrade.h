@@ -4,12 +4,13 @@
 // any field is readable by name (null when the source has no such field).
 #include "common/db/Result.h"
 
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 
 struct LinhasGrade {
     using Leitor = std::function<QVariant(int linha, const QString& campo)>;

@@ -5,7 +5,8 @@
 
 #include <QColor>
 
-namespace rot {
+namespace rot
+{
 
 ModeloGrade::ModeloGrade(QList<ColunaLista> colunas, const QLocale& locale, QObject* parent)
     : QAbstractTableModel(parent)
@@ -95,7 +96,8 @@ QVariant ModeloGrade::valorCampo(int linha, int campo) const
 
 QVariant ModeloGrade::valorColuna(int linha, int coluna) const
 {
-    return coluna == colunaMarcacao_ ? QVariant(marcado(linha) ? 1 : 0) : valorCampo(linha, camposColuna_[coluna]);
+    return coluna == colunaMarcacao_ ? QVariant(marcado(linha) ? 1 : 0)
+                                     : valorCampo(linha, camposColuna_[coluna]);
 }
 
 QVariant ModeloGrade::valorOrdenacao(int linha, int coluna) const
@@ -161,7 +163,7 @@ void ModeloGrade::defineMarcas(const QList<int>& linhas, const QList<bool>& valo
     }
     if (primeira >= 0 && colunaMarcacao_ >= 0)
         emit dataChanged(index(primeira, colunaMarcacao_), index(ultima, colunaMarcacao_),
-                         { Qt::CheckStateRole, Qt::EditRole });
+            { Qt::CheckStateRole, Qt::EditRole });
 }
 
 QList<int> ModeloGrade::linhasMarcadas() const
@@ -207,9 +209,15 @@ QString ModeloGrade::texto(int linha, int coluna) const
     return campo < 0 ? QString() : textoValor(valorCampo(linha, campo), colunas_[coluna].formato, locale_);
 }
 
-int ModeloGrade::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : totalLinhas(); }
+int ModeloGrade::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : totalLinhas();
+}
 
-int ModeloGrade::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(colunas_.size()); }
+int ModeloGrade::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(colunas_.size());
+}
 
 QVariant ModeloGrade::data(const QModelIndex& index, int role) const
 {
@@ -229,7 +237,8 @@ QVariant ModeloGrade::data(const QModelIndex& index, int role) const
         return QColor(destacada(linha) ? Qt::red : Qt::black);
     case Qt::ToolTipRole:
         // A red row says why it is red.
-        return destacada(linha) ? QVariant(motivoDestaque(valorCampo(linha, campoSituacao_).toString())) : QVariant();
+        return destacada(linha) ? QVariant(motivoDestaque(valorCampo(linha, campoSituacao_).toString()))
+                                : QVariant();
     case Qt::TextAlignmentRole:
         switch (colunas_[coluna].formato) {
         case FormatoColuna::Numero:

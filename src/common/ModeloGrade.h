@@ -8,31 +8,33 @@
 // fifty thousand orders is not copied into millions of QVariants to show the thirty on
 // screen. Sorting reads a column many times, so it reads it through a copy of that
 // column made once (valorOrdenacao).
-#include "common/TextoValor.h"
 #include "common/db/Result.h"
+#include "common/TextoValor.h"
 
+#include <optional>
 #include <QAbstractTableModel>
 #include <QList>
 #include <QLocale>
 #include <QStringList>
 #include <QVector>
-#include <optional>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
 struct ColunaLista {
     QString campo;
     QString titulo;
     FormatoColuna formato = FormatoColuna::Texto;
-    int largura = 100;        // initial width in pixels
-    bool marcacao = false;    // the tick column (a grid without one has no ticks to show)
+    int largura = 100; // initial width in pixels
+    bool marcacao = false; // the tick column (a grid without one has no ticks to show)
     bool filtravel = true;
-    bool visivel = true;      // present in the grid, shown or hidden
-    bool estica = false;      // takes the grid's spare width (else the last column does)
+    bool visivel = true; // present in the grid, shown or hidden
+    bool estica = false; // takes the grid's spare width (else the last column does)
 };
 
-class ModeloGrade : public QAbstractTableModel {
+class ModeloGrade : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     static constexpr const char* campoMarcacao = "SELECIONADO";
@@ -64,7 +66,7 @@ public:
 
     // Rows whose SITUACAO is one of these are drawn in red.
     void setSituacoesDestacadas(const QStringList& situacoes) { destacadas_ = situacoes; }
-    bool destacada(int linha) const;  // its tooltip says why (motivoDestaque)
+    bool destacada(int linha) const; // its tooltip says why (motivoDestaque)
 
     // The text a cell shows, as the grid and its filter read it.
     QString texto(int linha, int coluna) const;
@@ -89,10 +91,10 @@ private:
     QList<ColunaLista> colunas_;
     QVector<int> camposColuna_; // field index of each grid column (-1 when absent)
     QStringList campos_;
-    Result resultado_;                // the query's rows, when loaded from a query
+    Result resultado_; // the query's rows, when loaded from a query
     bool deResultado_ = false;
     QList<QVector<QVariant>> linhas_; // else the rows given
-    std::vector<char> marcas_;        // one tick per row
+    std::vector<char> marcas_; // one tick per row
     mutable std::vector<std::optional<QVector<QVariant>>> ordenacao_; // per grid column
     int campoMarca_ = -1;
     int campoSituacao_ = -1;

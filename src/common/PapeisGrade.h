@@ -2,7 +2,8 @@
 // Data roles a grid model may answer beyond Qt's own, read by the grid export.
 #include <QtCore/qnamespace.h>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 // The display format of a numeric column in the grids' notation ("##,##0.00", "##,##0"),
 // answered by headerData(section, Qt::Horizontal, role) for the whole column or by

@@ -14,13 +14,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 const QString contexto = QStringLiteral("gravação de arquivo");
 
-QString erroDoSistema(int codigo) { return QString::fromLocal8Bit(std::strerror(codigo)); }
+QString erroDoSistema(int codigo)
+{
+    return QString::fromLocal8Bit(std::strerror(codigo));
+}
 
 Error falhaGravacao(const QString& caminho, const QString& motivo)
 {
@@ -52,17 +57,18 @@ ArquivoTemporario::ArquivoTemporario(const QString& destino, bool privado)
                                  .arg(info.fileName())
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         QFile arquivo(info.dir().filePath(nome));
-        const bool aberto = privado
-            ? arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            : arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        const bool aberto = privado ? arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                    : arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         if (aberto) {
             temporario_ = arquivo.fileName();
             return;
         }
         if (arquivo.exists())
             continue;
-        throw Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(destino, arquivo.errorString()),
-                    contexto);
+        throw Error(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(destino, arquivo.errorString()),
+            contexto);
     }
     throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(destino), contexto);
 }
@@ -137,15 +143,21 @@ QString pastaTemporariaPrivada()
     const QString pasta = QDir(QDir::tempPath()).filePath(QStringLiteral("roteirizacao-%1").arg(::getuid()));
     const QByteArray nome = QFile::encodeName(pasta);
     if (::mkdir(nome.constData(), 0700) != 0 && errno != EEXIST)
-        throw Error(QStringLiteral("Não foi possível criar a pasta %1: %2").arg(pasta, erroDoSistema(errno)), contexto);
+        throw Error(QStringLiteral("Não foi possível criar a pasta %1: %2").arg(pasta, erroDoSistema(errno)),
+            contexto);
     // lstat: a link planted under this name is refused, never followed.
-    struct stat info {};
+    struct stat info {
+    };
     if (::lstat(nome.constData(), &info) != 0)
-        throw Error(QStringLiteral("Não foi possível ler a pasta %1: %2").arg(pasta, erroDoSistema(errno)), contexto);
+        throw Error(
+            QStringLiteral("Não foi possível ler a pasta %1: %2").arg(pasta, erroDoSistema(errno)), contexto);
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        throw Error(QStringLiteral("A pasta temporária %1 não pertence a este usuário.").arg(pasta), contexto);
+        throw Error(
+            QStringLiteral("A pasta temporária %1 não pertence a este usuário.").arg(pasta), contexto);
     if ((info.st_mode & 077) != 0 && ::chmod(nome.constData(), 0700) != 0)
-        throw Error(QStringLiteral("Não foi possível proteger a pasta %1: %2").arg(pasta, erroDoSistema(errno)), contexto);
+        throw Error(
+            QStringLiteral("Não foi possível proteger a pasta %1: %2").arg(pasta, erroDoSistema(errno)),
+            contexto);
     return pasta;
 }
 

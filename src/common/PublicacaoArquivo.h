@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
-class ArquivoTemporario {
+class ArquivoTemporario
+{
 public:
     // Reserves the temporary name next to `destino` (created empty, mode 0666 less the
     // umask, as any new file; 0600 when `privado`: only its owner reads it). Throws

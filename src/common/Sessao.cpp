@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-namespace rot {
+namespace rot
+{
 
 QString CarregaParametrosConexao(Database& db)
 {
@@ -12,7 +13,8 @@ QString CarregaParametrosConexao(Database& db)
                                             " WHERE name LIKE '*BDE*%' ORDER BY n_value"));
     QStringList linhas;
     for (int i = 0; i < r.rowCount(); ++i)
-        linhas << r.value(i, "name").toString().remove(QStringLiteral("*BDE*")) + u'=' + r.value(i, "c_value").toString();
+        linhas << r.value(i, "name").toString().remove(QStringLiteral("*BDE*")) + u'='
+                + r.value(i, "c_value").toString();
     db.exec(QStringLiteral("DELETE FROM NORAX.NORAX_SESSION WHERE name LIKE '*BDE*%'"));
     return linhas.join(u'\n');
 }
@@ -42,23 +44,29 @@ bool relogiosCompativeis(const QDateTime& servidor, const QDateTime& local)
 
 QString textoSemAcessoEmpresa(qlonglong empresa)
 {
-    return QStringLiteral("O usuário não tem acesso à empresa %1. Escolha outra empresa ou peça acesso ao administrador.")
+    return QStringLiteral(
+        "O usuário não tem acesso à empresa %1. Escolha outra empresa ou peça acesso ao administrador.")
         .arg(empresa);
 }
 
-QString papelAplicacao() { return configuracao(QStringLiteral("papel"), QStringLiteral("NORAX_USER")); }
+QString papelAplicacao()
+{
+    return configuracao(QStringLiteral("papel"), QStringLiteral("NORAX_USER"));
+}
 
 void Database1AfterConnect(Database& db, const QString& parametros, const QString& papel)
 {
     // The role name is a fixed setting of the installation, never user input; quote it
     // as an identifier all the same.
     if (!papel.isEmpty()) {
-        const QString ident = db.scalar(QStringLiteral("SELECT quote_ident(lower(:papel))"), { { "papel", papel } }).toString();
+        const QString ident
+            = db.scalar(QStringLiteral("SELECT quote_ident(lower(:papel))"), { { "papel", papel } })
+                  .toString();
         db.exec(QStringLiteral("SET ROLE %1").arg(ident));
     }
     db.exec(QStringLiteral("SELECT NORAX.SET_NLS_PARAMETERS()"));
     db.exec(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"),
-            { { "empresa", parametroInteiro(parametros, QStringLiteral("DEFAULT COMPANY"), 1) } });
+        { { "empresa", parametroInteiro(parametros, QStringLiteral("DEFAULT COMPANY"), 1) } });
 }
 
 } // namespace rot

@@ -6,7 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 // Reads (and deletes) the host's "*BDE*" rows of NORAX.NORAX_SESSION, in `n_value`
 // order, as lines "NAME=value" with every "*BDE*" removed from the name.

@@ -1,6 +1,7 @@
 #include "common/Texto.h"
 
-namespace rot {
+namespace rot
+{
 
 QString SoNumeros(const QString& texto)
 {
@@ -19,9 +20,20 @@ QString RemoveAcentos(const QString& texto, bool removeEspeciais)
         const char16_t* de;
         char16_t para;
     } trocas[] = {
-        { u"áàãâä", u'a' }, { u"ÁÀÃÂÄ", u'A' }, { u"éè", u'e' },    { u"ÉÈ", u'E' }, { u"íì", u'i' },
-        { u"ÍÌ", u'I' },    { u"óòöõô", u'o' }, { u"ÓÒÖÕÔ", u'O' }, { u"úùü", u'u' }, { u"ÚÙÜ", u'U' },
-        { u"ç", u'c' },     { u"Ç", u'C' },     { u"ñ", u'n' },     { u"Ñ", u'N' },
+        { u"áàãâä", u'a' },
+        { u"ÁÀÃÂÄ", u'A' },
+        { u"éè", u'e' },
+        { u"ÉÈ", u'E' },
+        { u"íì", u'i' },
+        { u"ÍÌ", u'I' },
+        { u"óòöõô", u'o' },
+        { u"ÓÒÖÕÔ", u'O' },
+        { u"úùü", u'u' },
+        { u"ÚÙÜ", u'U' },
+        { u"ç", u'c' },
+        { u"Ç", u'C' },
+        { u"ñ", u'n' },
+        { u"Ñ", u'N' },
     };
     static const QString especiais = QStringLiteral("<>!@#$%¨&*()_+={}[]?;:,|\"~^´`æÆø£Øƒªº¿®½¼ßµþýÝ");
 
@@ -35,7 +47,10 @@ QString RemoveAcentos(const QString& texto, bool removeEspeciais)
     return out;
 }
 
-QString Espacos(int quantidade) { return quantidade > 0 ? QString(quantidade, u' ') : QString(); }
+QString Espacos(int quantidade)
+{
+    return quantidade > 0 ? QString(quantidade, u' ') : QString();
+}
 
 QString TrocaCaractere(const QString& texto, QChar de, QChar para)
 {
@@ -71,6 +86,9 @@ QString PreencheDireita(const QString& texto, int largura, QChar preenchimento)
     return out.left(largura);
 }
 
-QVariant Nvl(const QVariant& a, const QVariant& b) { return a.isNull() ? b : a; }
+QVariant Nvl(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() ? b : a;
+}
 
 } // namespace rot

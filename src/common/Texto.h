@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace rot {
+namespace rot
+{
 
 // The digits "0" to "9" of the text, in order.
 QString SoNumeros(const QString& texto);

@@ -3,11 +3,16 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
-bool flutuante(const QVariant& v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
+bool flutuante(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
 
 // Exact digits with the locale's decimal separator, no grouping.
 QString comSeparadorDecimal(const QString& texto, const QLocale& locale)

@@ -9,14 +9,15 @@
 #include <QString>
 #include <QVariant>
 
-namespace rot {
+namespace rot
+{
 
 enum class FormatoColuna {
     Texto,
-    Numero,   // a code or key, right-aligned, no grouping
-    Inteiro,  // "##,##0" in the locale's separators
+    Numero, // a code or key, right-aligned, no grouping
+    Inteiro, // "##,##0" in the locale's separators
     Decimal2, // "##,##0.00" in the locale's separators
-    Data,     // dd/MM/yyyy
+    Data, // dd/MM/yyyy
 };
 
 // The display format of a numeric column in the grids' notation ("##,##0.00", "##,##0"),

@@ -6,13 +6,17 @@
 #include <QString>
 #include <QStringView>
 
-namespace rot {
+namespace rot
+{
 
 // One byte per UTF-16 unit, so a line keeps the width it was built with; a unit the
 // code page has no byte for (including each half of a surrogate pair) becomes "?".
 QByteArray ParaWindows1252(QStringView texto);
 // The text of such bytes, one character per byte.
 QString DeWindows1252(const char* bytes, qsizetype tamanho);
-inline QString DeWindows1252(const QByteArray& bytes) { return DeWindows1252(bytes.constData(), bytes.size()); }
+inline QString DeWindows1252(const QByteArray& bytes)
+{
+    return DeWindows1252(bytes.constData(), bytes.size());
+}
 
 } // namespace rot

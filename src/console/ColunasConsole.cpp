@@ -1,18 +1,20 @@
 #include "console/ColunasConsole.h"
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 using F = FormatoColuna;
 
 ColunaLista marcacao()
 {
     return { .campo = QString::fromLatin1(ModeloGrade::campoMarcacao),
-             .titulo = QString(),
-             .formato = F::Texto,
-             .largura = 30,
-             .marcacao = true,
-             .filtravel = false };
+        .titulo = QString(),
+        .formato = F::Texto,
+        .largura = 30,
+        .marcacao = true,
+        .filtravel = false };
 }
 
 ColunaLista coluna(const char* campo, const QString& titulo, int largura, F formato = F::Texto)

@@ -3,7 +3,8 @@
 // other fields of a list stay in its rows, for the export routines.
 #include "common/ModeloGrade.h"
 
-namespace rot {
+namespace rot
+{
 
 QList<ColunaLista> colunasPendentes();
 QList<ColunaLista> colunasInconsistentes();

@@ -6,7 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace rot {
+namespace rot
+{
 
 QString dobraTexto(const QString& texto)
 {
@@ -67,7 +68,10 @@ QList<int> FiltroGrade::linhasExibidas() const
     return out;
 }
 
-int FiltroGrade::linhaFonte(int linhaExibida) const { return mapToSource(index(linhaExibida, 0)).row(); }
+int FiltroGrade::linhaFonte(int linhaExibida) const
+{
+    return mapToSource(index(linhaExibida, 0)).row();
+}
 
 QVariant FiltroGrade::data(const QModelIndex& index, int role) const
 {
@@ -84,7 +88,8 @@ bool FiltroGrade::filterAcceptsRow(int sourceRow, const QModelIndex&) const
     return true;
 }
 
-namespace {
+namespace
+{
 // Numbers compare by value whatever their type: integers and Decimals exactly, a
 // double with either through the decimal it reads as.
 std::optional<int> comparaNumeros(const QVariant& a, const QVariant& b)

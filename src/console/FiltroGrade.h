@@ -6,11 +6,13 @@
 #include <QHash>
 #include <QSortFilterProxyModel>
 
-namespace rot {
+namespace rot
+{
 
 class ModeloGrade;
 
-class FiltroGrade : public QSortFilterProxyModel {
+class FiltroGrade : public QSortFilterProxyModel
+{
     Q_OBJECT
 public:
     explicit FiltroGrade(ModeloGrade* modelo, QObject* parent = nullptr);

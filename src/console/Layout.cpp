@@ -1,11 +1,24 @@
 #include "console/Layout.h"
 
-namespace rot {
+namespace rot
+{
 
-QString tituloPadraoConsole() { return QStringLiteral("Integração Roteirização"); }
-QString legendaGerar() { return QStringLiteral("&Gerar"); }
-QString legendaEnviar() { return QStringLiteral("Enviar"); }
-QString legendaGerarCarga() { return QStringLiteral("Gerar Carga"); }
+QString tituloPadraoConsole()
+{
+    return QStringLiteral("Integração Roteirização");
+}
+QString legendaGerar()
+{
+    return QStringLiteral("&Gerar");
+}
+QString legendaEnviar()
+{
+    return QStringLiteral("Enviar");
+}
+QString legendaGerarCarga()
+{
+    return QStringLiteral("Gerar Carga");
+}
 
 Layout Layout::deValor(const QVariant& valor)
 {
@@ -16,7 +29,8 @@ Layout Layout::deValor(const QVariant& valor)
     return Layout(ok ? codigo : 0);
 }
 
-namespace {
+namespace
+{
 using EP = ExportacaoPedidos;
 using IR = ImportacaoRetorno;
 using CI = CargaInicial;
@@ -26,44 +40,45 @@ using CI = CargaInicial;
 const Roteirizador tabela[] = {
     { .codigo = 0 },
     { .codigo = Layout::Generico,
-      .titulo = "Integração Pedidos Roteirizador",
-      .exportacaoPendentes = EP::ArquivosRoteirizador,
-      .exportacaoEnviados = EP::ArquivosRoteirizador },
+        .titulo = "Integração Pedidos Roteirizador",
+        .exportacaoPendentes = EP::ArquivosRoteirizador,
+        .exportacaoEnviados = EP::ArquivosRoteirizador },
     { .codigo = Layout::Visilog,
-      .titulo = "Integração Pedidos - Visilog",
-      .exibeProcessarRetorno = true,
-      .exibeRoteirizados = true,
-      .exportacaoPendentes = EP::PlanilhasVisilog,
-      .exportacaoEnviados = EP::PlanilhasVisilog,
-      .importacaoRetorno = IR::ServicoVisilog },
+        .titulo = "Integração Pedidos - Visilog",
+        .exibeProcessarRetorno = true,
+        .exibeRoteirizados = true,
+        .exportacaoPendentes = EP::PlanilhasVisilog,
+        .exportacaoEnviados = EP::PlanilhasVisilog,
+        .importacaoRetorno = IR::ServicoVisilog },
     { .codigo = Layout::PathFind,
-      .titulo = "Integração Pedidos Pathfind",
-      .exibeProcessarRetorno = true,
-      .exibeRoteirizados = true,
-      .exibeCargaInicial = true,
-      .importacaoRetorno = IR::ArquivoPathFind },
+        .titulo = "Integração Pedidos Pathfind",
+        .exibeProcessarRetorno = true,
+        .exibeRoteirizados = true,
+        .exibeCargaInicial = true,
+        .importacaoRetorno = IR::ArquivoPathFind },
     { .codigo = Layout::Ravex,
-      .titulo = "Integração Pedidos Ravex 2.0",
-      .exibeProcessarRetorno = true,
-      .exibeRoteirizados = true,
-      .exibeCargaInicial = true,
-      .somenteVeiculos = true,
-      .exibeIdRavex = true,
-      .legendaEnviar = true,
-      .importacaoRetorno = IR::MonitoramentoRavex,
-      .cargaVeiculos = CI::EnvioMonitoramento,
-      .permiteDesfazerRota = false },
+        .titulo = "Integração Pedidos Ravex 2.0",
+        .exibeProcessarRetorno = true,
+        .exibeRoteirizados = true,
+        .exibeCargaInicial = true,
+        .somenteVeiculos = true,
+        .exibeIdRavex = true,
+        .legendaEnviar = true,
+        .importacaoRetorno = IR::MonitoramentoRavex,
+        .cargaVeiculos = CI::EnvioMonitoramento,
+        .permiteDesfazerRota = false },
     { .codigo = Layout::Roadnet,
-      .titulo = "Integração Pedidos Roadnet",
-      .exibeProcessarRetorno = true,
-      .exibeRoteirizados = true,
-      .exibeCargaInicial = true,
-      .abreCargaInicial = true,
-      .abasAoEntrarCargaInicial = AbasCargaInicial { .produtos = true, .veiculos = false, .clientes = true },
-      .exportacaoPendentes = EP::RemessaRoadnet,
-      .importacaoRetorno = IR::ArquivoRoadnet,
-      .cargaProdutos = CI::RemessaRoadnet,
-      .cargaClientes = CI::RemessaRoadnet },
+        .titulo = "Integração Pedidos Roadnet",
+        .exibeProcessarRetorno = true,
+        .exibeRoteirizados = true,
+        .exibeCargaInicial = true,
+        .abreCargaInicial = true,
+        .abasAoEntrarCargaInicial
+        = AbasCargaInicial { .produtos = true, .veiculos = false, .clientes = true },
+        .exportacaoPendentes = EP::RemessaRoadnet,
+        .importacaoRetorno = IR::ArquivoRoadnet,
+        .cargaProdutos = CI::RemessaRoadnet,
+        .cargaClientes = CI::RemessaRoadnet },
 };
 } // namespace
 
@@ -83,10 +98,10 @@ QString Layout::titulo() const
 AjustesExibicao Layout::ajustesExibicao() const
 {
     return { .titulo = titulo(),
-             .somenteVeiculos = linha_->somenteVeiculos,
-             .exibeIdRavex = linha_->exibeIdRavex,
-             .legendaEnviar = linha_->legendaEnviar,
-             .exibeCargaInicial = linha_->abreCargaInicial };
+        .somenteVeiculos = linha_->somenteVeiculos,
+        .exibeIdRavex = linha_->exibeIdRavex,
+        .legendaEnviar = linha_->legendaEnviar,
+        .exibeCargaInicial = linha_->abreCargaInicial };
 }
 
 AcaoGerar acaoGerar(const QString& legendaBotao, AbaPedidos aba)

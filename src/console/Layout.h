@@ -2,29 +2,30 @@
 // The company's route planner (LAYOUT_EXPORTACAO_DADOS of its sales parameters) and
 // every decision of the console that depends on it: the title, which tabs and buttons
 // exist, and which routine each button runs. One table, a row per planner.
+#include <optional>
 #include <QString>
 #include <QVariant>
-#include <optional>
 
-namespace rot {
+namespace rot
+{
 
 // The order tabs of the console, left to right.
 enum class AbaPedidos { Pendentes, Inconsistentes, Enviados, Roteirizados };
 
 // What "Gerar" starts.
 enum class AcaoGerar {
-    Nenhuma,                  // a tab without an export
+    Nenhuma, // a tab without an export
     EnviaPedidoMonitoramento, // the current pending order to the trip-monitoring engine
-    ExportaPendentes,         // SEFAZ check, then the export of the pending list
-    ExportaEnviados,          // the export of the sent list again
+    ExportaPendentes, // SEFAZ check, then the export of the pending list
+    ExportaEnviados, // the export of the sent list again
 };
 
 // The format an order export is written in.
 enum class ExportacaoPedidos {
     ArquivosRoteirizador, // per-run customer and order text files
-    PlanilhasVisilog,     // Visilog workbooks and the customer register
-    RemessaRoadnet,       // remessa text files, second family
-    RemessaPadrao,        // fixed-width remessa text files, first family
+    PlanilhasVisilog, // Visilog workbooks and the customer register
+    RemessaRoadnet, // remessa text files, second family
+    RemessaPadrao, // fixed-width remessa text files, first family
 };
 
 // Where "Processar Retorno" takes the planned routes from.
@@ -38,8 +39,8 @@ enum class ImportacaoRetorno {
 
 // What an initial-load button produces.
 enum class CargaInicial {
-    RemessaPadrao,      // first-family file
-    RemessaRoadnet,     // second-family file
+    RemessaPadrao, // first-family file
+    RemessaRoadnet, // second-family file
     EnvioMonitoramento, // each ticked vehicle through the trip-monitoring engine
 };
 
@@ -54,9 +55,9 @@ struct AbasCargaInicial {
 // What the window changes once, when it is shown, for the company selected then.
 struct AjustesExibicao {
     QString titulo;
-    bool somenteVeiculos = false;   // the product and customer initial-load tabs hidden
-    bool exibeIdRavex = false;      // the vehicle grid's "ID Ravex" column shown
-    bool legendaEnviar = false;     // B_Gerar and btnCargaVeiculos read "Enviar"
+    bool somenteVeiculos = false; // the product and customer initial-load tabs hidden
+    bool exibeIdRavex = false; // the vehicle grid's "ID Ravex" column shown
+    bool legendaEnviar = false; // B_Gerar and btnCargaVeiculos read "Enviar"
     bool exibeCargaInicial = false; // the "Carga Inicial" page made visible
 };
 
@@ -87,7 +88,8 @@ struct Roteirizador {
 // The row of a planner code; codes without a planner of their own share the row of 0.
 const Roteirizador& roteirizador(int codigo);
 
-class Layout {
+class Layout
+{
 public:
     static constexpr int Generico = 1;
     static constexpr int Visilog = 2;
@@ -118,7 +120,10 @@ public:
     // The initial-load tabs once the user enters the "Carga Inicial" page; false when
     // this planner leaves them as they are.
     bool ajustaAbasAoEntrarCargaInicial() const { return linha_->abasAoEntrarCargaInicial.has_value(); }
-    AbasCargaInicial abasAoEntrarCargaInicial() const { return linha_->abasAoEntrarCargaInicial.value_or(AbasCargaInicial {}); }
+    AbasCargaInicial abasAoEntrarCargaInicial() const
+    {
+        return linha_->abasAoEntrarCargaInicial.value_or(AbasCargaInicial {});
+    }
 
     ExportacaoPedidos exportacaoPendentes() const { return linha_->exportacaoPendentes; }
     ExportacaoPedidos exportacaoEnviados() const { return linha_->exportacaoEnviados; }

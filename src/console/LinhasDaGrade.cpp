@@ -1,11 +1,13 @@
 #include "console/LinhasDaGrade.h"
 
-#include "console/FiltroGrade.h"
 #include "common/ModeloGrade.h"
+#include "console/FiltroGrade.h"
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 LinhasGrade linhasDoModelo(const ModeloGrade* modelo, QList<int> linhas)
 {
     const int quantidade = int(linhas.size());

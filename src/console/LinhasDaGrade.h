@@ -7,7 +7,8 @@
 
 #include <QList>
 
-namespace rot {
+namespace rot
+{
 
 class FiltroGrade;
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-template <typename Registro>
-using ListaRegistros = std::vector<std::unique_ptr<Registro>>;
+template <typename Registro> using ListaRegistros = std::vector<std::unique_ptr<Registro>>;
 
 // Frees every record and the list itself; never throws.
 template <typename Registro>

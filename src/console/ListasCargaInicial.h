@@ -5,7 +5,8 @@
 
 #include <QDate>
 
-namespace rot {
+namespace rot
+{
 
 // qryProdutos: active product groups with their families (CODIGO_GRUPO, GRUPO,
 // CODIGO_FAMILIA, FAMILIA, SELECIONADO), by family code, then group code.

@@ -4,9 +4,11 @@
 
 #include <QStringList>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 void insereNumeros(Database& db, int chave, const QList<qlonglong>& valores)
 {
@@ -14,7 +16,7 @@ void insereNumeros(Database& db, int chave, const QList<qlonglong>& valores)
         return;
     db.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
                            "SELECT :chave, V.NUMERO FROM unnest(CAST(:valores AS numeric[])) AS V(NUMERO)"),
-            { { QStringLiteral("chave"), chave }, { QStringLiteral("valores"), arrayLiteral(valores) } });
+        { { QStringLiteral("chave"), chave }, { QStringLiteral("valores"), arrayLiteral(valores) } });
 }
 
 int gravaChave(Database& db, int chave, const QList<qlonglong>& valores)
@@ -51,7 +53,8 @@ int GravaProdutosSelecionados(Database& db, const QList<ProdutoSelecionado>& pro
 
 } // namespace rot
 
-namespace rot {
+namespace rot
+{
 
 int GravaPedidosSelecionados(Database& db, const LinhasGrade& pedidos)
 {
@@ -74,7 +77,7 @@ int GravaProdutosSelecionados(Database& db, const LinhasGrade& produtos)
     QList<ProdutoSelecionado> lista;
     for (int i = 0; i < produtos.quantidade; ++i)
         lista.append({ .codigoFamilia = produtos.valor(i, QStringLiteral("CODIGO_FAMILIA")).toLongLong(),
-                       .codigoGrupo = produtos.valor(i, QStringLiteral("CODIGO_GRUPO")).toLongLong() });
+            .codigoGrupo = produtos.valor(i, QStringLiteral("CODIGO_GRUPO")).toLongLong() });
     return GravaProdutosSelecionados(db, lista);
 }
 

@@ -2,18 +2,19 @@
 // The ticked keys of the console's lists, handed to the export and load queries through
 // the connection's own NORAX.CLAUSULA_IN. Each writer empties its keys first, so a key
 // holds exactly the last selection.
-#include "common/LinhasGrade.h"
 #include "common/db/Database.h"
+#include "common/LinhasGrade.h"
 
 #include <QList>
 
-namespace rot {
+namespace rot
+{
 
 enum ChaveClausulaIn {
-    ChavePedidos = 1,  // orders to export
+    ChavePedidos = 1, // orders to export
     ChaveVeiculos = 2, // vehicles of the initial load
     ChaveFamilias = 3, // product families of the initial load
-    ChaveGrupos = 4,   // product groups of the initial load
+    ChaveGrupos = 4, // product groups of the initial load
 };
 
 // A ticked row of the product list: a group with its family.

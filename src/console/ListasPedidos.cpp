@@ -4,9 +4,11 @@
 
 #include <QStringList>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 // Where a column of a list comes from: the orders' statement, or one of the statements
 // that complete it (complementos(), which lists them in this order: a source is the
@@ -28,19 +30,19 @@ struct ColunaPedido {
 // What sets one list apart from the others; the rest is shared.
 struct Variante {
     QList<ColunaPedido> colunasPedido; // computed by the orders' statement
-    QList<Coluna> colunas;             // after the shared columns
-    QStringList condicoes;             // the list's selection, on the order (and juncaoPedido)
+    QList<Coluna> colunas; // after the shared columns
+    QStringList condicoes; // the list's selection, on the order (and juncaoPedido)
     // A join inside the orders' selection, for a list that selects by a table it also shows.
     QString juncaoPedido;
     bool categoria = false; // the order's category is required (and read)
 };
 
-const QString kPendenteOuBloqueado = QStringLiteral(
-    "P.FECHADO = 1\n"
-    "   AND P.SITUACAO = :situacao\n"
-    "   AND P.SITUACAO NOT IN ('C', 'R')\n"
-    "   AND NOT EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
-    "                    WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)");
+const QString kPendenteOuBloqueado
+    = QStringLiteral("P.FECHADO = 1\n"
+                     "   AND P.SITUACAO = :situacao\n"
+                     "   AND P.SITUACAO NOT IN ('C', 'R')\n"
+                     "   AND NOT EXISTS (SELECT 1 FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
+                     "                    WHERE PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)");
 
 Variante variante(ListaPedidos lista)
 {
@@ -48,20 +50,16 @@ Variante variante(ListaPedidos lista)
     case ListaPedidos::Pendentes:
         return {
             { { "SEQUENCIAL_ROMANEIO", QStringLiteral("P.SEQUENCIAL_ROMANEIO") },
-              { "SITUACAO_SINTEGRA", QStringLiteral("P.SITUACAO_SINTEGRA") },
-              { "CODIGO_EMPRESA", QStringLiteral("P.CODIGO_EMPRESA") } },
-            { { "SEQUENCIAL_ROMANEIO", { { Pedidos, "" } } },
-              { "SITUACAO_SINTEGRA", { { Pedidos, "" } } },
-              { "CODIGO_EMPRESA", { { Pedidos, "" } } },
-              { "CGC", { { Clientes, "" } } },
-              { "TIPO_PESSOA", { { Clientes, "" } } },
-              { "INSCRICAO_ESTADUAL", { { Clientes, "" } } },
-              { "E_MAIL", { { Clientes, "" } } },
-              { "CONTATO", { { Clientes, "" } } },
-              { "ID_INTEGRACAO_RAVEX", { { Clientes, "" } } },
-              { "CODIGO_REPRESENTANTE", { { Representantes, "" } } },
-              { "CONSULTA_SEFAZ", { { Categorias, "" } } },
-              { "DESCRICAO_TIPO_CLIENTE", { { Clientes, "" } } } },
+                { "SITUACAO_SINTEGRA", QStringLiteral("P.SITUACAO_SINTEGRA") },
+                { "CODIGO_EMPRESA", QStringLiteral("P.CODIGO_EMPRESA") } },
+            { { "SEQUENCIAL_ROMANEIO", { { Pedidos, "" } } }, { "SITUACAO_SINTEGRA", { { Pedidos, "" } } },
+                { "CODIGO_EMPRESA", { { Pedidos, "" } } }, { "CGC", { { Clientes, "" } } },
+                { "TIPO_PESSOA", { { Clientes, "" } } }, { "INSCRICAO_ESTADUAL", { { Clientes, "" } } },
+                { "E_MAIL", { { Clientes, "" } } }, { "CONTATO", { { Clientes, "" } } },
+                { "ID_INTEGRACAO_RAVEX", { { Clientes, "" } } },
+                { "CODIGO_REPRESENTANTE", { { Representantes, "" } } },
+                { "CONSULTA_SEFAZ", { { Categorias, "" } } },
+                { "DESCRICAO_TIPO_CLIENTE", { { Clientes, "" } } } },
             { kPendenteOuBloqueado, QStringLiteral("COALESCE(P.SITUACAO_SINTEGRA, 'N') <> 'B'") },
             {},
             true,
@@ -69,8 +67,9 @@ Variante variante(ListaPedidos lista)
     case ListaPedidos::Inconsistentes:
         return {
             { { "SEQUENCIAL_ROMANEIO", QStringLiteral("P.SEQUENCIAL_ROMANEIO") },
-              { "SITUACAO_SINTEGRA",
-                QStringLiteral("CASE WHEN P.SITUACAO_SINTEGRA = 'B' THEN 'Bloqueado na SEFAZ' ELSE P.SITUACAO_SINTEGRA END") } },
+                { "SITUACAO_SINTEGRA",
+                    QStringLiteral("CASE WHEN P.SITUACAO_SINTEGRA = 'B' THEN 'Bloqueado na SEFAZ' ELSE "
+                                   "P.SITUACAO_SINTEGRA END") } },
             { { "SEQUENCIAL_ROMANEIO", { { Pedidos, "" } } }, { "SITUACAO_SINTEGRA", { { Pedidos, "" } } } },
             { kPendenteOuBloqueado, QStringLiteral("P.SITUACAO_SINTEGRA = 'B'") },
             {},
@@ -83,7 +82,8 @@ Variante variante(ListaPedidos lista)
             { { "NOME_ARQUIVO", QStringLiteral("PI.NOME_ARQUIVO") } },
             { { "NOME_ARQUIVO", { { Pedidos, "" } } } },
             { QStringLiteral("PI.SITUACAO_INTEGRACAO = 'E'") },
-            QStringLiteral("\n  JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+            QStringLiteral(
+                "\n  JOIN NORAX_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
             false,
         };
     }
@@ -144,7 +144,8 @@ QString enderecoDeEntrega()
     QStringList campos;
     for (const char* campo : { "ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP" })
         campos << sqlCampoEntrega(QLatin1String(campo)) + QStringLiteral(" AS ") + QLatin1String(campo);
-    campos << QStringLiteral("CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN EC.NOME ELSE EL.NOME END AS ESTADO");
+    campos << QStringLiteral(
+        "CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN EC.NOME ELSE EL.NOME END AS ESTADO");
     return campos.join(QStringLiteral(",\n         "));
 }
 
@@ -155,39 +156,41 @@ QString enderecoDeEntrega()
 QString sqlClientesDaLista()
 {
     return QStringLiteral(
-               "SELECT K.CODIGO_CLIENTE, K.SEQUENCIAL_LOCAL_ENTREGA,\n"
-               "       C.RAZAO_SOCIAL, C.NOME_FANTAZIA, SUBSTR(C.NOME_FANTAZIA, 1, 20) AS OBSERVACAO_CLIENTE,\n"
-               "       CASE WHEN NULLIF(EN.NUMERO, '') IS NULL THEN EN.ENDERECO\n"
-               "            ELSE COALESCE(EN.ENDERECO, '') || ', ' || EN.NUMERO END AS ENDERECO,\n"
-               "       COALESCE(NULLIF(EN.NUMERO, ''), '0') AS NUMERO,\n"
-               "       COALESCE(NULLIF(EN.BAIRRO, ''), ' ') AS BAIRRO,\n"
-               "       COALESCE(NULLIF(EN.CIDADE, ''), ' ') AS CIDADE,\n"
-               "       COALESCE(NULLIF(EN.UF, ''), ' ') AS UF,\n"
-               "       COALESCE(EN.ESTADO, ' ') AS ESTADO,\n"
-               "       SUBSTR(NORAX.SO_NUMERO(EN.CEP), 1, 10) AS CEP,\n"
-               "       SUBSTR(NORAX.SO_NUMERO(NORAX_VEN.PKG_ENTIDADE_TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, 20)\n"
-               "         AS TELEFONE,\n"
-               "       RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME,\n"
-               "       C.CGC, C.TIPO_PESSOA, C.INSCRICAO_ESTADUAL, C.E_MAIL, C.CONTATO, C.ID_INTEGRACAO_RAVEX,\n"
-               "       TC.DESCRICAO AS DESCRICAO_TIPO_CLIENTE\n"
-               "  FROM UNNEST(CAST(:clientes AS bigint[]), CAST(:locais AS bigint[])) K(CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA)\n"
-               "  JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = K.CODIGO_CLIENTE\n"
-               "  JOIN NORAX_MAT.ESTADO EC ON EC.UF = C.UF\n"
-               "  LEFT JOIN NORAX_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE\n"
-               "  LEFT JOIN NORAX_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = K.SEQUENCIAL_LOCAL_ENTREGA\n"
-               "  LEFT JOIN NORAX_MAT.ESTADO EL ON EL.UF = LE.UF\n"
-               "  LEFT JOIN NORAX_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA\n"
-               "  CROSS JOIN LATERAL (\n"
-               "  SELECT %1\n"
-               ") EN")
+        "SELECT K.CODIGO_CLIENTE, K.SEQUENCIAL_LOCAL_ENTREGA,\n"
+        "       C.RAZAO_SOCIAL, C.NOME_FANTAZIA, SUBSTR(C.NOME_FANTAZIA, 1, 20) AS OBSERVACAO_CLIENTE,\n"
+        "       CASE WHEN NULLIF(EN.NUMERO, '') IS NULL THEN EN.ENDERECO\n"
+        "            ELSE COALESCE(EN.ENDERECO, '') || ', ' || EN.NUMERO END AS ENDERECO,\n"
+        "       COALESCE(NULLIF(EN.NUMERO, ''), '0') AS NUMERO,\n"
+        "       COALESCE(NULLIF(EN.BAIRRO, ''), ' ') AS BAIRRO,\n"
+        "       COALESCE(NULLIF(EN.CIDADE, ''), ' ') AS CIDADE,\n"
+        "       COALESCE(NULLIF(EN.UF, ''), ' ') AS UF,\n"
+        "       COALESCE(EN.ESTADO, ' ') AS ESTADO,\n"
+        "       SUBSTR(NORAX.SO_NUMERO(EN.CEP), 1, 10) AS CEP,\n"
+        "       SUBSTR(NORAX.SO_NUMERO(NORAX_VEN.PKG_ENTIDADE_TELEFONE_ENTIDADE(C.ID_ENTIDADE, NULL)), 1, "
+        "20)\n"
+        "         AS TELEFONE,\n"
+        "       RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME,\n"
+        "       C.CGC, C.TIPO_PESSOA, C.INSCRICAO_ESTADUAL, C.E_MAIL, C.CONTATO, C.ID_INTEGRACAO_RAVEX,\n"
+        "       TC.DESCRICAO AS DESCRICAO_TIPO_CLIENTE\n"
+        "  FROM UNNEST(CAST(:clientes AS bigint[]), CAST(:locais AS bigint[])) K(CODIGO_CLIENTE, "
+        "SEQUENCIAL_LOCAL_ENTREGA)\n"
+        "  JOIN NORAX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = K.CODIGO_CLIENTE\n"
+        "  JOIN NORAX_MAT.ESTADO EC ON EC.UF = C.UF\n"
+        "  LEFT JOIN NORAX_FIN.TIPO_CLIENTE TC ON TC.SEQUENCIAL_TIPO_CLIENTE = C.SEQUENCIAL_TIPO_CLIENTE\n"
+        "  LEFT JOIN NORAX_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = K.SEQUENCIAL_LOCAL_ENTREGA\n"
+        "  LEFT JOIN NORAX_MAT.ESTADO EL ON EL.UF = LE.UF\n"
+        "  LEFT JOIN NORAX_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA\n"
+        "  CROSS JOIN LATERAL (\n"
+        "  SELECT %1\n"
+        ") EN")
         .arg(enderecoDeEntrega());
 }
 
 struct Complemento {
     QString sql;
     QStringList chavesPedido; // the orders' columns that find the row
-    QStringList chaves;       // the same, in the complement
-    QStringList parametros;   // one array parameter per key
+    QStringList chaves; // the same, in the complement
+    QStringList parametros; // one array parameter per key
 };
 
 // The statements that complete the orders' rows: each reads, once, what many orders
@@ -197,22 +200,22 @@ QList<Complemento> complementos(ListaPedidos lista)
 {
     QList<Complemento> c {
         { sqlClientesDaLista(),
-          { QStringLiteral("CODIGO_CLIENTE_PEDIDO"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
-          { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
-          { QStringLiteral("clientes"), QStringLiteral("locais") } },
+            { QStringLiteral("CODIGO_CLIENTE_PEDIDO"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
+            { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA") },
+            { QStringLiteral("clientes"), QStringLiteral("locais") } },
         { QStringLiteral("SELECT CODIGO_REPRESENTANTE, NOME_FANTASIA FROM NORAX_FIN.REPRESENTANTE\n"
                          " WHERE CODIGO_REPRESENTANTE = ANY (CAST(:representantes AS bigint[]))"),
-          { QStringLiteral("CODIGO_REPRESENTANTE_PEDIDO") },
-          { QStringLiteral("CODIGO_REPRESENTANTE") },
-          { QStringLiteral("representantes") } },
+            { QStringLiteral("CODIGO_REPRESENTANTE_PEDIDO") }, { QStringLiteral("CODIGO_REPRESENTANTE") },
+            { QStringLiteral("representantes") } },
     };
     if (variante(lista).categoria)
-        c << Complemento { QStringLiteral("SELECT SEQUENCIAL_CATEGORIA_PEDIDO, COALESCE(CONSULTA_SIT_CLIENTE_SEFAZ, 0) AS CONSULTA_SEFAZ\n"
-                                          "  FROM NORAX_VEN.CATEGORIA_PEDIDO\n"
-                                          " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = ANY (CAST(:categorias AS bigint[]))"),
-                           { QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO") },
-                           { QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO") },
-                           { QStringLiteral("categorias") } };
+        c << Complemento { QStringLiteral(
+                               "SELECT SEQUENCIAL_CATEGORIA_PEDIDO, COALESCE(CONSULTA_SIT_CLIENTE_SEFAZ, 0) "
+                               "AS CONSULTA_SEFAZ\n"
+                               "  FROM NORAX_VEN.CATEGORIA_PEDIDO\n"
+                               " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = ANY (CAST(:categorias AS bigint[]))"),
+            { QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO") },
+            { QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO") }, { QStringLiteral("categorias") } };
     return c;
 }
 
@@ -239,8 +242,9 @@ QString descricaoDataDoFiltro(const QVariant& filtro)
         return QStringLiteral("O período filtra os pedidos pela data de emissão.");
     if (coluna == QLatin1String("DATA_ENTREGA"))
         return QStringLiteral("O período filtra os pedidos pela data de entrega.");
-    return QStringLiteral("A empresa não informa por qual data filtrar os pedidos (parâmetro de roteirização): "
-                          "nenhum pedido será listado.");
+    return QStringLiteral(
+        "A empresa não informa por qual data filtrar os pedidos (parâmetro de roteirização): "
+        "nenhum pedido será listado.");
 }
 
 QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
@@ -292,8 +296,9 @@ QString sqlListaPedidos(ListaPedidos lista, const QString& colunaData)
                           "  HAVING count(*) > 0) T\n"
                           " WHERE %6\n"
                           " ORDER BY P.SEQUENCIAL_PEDIDO")
-        .arg(expressoes.join(QStringLiteral(",\n       ")), v.juncaoPedido, sqlQuantidadeItem(), sqlPesoItem(), sqlValorItem(),
-             (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND ")));
+        .arg(expressoes.join(QStringLiteral(",\n       ")), v.juncaoPedido, sqlQuantidadeItem(),
+            sqlPesoItem(), sqlValorItem(),
+            (QStringList { pedidosDoPeriodo(colunaData) } + v.condicoes).join(QStringLiteral("\n   AND ")));
 }
 
 void planejaComoAsListas(Database& db)
@@ -338,15 +343,15 @@ Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& f
     // the statement (one of three fixed names) and the state is bound, so the server sees
     // a single indexed range and a known value and estimates the list's size well (a
     // condition on the parameter row inside the statement hid it).
-    const Result parametros = db.exec(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO, ROTEIRIZAR_PEDIDOS"
-                                                     " FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
-                                      { { QStringLiteral("empresa"), filtro.empresa } });
+    const Result parametros
+        = db.exec(QStringLiteral("SELECT ROTEIRIZAR_PEDIDOS_FILTRO, ROTEIRIZAR_PEDIDOS"
+                                 " FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
+            { { QStringLiteral("empresa"), filtro.empresa } });
     const QVariant filtroData = parametros.empty() ? QVariant() : parametros.value(0, 0);
     const QVariant situacao = parametros.empty() ? QVariant() : parametros.value(0, 1);
     const Params params { { QStringLiteral("empresa"), filtro.empresa },
-                          { QStringLiteral("data_inicial"), data(filtro.dataInicial) },
-                          { QStringLiteral("data_final"), data(filtro.dataFinal) },
-                          { QStringLiteral("situacao"), situacao } };
+        { QStringLiteral("data_inicial"), data(filtro.dataInicial) },
+        { QStringLiteral("data_final"), data(filtro.dataFinal) }, { QStringLiteral("situacao"), situacao } };
     planejaComoAsListas(db);
     const Result pedidos = db.exec(sqlListaPedidos(lista, colunaDataDoFiltro(filtroData)), params);
 
@@ -371,18 +376,20 @@ Result abreListaPedidos(Database& db, ListaPedidos lista, const FiltroPedidos& f
 
 Result abreParametros(Database& db, qlonglong empresa)
 {
-    return db.exec(QStringLiteral("SELECT * FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
-                   { { QStringLiteral("codigo_empresa"), empresa } });
+    return db.exec(
+        QStringLiteral("SELECT * FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
+        { { QStringLiteral("codigo_empresa"), empresa } });
 }
 
 Result abreEmpresas(Database& db)
 {
     // TO_CHAR with "09" keeps the sign position: company 1 reads " 01 - Name".
-    return db.exec(QStringLiteral("SELECT CODIGO_EMPRESA,\n"
-                                  "       TO_CHAR(CODIGO_EMPRESA, '09') || ' - ' || RAZAO_SOCIAL AS RAZAO_SOCIAL\n"
-                                  "  FROM NORAX_FIS.EMPRESA\n"
-                                  " WHERE NORAX.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
-                                  " ORDER BY 2"));
+    return db.exec(
+        QStringLiteral("SELECT CODIGO_EMPRESA,\n"
+                       "       TO_CHAR(CODIGO_EMPRESA, '09') || ' - ' || RAZAO_SOCIAL AS RAZAO_SOCIAL\n"
+                       "  FROM NORAX_FIS.EMPRESA\n"
+                       " WHERE NORAX.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
+                       " ORDER BY 2"));
 }
 
 int layoutExportacao(const Result& parametros)

@@ -8,7 +8,8 @@
 #include <QString>
 #include <utility>
 
-namespace rot {
+namespace rot
+{
 
 // Q_Pedidos, Q_PedidosInconsistente, Q_PedidosEnviados
 enum class ListaPedidos { Pendentes, Inconsistentes, Enviados };
@@ -40,7 +41,7 @@ struct ComplementoLista {
     QString sql;
     QList<std::pair<QString, QString>> parametros;
     QStringList chavesPedido; // in the orders' statement
-    QStringList chaves;       // the same, in this one
+    QStringList chaves; // the same, in this one
 };
 QList<ComplementoLista> complementosDaLista(ListaPedidos lista, const Result& pedidos);
 // How the lists are planned, for the rest of the open transaction (SET LOCAL).

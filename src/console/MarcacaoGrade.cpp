@@ -2,10 +2,11 @@
 
 #include "common/Error.h"
 #include "common/Interacao.h"
-#include "console/FiltroGrade.h"
 #include "common/ModeloGrade.h"
+#include "console/FiltroGrade.h"
 
-namespace rot {
+namespace rot
+{
 
 bool novaMarca(ModoMarcacao modo, bool atual)
 {
@@ -33,7 +34,8 @@ void marcaExibidas(const FiltroGrade& grade, ModoMarcacao modo)
     modelo.defineMarcas(linhas, valores);
 }
 
-namespace {
+namespace
+{
 QString textoProgresso(ModoMarcacao modo)
 {
     switch (modo) {
@@ -49,7 +51,8 @@ QString textoProgresso(ModoMarcacao modo)
 
 // The list's display is suspended during the walk: the ticks set so far are shown
 // and the panel is hidden when the walk ends, however it ends.
-class Caminhada {
+class Caminhada
+{
 public:
     Caminhada(ModeloGrade& modelo, Interacao& interacao)
         : modelo_(modelo)

@@ -5,7 +5,8 @@
 // acts on the whole grid: the walk changes ticks, not the user's place.
 #include <QList>
 
-namespace rot {
+namespace rot
+{
 
 class FiltroGrade;
 class Interacao;

@@ -1,6 +1,7 @@
 #include "console/PesquisaPedidos.h"
 
-namespace rot {
+namespace rot
+{
 
 std::optional<ListaPedidos> listaDaAba(AbaPedidos aba)
 {

@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace rot {
+namespace rot
+{
 
 // None for "Roteirizados": that tab shows the imported runs, not orders.
 std::optional<ListaPedidos> listaDaAba(AbaPedidos aba);

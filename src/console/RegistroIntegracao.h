@@ -10,6 +10,7 @@
 #include "common/db/Database.h"
 #include "common/Interacao.h"
 
+#include <functional>
 #include <QList>
 #include <QString>
 

@@ -13,11 +13,12 @@
 //     delivery place); the remessa takes them from the order's address source.
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 // Which shipped items count their shipped quantity as volumes.
 enum class ContagemExpedidos {
-    TodoExpedido,          // every shipped item (the order lists' volumes)
+    TodoExpedido, // every shipped item (the order lists' volumes)
     ExpedidoForaDaBalanca, // shipped items not weighed on the scale (the remessa boxes)
 };
 

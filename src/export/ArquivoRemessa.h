@@ -8,7 +8,8 @@
 #include <QList>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 // Creates the folder and any missing parent. Throws rot::Error with the system's text.
 void criaPastaRemessa(const QString& pasta);
@@ -19,7 +20,8 @@ void criaPastaRemessa(const QString& pasta);
 QString proximoNomeRemessa(Database& db, const QString& pasta, const QString& base);
 
 // The lines of one file, held until the file is published.
-class TextoRemessa {
+class TextoRemessa
+{
 public:
     // Appends the line in Windows-1252 followed by CR LF.
     void linha(const QString& texto);
@@ -31,12 +33,13 @@ private:
 
 // Publishes under `caminho`, or under the next free name of the same base when another
 // file took it meanwhile; returns the name used.
-QString publicaRemessa(Database& db, const QString& pasta, const QString& base, const QString& caminho,
-                       const QByteArray& bytes);
+QString publicaRemessa(
+    Database& db, const QString& pasta, const QString& base, const QString& caminho, const QByteArray& bytes);
 
 // The files of one run, held until every writer of the run has succeeded and then
 // published together: the planner never sees half a run. A preview holds them only.
-class LoteRemessa {
+class LoteRemessa
+{
 public:
     struct Arquivo {
         QString pasta;
@@ -59,7 +62,8 @@ private:
 };
 
 // Where a writer's file goes: into the folder at once, or into a run's batch.
-class DestinoRemessa {
+class DestinoRemessa
+{
 public:
     // At once (the initial loads, a writer on its own).
     DestinoRemessa(const QString& pasta) // NOLINT(google-explicit-constructor): a folder is a destination

@@ -7,7 +7,8 @@
 #include <QList>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 class Database;
 

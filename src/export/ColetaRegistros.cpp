@@ -6,13 +6,16 @@
 
 #include <QSet>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 const QString integrado = QStringLiteral("E");
 
-class Linha {
+class Linha
+{
 public:
     Linha(const LinhasGrade& linhas, int linha, const QLocale& locale)
         : linhas_(linhas)
@@ -21,10 +24,19 @@ public:
     {
     }
     QVariant valor(const QString& campo) const { return linhas_.valor(linha_, campo); }
-    QString texto(const QString& campo) const { return textoValor(valor(campo), FormatoColuna::Texto, locale_); }
+    QString texto(const QString& campo) const
+    {
+        return textoValor(valor(campo), FormatoColuna::Texto, locale_);
+    }
     // Padded with blanks, never trimmed; a longer value keeps its first characters.
-    QString direita(const QString& campo, int largura) const { return PreencheEsquerda(texto(campo), largura); }
-    QString esquerda(const QString& campo, int largura) const { return PreencheDireita(texto(campo), largura); }
+    QString direita(const QString& campo, int largura) const
+    {
+        return PreencheEsquerda(texto(campo), largura);
+    }
+    QString esquerda(const QString& campo, int largura) const
+    {
+        return PreencheDireita(texto(campo), largura);
+    }
     QString padrao(const QString& campo, int inteiros, int casas) const
     {
         return FormataDecimal(valor(campo), inteiros, casas, false, locale_);
@@ -142,8 +154,8 @@ TPedidoRastreador montaPedidoRastreador(const LinhasGrade& linhas, int linha, co
     return r;
 }
 
-TClienteRastreador montaClienteRastreador(const LinhasGrade& linhas, int linha, const QString& idEntrada,
-                                          const QLocale& locale)
+TClienteRastreador montaClienteRastreador(
+    const LinhasGrade& linhas, int linha, const QString& idEntrada, const QLocale& locale)
 {
     const Linha l(linhas, linha, locale);
     TClienteRastreador r;
@@ -169,7 +181,8 @@ RegistrosRoteirizador coletaRoteirizador(const LinhasGrade& linhas, const QLocal
     for (int i = 0; i < linhas.quantidade; ++i) {
         if (!linhaMarcada(linhas, i))
             continue;
-        out.pedidos.push_back(std::make_unique<TPedidoRoteirizador>(montaPedidoRoteirizador(linhas, i, locale)));
+        out.pedidos.push_back(
+            std::make_unique<TPedidoRoteirizador>(montaPedidoRoteirizador(linhas, i, locale)));
         auto cliente = std::make_unique<TClienteRoteirizador>(montaClienteRoteirizador(linhas, i, locale));
         if (!clientes.contains(cliente->id)) {
             clientes.insert(cliente->id);

@@ -2,14 +2,15 @@
 // Builds the export records from the rows of an order grid. Rows are walked in display
 // order and a row counts when its SELECIONADO is 1, so a row hidden by the grid's
 // filter yields no record.
-#include "console/RegistroIntegracao.h"
 #include "common/FormatoRegional.h"
 #include "common/LinhasGrade.h"
+#include "console/RegistroIntegracao.h"
 #include "export/RegistrosExportacao.h"
 
 #include <QList>
 
-namespace rot {
+namespace rot
+{
 
 bool linhaMarcada(const LinhasGrade& linhas, int linha);
 
@@ -18,8 +19,8 @@ TPedidoRoteirizador montaPedidoRoteirizador(const LinhasGrade& linhas, int linha
 TClienteRoteirizador montaClienteRoteirizador(const LinhasGrade& linhas, int linha, const QLocale& locale);
 TPedidoRoadnet montaPedidoRoadnet(const LinhasGrade& linhas, int linha, const QLocale& locale);
 TPedidoRastreador montaPedidoRastreador(const LinhasGrade& linhas, int linha, const QLocale& locale);
-TClienteRastreador montaClienteRastreador(const LinhasGrade& linhas, int linha, const QString& idEntrada,
-                                          const QLocale& locale);
+TClienteRastreador montaClienteRastreador(
+    const LinhasGrade& linhas, int linha, const QString& idEntrada, const QLocale& locale);
 
 // Orders of layout 1 and of the fixed-width files, with the customers of layout 1
 // (one per customer, built from its first ticked row).
@@ -28,7 +29,8 @@ struct RegistrosRoteirizador {
     ListaRegistros<TClienteRoteirizador> clientes;
 };
 RegistrosRoteirizador coletaRoteirizador(const LinhasGrade& linhas, const QLocale& locale = LocaleRegional());
-ListaRegistros<TPedidoRoadnet> coletaPedidosRoadnet(const LinhasGrade& linhas, const QLocale& locale = LocaleRegional());
+ListaRegistros<TPedidoRoadnet> coletaPedidosRoadnet(
+    const LinhasGrade& linhas, const QLocale& locale = LocaleRegional());
 
 // What the recording step needs of each order record.
 QList<PedidoIntegrado> pedidosIntegrados(const ListaRegistros<TPedidoRoteirizador>& lista);

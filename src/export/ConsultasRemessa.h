@@ -9,7 +9,8 @@
 
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 // A query with the parameters already set on it; a writer adds the company.
 struct Consulta {

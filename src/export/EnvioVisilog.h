@@ -14,6 +14,7 @@
 #include "common/LinhasGrade.h"
 #include "export/ArquivoRoteirizador.h"
 
+#include <functional>
 #include <QHash>
 #include <QList>
 #include <QString>

@@ -13,6 +13,7 @@
 #include "common/LinhasGrade.h"
 #include "console/Layout.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QList>
 #include <QString>

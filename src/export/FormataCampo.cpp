@@ -2,9 +2,11 @@
 
 #include "common/Texto.h"
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 // As the system trims: blanks and control characters at both ends.
 QString apara(const QString& texto)

@@ -2,7 +2,8 @@
 // One field of a fixed-width remessa line.
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 // Trims the text, then fills it to `largura`: kind 'A' appends blanks, kind 'N'
 // prepends zeros; the result keeps its first `largura` characters (a numeric value

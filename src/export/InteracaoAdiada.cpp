@@ -1,6 +1,7 @@
 #include "export/InteracaoAdiada.h"
 
-namespace rot {
+namespace rot
+{
 
 Resposta InteracaoAdiada::mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes)
 {

@@ -7,9 +7,11 @@
 
 #include <QStringList>
 
-namespace rot {
+namespace rot
+{
 
-class InteracaoAdiada : public Interacao {
+class InteracaoAdiada : public Interacao
+{
 public:
     explicit InteracaoAdiada(Interacao& destino)
         : destino_(destino)
@@ -18,16 +20,23 @@ public:
 
     Resposta mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes = Botoes::Ok) override;
     QString arquivoParaSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
-                              const QString& inicial = {}) override
+        const QString& inicial = {}) override
     {
         return destino_.arquivoParaSalvar(titulo, filtro, extensaoPadrao, inicial);
     }
-    QString arquivoParaAbrir(const QString& titulo, const QString& filtro, const QString& inicial = {}) override
+    QString arquivoParaAbrir(
+        const QString& titulo, const QString& filtro, const QString& inicial = {}) override
     {
         return destino_.arquivoParaAbrir(titulo, filtro, inicial);
     }
-    void progressoInicia(int maximo, const QString& texto) override { destino_.progressoInicia(maximo, texto); }
-    void progressoAvanca(int posicao, const QString& texto = {}) override { destino_.progressoAvanca(posicao, texto); }
+    void progressoInicia(int maximo, const QString& texto) override
+    {
+        destino_.progressoInicia(maximo, texto);
+    }
+    void progressoAvanca(int posicao, const QString& texto = {}) override
+    {
+        destino_.progressoAvanca(posicao, texto);
+    }
     void progressoTermina() override { destino_.progressoTermina(); }
     void processaEventos() override { destino_.processaEventos(); }
 

@@ -6,7 +6,8 @@
 #include <QLocale>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 // A column's value as text: null gives the empty text.
 QString campoRemessa(const Result& r, int linha, const QString& campo);

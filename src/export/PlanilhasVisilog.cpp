@@ -1,11 +1,14 @@
 #include "export/PlanilhasVisilog.h"
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 // Writes the cells of one row left to right.
-class Celulas {
+class Celulas
+{
 public:
     Celulas(Planilha& planilha, int linha)
         : planilha_(planilha)

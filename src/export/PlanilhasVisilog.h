@@ -9,7 +9,8 @@
 #include <QList>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 struct ColunaVisilog {
     QString cabecalho;

@@ -7,40 +7,41 @@
 #include <QDate>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 // Order of layout 1 and of the fixed-width files (key numeroPedido).
 struct TPedidoRoteirizador {
-    QString idCliente;      // right-aligned in 15
-    QString numeroPedido;   // right-aligned in 15
-    QString pedidoInativo;  // "S" or blank, 1 character
-    QString peso;           // "000000000.000000"
-    QString volume;         // "000000000.000000"
+    QString idCliente; // right-aligned in 15
+    QString numeroPedido; // right-aligned in 15
+    QString pedidoInativo; // "S" or blank, 1 character
+    QString peso; // "000000000.000000"
+    QString volume; // "000000000.000000"
     QString situacaoPedido;
     QString situacaoIntegracao;
 };
 
 // Customer of layout 1 (key id; the first row of a customer wins).
 struct TClienteRoteirizador {
-    QString id;       // right-aligned in 15
-    QString nome;     // left-aligned in 60
+    QString id; // right-aligned in 15
+    QString nome; // left-aligned in 60
     QString endereco; // left-aligned in 50
-    QString cidade;   // left-aligned in 30
-    QString estado;   // the state's name, left-aligned in 20
-    QString cep;      // right-aligned in 10
+    QString cidade; // left-aligned in 30
+    QString estado; // the state's name, left-aligned in 20
+    QString cep; // right-aligned in 10
     QString telefone; // right-aligned in 20
-    QString fax;      // right-aligned in 20
+    QString fax; // right-aligned in 20
 };
 
 // Order of layout 5 (key numeroPedido).
 struct TPedidoRoadnet {
-    QString numeroPedido;  // right-aligned in 15
+    QString numeroPedido; // right-aligned in 15
     QString codigoCliente; // right-aligned in 15
     QString codigoRepresentante;
     QString nomeRepresentante;
-    QString peso;       // "0.000"
+    QString peso; // "0.000"
     QString quantidade; // "0.00"
-    QString valor;      // "0.00"
+    QString valor; // "0.00"
     QString dataEntrega;
     QString situacaoPedido;
     QString situacaoIntegracao;
@@ -80,7 +81,7 @@ struct TPedidoRastreador {
 // Customer of the Visilog workbook (key CNPJ).
 struct TClienteRastreador {
     QString IDEntrada; // "I" new, "A" changed
-    QString CNPJ;      // the customer code
+    QString CNPJ; // the customer code
     QString Nome;
     QString Endereco;
     QString Numero;

@@ -8,17 +8,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace rot {
+namespace rot
+{
 
 TDataModule_Library* DataModule_Library = nullptr;
 
-namespace {
+namespace
+{
 // Defaults used only when the library connects by itself; the host's list replaces them.
 QString parametrosPadrao()
 {
     return QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nDEFAULT COMPANY=%3")
         .arg(configuracao(QStringLiteral("server_name")), configuracao(QStringLiteral("user_name")),
-             configuracao(QStringLiteral("default_company"), QStringLiteral("1")));
+            configuracao(QStringLiteral("default_company"), QStringLiteral("1")));
 }
 } // namespace
 
@@ -36,7 +38,8 @@ void TDataModule_Library::DataModuleCreate()
 {
     if (!QCoreApplication::instance())
         return;
-    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString arquivo
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
     if (QFileInfo::exists(arquivo))
         cxLocalizer.carrega(arquivo, 1);
 }
@@ -65,7 +68,10 @@ void TDataModule_Library::adotaHandle(pg_conn* handle)
         db_ = Database::adopt(handle);
 }
 
-void TDataModule_Library::fechaDatasets() { emit datasetsFechados(); }
+void TDataModule_Library::fechaDatasets()
+{
+    emit datasetsFechados();
+}
 
 void TDataModule_Library::setParametros(const QString& parametros)
 {

@@ -5,11 +5,12 @@
 #include "common/db/Database.h"
 #include "host/LocalizadorGrade.h"
 
+#include <memory>
 #include <QObject>
 #include <QString>
-#include <memory>
 
-namespace rot {
+namespace rot
+{
 
 // The three languages of the ERP; the integration windows only speak Portuguese.
 struct LangDispatcher {
@@ -19,7 +20,8 @@ struct LangDispatcher {
     QString nomeAtivo() const { return QString::fromLatin1(nomes[ativo - 1]); }
 };
 
-class TDataModule_Library : public QObject {
+class TDataModule_Library : public QObject
+{
     Q_OBJECT
 public:
     explicit TDataModule_Library(QObject* owner = nullptr);

@@ -2,13 +2,14 @@
 
 #include "common/Error.h"
 
-namespace rot {
+namespace rot
+{
 
 QString TraduzMensagemErro(Database& db, const QString& mensagem)
 {
     try {
-        const QVariant texto = db.scalar(QStringLiteral("SELECT NORAX.PKG_ERRO_MENSAGEM_ERRO(:1) AS mensagem"),
-                                         { { "1", mensagem } });
+        const QVariant texto = db.scalar(
+            QStringLiteral("SELECT NORAX.PKG_ERRO_MENSAGEM_ERRO(:1) AS mensagem"), { { "1", mensagem } });
         // NULL (or nothing) from the function is no wording at all: keep the raw message.
         return texto.isNull() || texto.toString().isEmpty() ? mensagem : texto.toString();
     } catch (const Error&) {
@@ -16,7 +17,10 @@ QString TraduzMensagemErro(Database& db, const QString& mensagem)
     }
 }
 
-bool ehErroContabil(const QString& mensagem) { return mensagem.contains(QStringLiteral("CTB_ONLINE")); }
+bool ehErroContabil(const QString& mensagem)
+{
+    return mensagem.contains(QStringLiteral("CTB_ONLINE"));
+}
 
 void ProcessaInconsistenciaContabil(Database& db, const std::function<void()>& mostraLista)
 {

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-namespace rot {
+namespace rot
+{
 
 // The database's own wording for a raw message; the raw message itself when the
 // database cannot be asked (a lost connection must not hide the original error) or

@@ -5,7 +5,8 @@
 #include <QTextStream>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
 bool LocalizadorGrade::carrega(const QString& arquivo, int indice)
 {

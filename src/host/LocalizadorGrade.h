@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
-class LocalizadorGrade {
+class LocalizadorGrade
+{
 public:
     // Selects language `indice` (from 0; the last one when the file has fewer).
     bool carrega(const QString& arquivo, int indice);

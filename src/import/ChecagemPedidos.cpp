@@ -1,6 +1,7 @@
 #include "import/ChecagemPedidos.h"
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 std::optional<QString> pedidoNaoEhEmpresaCorrente(const EstadoPedido& pedido)
 {

@@ -1,17 +1,18 @@
 #pragma once
 // The checks every order of a route goes through before it joins the route's romaneio,
 // in this order; the first that rejects it gives the inconsistency's message.
-#include <QString>
 #include <optional>
+#include <QString>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 // An order as the run sees it: read (and locked) from the database, then changed by the
 // orders the run itself accepted.
 struct EstadoPedido {
-    bool daEmpresa = false;  // a row of this number and of the run's company exists
+    bool daEmpresa = false; // a row of this number and of the run's company exists
     QString situacao;
-    qlonglong romaneio = 0;  // the romaneio it is in, when that romaneio exists
+    qlonglong romaneio = 0; // the romaneio it is in, when that romaneio exists
     qlonglong localEntrega = 0;
 };
 

@@ -4,11 +4,14 @@
 
 #include <functional>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-namespace {
+namespace
+{
 
-const QString kSemCategoria = QStringLiteral("Não foi configurado a Categoria de Viagem no Parametros de Vendas.");
+const QString kSemCategoria
+    = QStringLiteral("Não foi configurado a Categoria de Viagem no Parametros de Vendas.");
 const QString kSemFornecedor = QStringLiteral("Não Existe nenhuma Fornecedor vinculados a Empresa.");
 
 // The routes' values as arrays, one element per route, in order.
@@ -25,19 +28,17 @@ Params parametrosRotas(const CadastroPedagio& c, const QList<DespesaPedagio>& de
         valores << d.valor.toString();
     }
     return { { QStringLiteral("romaneios"), arrayLiteral(romaneios) },
-             { QStringLiteral("veiculos"), arrayLiteral(veiculos) },
-             { QStringLiteral("entregas"), arrayLiteral(entregas) },
-             { QStringLiteral("kms_iniciais"), arrayLiteral(kmsIniciais) },
-             { QStringLiteral("kms_finais"), arrayLiteral(kmsFinais) },
-             { QStringLiteral("valores"), arrayLiteral(valores) },
-             // A missing category or supplier is written as none (not as a code 0 that
-             // names nothing): its own message is the route's one inconsistency about it.
-             { QStringLiteral("categoria"), c.categoriaViagem },
-             { QStringLiteral("fornecedor"), c.fornecedor },
-             { QStringLiteral("tipo"), c.tipoDespesa },
-             { QStringLiteral("grupo"), c.grupoDespesa },
-             { QStringLiteral("situacao"), c.necessitaAprovacao ? QStringLiteral("P") : QStringLiteral("A") },
-             { QStringLiteral("hoje"), c.hoje } };
+        { QStringLiteral("veiculos"), arrayLiteral(veiculos) },
+        { QStringLiteral("entregas"), arrayLiteral(entregas) },
+        { QStringLiteral("kms_iniciais"), arrayLiteral(kmsIniciais) },
+        { QStringLiteral("kms_finais"), arrayLiteral(kmsFinais) },
+        { QStringLiteral("valores"), arrayLiteral(valores) },
+        // A missing category or supplier is written as none (not as a code 0 that
+        // names nothing): its own message is the route's one inconsistency about it.
+        { QStringLiteral("categoria"), c.categoriaViagem }, { QStringLiteral("fornecedor"), c.fornecedor },
+        { QStringLiteral("tipo"), c.tipoDespesa }, { QStringLiteral("grupo"), c.grupoDespesa },
+        { QStringLiteral("situacao"), c.necessitaAprovacao ? QStringLiteral("P") : QStringLiteral("A") },
+        { QStringLiteral("hoje"), c.hoje } };
 }
 
 const QString kRotas = QStringLiteral(
@@ -60,12 +61,13 @@ const QString kViagens = QStringLiteral(
     "       (SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, CODIGO_PROPRIETARIO, DATA_VIAGEM, DATA_FINAL_VIAGEM,\n"
     "        QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, SEQUENCIAL_ROMANEIO, ID_CATEGORIA_VIAGEM)\n"
     "SELECT nextval('NORAX_FRO.SQ_LANCAMENTO_DESPESA'), V.VEICULO,\n"
-    "       (SELECT E.CODIGO_PROPRIETARIO FROM NORAX_FRO.EQUIPAMENTO E WHERE E.CODIGO_EQUIPAMENTO = V.VEICULO),\n"
+    "       (SELECT E.CODIGO_PROPRIETARIO FROM NORAX_FRO.EQUIPAMENTO E WHERE E.CODIGO_EQUIPAMENTO = "
+    "V.VEICULO),\n"
     "       CAST(:hoje AS date), CAST(:hoje AS date), V.ENTREGAS, V.KM_INICIAL, V.KM_FINAL, V.ROMANEIO,\n"
     "       CAST(:categoria AS integer)\n"
     "  FROM V\n"
     " WHERE NOT EXISTS (SELECT 1 FROM upd WHERE upd.SEQUENCIAL_ROMANEIO = V.ROMANEIO)")
-                                .arg(kRotas);
+                             .arg(kRotas);
 
 // Every route's toll item under its romaneio's (first) trip record: updated in place
 // when that record has an item of the toll type, else inserted.
@@ -73,13 +75,15 @@ const QString kItens = QStringLiteral(
     "WITH %1,\n"
     "C AS (SELECT V.VALOR,\n"
     "             (SELECT L.SEQUENCIAL_CONTROLE FROM NORAX_FRO.LANCAMENTO_DESPESA L\n"
-    "               WHERE L.SEQUENCIAL_ROMANEIO = V.ROMANEIO ORDER BY L.SEQUENCIAL_CONTROLE LIMIT 1) AS CONTROLE\n"
+    "               WHERE L.SEQUENCIAL_ROMANEIO = V.ROMANEIO ORDER BY L.SEQUENCIAL_CONTROLE LIMIT 1) AS "
+    "CONTROLE\n"
     "        FROM V),\n"
     "upd AS (\n"
     "  UPDATE NORAX_FRO.ITEM_LANCAMENTO_DESPESA I\n"
     "     SET DATA_OCORRENCIA = CAST(:hoje AS date), VALOR_DESPESA = C.VALOR,\n"
     "         ID_GRUPO_DESPESA = CAST(:grupo AS integer), ORIGEM = 'A',\n"
-    "         CODIGO_FORNECEDOR = CAST(:fornecedor AS bigint), SITUACAO_APROVACAO = CAST(:situacao AS varchar),\n"
+    "         CODIGO_FORNECEDOR = CAST(:fornecedor AS bigint), SITUACAO_APROVACAO = CAST(:situacao AS "
+    "varchar),\n"
     "         DATA_CRIACAO = LOCALTIMESTAMP(0), USUARIO_CRIACAO = current_user\n"
     "    FROM C\n"
     "   WHERE I.SEQUENCIAL_CONTROLE = C.CONTROLE AND I.SEQUENCIAL_TIPO_DESPESA = CAST(:tipo AS integer)\n"
@@ -93,7 +97,7 @@ const QString kItens = QStringLiteral(
     "       CAST(:situacao AS varchar), LOCALTIMESTAMP(0), current_user\n"
     "  FROM C\n"
     " WHERE NOT EXISTS (SELECT 1 FROM upd WHERE upd.SEQUENCIAL_CONTROLE IS NOT DISTINCT FROM C.CONTROLE)")
-                              .arg(kRotas);
+                           .arg(kRotas);
 
 // A step the run goes on after: undone alone when the database refuses it, its
 // message kept.
@@ -130,7 +134,7 @@ QString sqlFornecedorEmpresa()
 }
 
 CadastroPedagio cadastroPedagio(qlonglong tipoDespesa, const QVariant& categoriaViagem, const Result& tipo,
-                                const Result& fornecedor, const QDate& hoje)
+    const Result& fornecedor, const QDate& hoje)
 {
     CadastroPedagio c;
     c.tipoDespesa = tipoDespesa;
@@ -147,12 +151,14 @@ CadastroPedagio cadastroPedagio(qlonglong tipoDespesa, const QVariant& categoria
 
 CadastroPedagio leCadastroPedagio(Database& db, qlonglong empresa, qlonglong tipoDespesa)
 {
-    const QVariant categoria = db.scalar(
-        QStringLiteral("SELECT ID_CATEGORIA_VIAGEM FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = CAST(:empresa AS integer)"),
-        { { QStringLiteral("empresa"), empresa } });
+    const QVariant categoria
+        = db.scalar(QStringLiteral("SELECT ID_CATEGORIA_VIAGEM FROM NORAX_VEN.PARAMETROS WHERE "
+                                   "CODIGO_EMPRESA = CAST(:empresa AS integer)"),
+            { { QStringLiteral("empresa"), empresa } });
     const QDate hoje = db.scalar(QStringLiteral("SELECT CURRENT_DATE")).toDate();
-    return cadastroPedagio(tipoDespesa, categoria, db.exec(sqlTipoDespesa(), { { QStringLiteral("tipo"), tipoDespesa } }),
-                           db.exec(sqlFornecedorEmpresa(), { { QStringLiteral("empresa"), empresa } }), hoje);
+    return cadastroPedagio(tipoDespesa, categoria,
+        db.exec(sqlTipoDespesa(), { { QStringLiteral("tipo"), tipoDespesa } }),
+        db.exec(sqlFornecedorEmpresa(), { { QStringLiteral("empresa"), empresa } }), hoje);
 }
 
 QStringList lancaDespesaPedagio(Database& db, const CadastroPedagio& cadastro, const DespesaPedagio& despesa)
@@ -171,16 +177,18 @@ QStringList lancaDespesaPedagio(Database& db, const CadastroPedagio& cadastro, c
     if (!controle.isNull())
         db.exec(kViagens, rota); // updates the existing record; a failure here fails the run
     else
-        passoTolerado(db, [&] { db.exec(kViagens, rota); }, mensagens);
+        passoTolerado(
+            db, [&] { db.exec(kViagens, rota); }, mensagens);
 
     if (cadastro.fornecedor.isNull())
         mensagens << kSemFornecedor;
-    passoTolerado(db, [&] { db.exec(kItens, rota); }, mensagens);
+    passoTolerado(
+        db, [&] { db.exec(kItens, rota); }, mensagens);
     return mensagens;
 }
 
-QList<QStringList> lancaDespesasPedagio(Database& db, const CadastroPedagio& cadastro,
-                                        const QList<DespesaPedagio>& despesas)
+QList<QStringList> lancaDespesasPedagio(
+    Database& db, const CadastroPedagio& cadastro, const QList<DespesaPedagio>& despesas)
 {
     QList<QStringList> mensagens;
     if (cadastro.tipoDespesa <= 0 || despesas.isEmpty())

@@ -10,13 +10,18 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-QString mensagemSucesso() { return QStringLiteral("Arquivo importado com sucesso!"); }
+QString mensagemSucesso()
+{
+    return QStringLiteral("Arquivo importado com sucesso!");
+}
 
 QString mensagemInconsistencias()
 {
-    return QStringLiteral("Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.");
+    return QStringLiteral(
+        "Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.");
 }
 
 QString mensagemFalha(const QString& erro)
@@ -24,7 +29,10 @@ QString mensagemFalha(const QString& erro)
     return QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte erro: ") + erro;
 }
 
-QString mensagemIdRoute() { return QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute."); }
+QString mensagemIdRoute()
+{
+    return QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute.");
+}
 
 ImportadorArquivoRetorno::ImportadorArquivoRetorno(Database& db, Interacao& ui)
     : db_(db)
@@ -32,37 +40,43 @@ ImportadorArquivoRetorno::ImportadorArquivoRetorno(Database& db, Interacao& ui)
 {
 }
 
-namespace {
+namespace
+{
 
 QByteArray leArquivo(const QString& caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("não foi possível abrir o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
+        throw Error(
+            QStringLiteral("não foi possível abrir o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
     const QByteArray bytes = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("não foi possível ler o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
+        throw Error(
+            QStringLiteral("não foi possível ler o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
     return bytes;
 }
 
 } // namespace
 
-qlonglong ImportadorArquivoRetorno::processa(TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa)
+qlonglong ImportadorArquivoRetorno::processa(
+    TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa)
 {
     return conclui([&] {
         ui_.progressoInicia(2, QStringLiteral("Lendo o arquivo de retorno..."));
         ui_.processaEventos();
         const QByteArray bytes = leArquivo(caminho);
-        const RetornoLido lido = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
-        ui_.progressoAvanca(1, ensaio ? QStringLiteral("Simulando a importação das rotas...")
-                                      : QStringLiteral("Importando as rotas..."));
+        const RetornoLido lido
+            = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
+        ui_.progressoAvanca(1,
+            ensaio ? QStringLiteral("Simulando a importação das rotas...")
+                   : QStringLiteral("Importando as rotas..."));
         ui_.processaEventos();
         return importaRetorno(db_, lido,
-                              { .empresa = codigo_empresa,
-                                .idTipoDespesaPedagio = idTipoDespesaPedagio,
-                                .nomeArquivo = QFileInfo(caminho).fileName(),
-                                .arquivo = bytes,
-                                .ensaio = ensaio });
+            { .empresa = codigo_empresa,
+                .idTipoDespesaPedagio = idTipoDespesaPedagio,
+                .nomeArquivo = QFileInfo(caminho).fileName(),
+                .arquivo = bytes,
+                .ensaio = ensaio });
     });
 }
 
@@ -105,9 +119,9 @@ qlonglong ImportadorVisilog::processaRetorno(const QString& arquivoJSon, qlonglo
 {
     return conclui([&] {
         return importaRetornoVisilog(db(), arquivoJSon,
-                                     { .empresa = codigo_empresa,
-                                       .nomeArquivo = QString::fromLatin1(kArquivoVisilog),
-                                       .ensaio = ensaio });
+            { .empresa = codigo_empresa,
+                .nomeArquivo = QString::fromLatin1(kArquivoVisilog),
+                .ensaio = ensaio });
     });
 }
 
@@ -139,8 +153,9 @@ void ImportadorArquivoRetorno::mensagemFinal()
     } else {
         ui_.informa(mensagemSucesso());
         if (!r.falhaPosterior.isEmpty())
-            ui_.avisa(QStringLiteral("As rotas foram importadas (retorno %1), mas não foi possível guardar o arquivo "
-                                     "ou ajustar a ordem de carregamento: %2")
+            ui_.avisa(QStringLiteral(
+                "As rotas foram importadas (retorno %1), mas não foi possível guardar o arquivo "
+                "ou ajustar a ordem de carregamento: %2")
                           .arg(r.idRetorno)
                           .arg(r.falhaPosterior));
     }
@@ -168,10 +183,12 @@ qlonglong ImportadorPathFind::processaRetornoMonitorado(const QString& caminho, 
 
 qlonglong ImportadorPathFind::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
 {
-    return monitoramento ? processaRetornoMonitorado(caminho, codigo_empresa) : processaRetorno(caminho, codigo_empresa);
+    return monitoramento ? processaRetornoMonitorado(caminho, codigo_empresa)
+                         : processaRetorno(caminho, codigo_empresa);
 }
 
-std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(Database& db, Interacao& ui, const Result& parametros)
+std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(
+    Database& db, Interacao& ui, const Result& parametros)
 {
     const auto campo = [&](const char* nome) {
         return parametros.empty() || parametros.columnIndex(QString::fromLatin1(nome)) < 0

@@ -6,16 +6,18 @@
 // Result of every processaRetorno variant: the new run's id when the file was imported
 // without inconsistencies, 0 when inconsistencies were found (the caller shows them),
 // -1 when the run failed (the message was already given).
-#include "common/Interacao.h"
 #include "common/db/Database.h"
+#include "common/Interacao.h"
 #include "import/ProcessamentoRetorno.h"
 
 #include <functional>
 #include <memory>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-class ImportadorArquivoRetorno {
+class ImportadorArquivoRetorno
+{
 public:
     ImportadorArquivoRetorno(Database& db, Interacao& ui);
     virtual ~ImportadorArquivoRetorno() = default;
@@ -49,14 +51,16 @@ private:
     ResultadoImportacao resultado_;
 };
 
-class ImportadorRoadnet : public ImportadorArquivoRetorno {
+class ImportadorRoadnet : public ImportadorArquivoRetorno
+{
 public:
     using ImportadorArquivoRetorno::ImportadorArquivoRetorno;
     qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
     qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) override;
 };
 
-class ImportadorPathFind : public ImportadorArquivoRetorno {
+class ImportadorPathFind : public ImportadorArquivoRetorno
+{
 public:
     using ImportadorArquivoRetorno::ImportadorArquivoRetorno;
     // The standard stop layout.
@@ -71,7 +75,8 @@ public:
 
 // Visilog's answer (layout 2): the route service's reply, not a file; its runs commit the
 // accepted orders even beside rejected ones (import/ImportadorVisilog.h).
-class ImportadorVisilog : public ImportadorArquivoRetorno {
+class ImportadorVisilog : public ImportadorArquivoRetorno
+{
 public:
     using ImportadorArquivoRetorno::ImportadorArquivoRetorno;
     // The route list text (`arquivoJSon`) for the company.
@@ -83,7 +88,8 @@ public:
 // What the company's parameter row says about its return: the importer of its layout
 // (Roadnet, PathFind with the right stop layout, Visilog's reply) with the toll expense
 // type set; null for layouts without one here.
-std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(Database& db, Interacao& ui, const Result& parametros);
+std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(
+    Database& db, Interacao& ui, const Result& parametros);
 
 // The messages a run ends with.
 QString mensagemSucesso();

@@ -8,9 +8,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-namespace {
+namespace
+{
 
 constexpr int kChaveInconsistencias = 1;
 const QString kContexto = QStringLiteral("retorno do Visilog");
@@ -36,7 +38,8 @@ qlonglong numero(const QJsonObject& o, const char* nome, const QString& onde)
     return qlonglong(v.toDouble());
 }
 
-class Execucao {
+class Execucao
+{
 public:
     Execucao(Database& db, const ParametrosImportacao& p)
         : db_(db)
@@ -46,24 +49,29 @@ public:
 
     void inicia()
     {
-        const Result r = db_.exec(QStringLiteral(
-                                      "SELECT LOCALTIMESTAMP(0) AS AGORA, P.FRETE_PADRAO\n"
-                                      "  FROM (SELECT 1) X\n"
-                                      "  LEFT JOIN NORAX_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
-                                  { { QStringLiteral("empresa"), p_.empresa } });
+        const Result r = db_.exec(
+            QStringLiteral(
+                "SELECT LOCALTIMESTAMP(0) AS AGORA, P.FRETE_PADRAO\n"
+                "  FROM (SELECT 1) X\n"
+                "  LEFT JOIN NORAX_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
+            { { QStringLiteral("empresa"), p_.empresa } });
         agora_ = r.value(0, 0).toDateTime();
         frete_ = r.value(0, 1);
-        idRetorno_ = db_.scalar(QStringLiteral("INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR\n"
-                                               "       (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO)\n"
-                                               "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR'), CAST(:empresa AS integer),\n"
-                                               "        CAST(:agora AS timestamp), :nome, 'F')\n"
-                                               "RETURNING ID_RETORNO_ROTEIRIZADOR"),
-                                {
-                                    { QStringLiteral("empresa"), p_.empresa },
-                                    { QStringLiteral("agora"), agora_ },
-                                    { QStringLiteral("nome"), QString::fromLatin1(kArquivoVisilog) },
-                                })
-                         .toLongLong();
+        idRetorno_
+            = db_.scalar(
+                     QStringLiteral(
+                         "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR\n"
+                         "       (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, NOME_ARQUIVO, "
+                         "SITUACAO)\n"
+                         "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR'), CAST(:empresa AS integer),\n"
+                         "        CAST(:agora AS timestamp), :nome, 'F')\n"
+                         "RETURNING ID_RETORNO_ROTEIRIZADOR"),
+                     {
+                         { QStringLiteral("empresa"), p_.empresa },
+                         { QStringLiteral("agora"), agora_ },
+                         { QStringLiteral("nome"), QString::fromLatin1(kArquivoVisilog) },
+                     })
+                  .toLongLong();
     }
 
     void rota(const QJsonObject& r, int indice)
@@ -73,10 +81,12 @@ public:
         if (!valorPlaca.isNull() && !valorPlaca.isString())
             invalida(QStringLiteral("ROT_PLACA de %1 não é um texto.").arg(onde));
         const QString placa = valorPlaca.toString();
-        const qlonglong romaneio = db_.scalar(QStringLiteral("SELECT nextval('NORAX_VEN.SQ_ROMANEIO')")).toLongLong();
+        const qlonglong romaneio
+            = db_.scalar(QStringLiteral("SELECT nextval('NORAX_VEN.SQ_ROMANEIO')")).toLongLong();
         if (placa.trimmed().isEmpty()) {
             const QJsonValue codigo = membro(r, "ROT_CODROTA", onde);
-            const QString codRota = codigo.isDouble() ? QString::number(qlonglong(codigo.toDouble())) : codigo.toString();
+            const QString codRota
+                = codigo.isDouble() ? QString::number(qlonglong(codigo.toDouble())) : codigo.toString();
             guarda(romaneio, 0, QStringLiteral("Placa não Cadastrada para a Rota: ") + codRota, QString());
             ++resultado.erros;
             return;
@@ -85,22 +95,24 @@ public:
         if (veiculo == 0)
             guarda(romaneio, 0, QStringLiteral("Veículo não cadastrado."), placa);
         const QVariant transportadora = transportadoraDoVeiculo(veiculo);
-        db_.exec(QStringLiteral(
-                     "INSERT INTO NORAX_VEN.ROMANEIO\n"
-                     "       (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, LIBERADO,\n"
-                     "        VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE,\n"
-                     "        DATA, DATA_SAIDA, KM_FINAL, KM_INICIAL, USUARIO_VISTO, CODIGO_VEICULO, PLACA_VEICULO,\n"
-                     "        SEQUENCIAL_TRANSPORTADORA)\n"
-                     "VALUES (:romaneio, CAST(:empresa AS integer), 0, 'TE', 0, 1, 0, 'L', 0, CAST(:frete AS varchar),\n"
-                     "        CAST(:agora AS timestamp), CAST(:agora AS timestamp), 0, 0, current_user, :veiculo, :placa,\n"
-                     "        CAST(:transportadora AS bigint))"),
-                 { { QStringLiteral("romaneio"), romaneio },
-                   { QStringLiteral("empresa"), p_.empresa },
-                   { QStringLiteral("frete"), frete_ },
-                   { QStringLiteral("agora"), agora_ },
-                   { QStringLiteral("veiculo"), veiculo },
-                   { QStringLiteral("placa"), placa },
-                   { QStringLiteral("transportadora"), transportadora } });
+        db_.exec(
+            QStringLiteral(
+                "INSERT INTO NORAX_VEN.ROMANEIO\n"
+                "       (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, "
+                "LIBERADO,\n"
+                "        VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE,\n"
+                "        DATA, DATA_SAIDA, KM_FINAL, KM_INICIAL, USUARIO_VISTO, CODIGO_VEICULO, "
+                "PLACA_VEICULO,\n"
+                "        SEQUENCIAL_TRANSPORTADORA)\n"
+                "VALUES (:romaneio, CAST(:empresa AS integer), 0, 'TE', 0, 1, 0, 'L', 0, CAST(:frete AS "
+                "varchar),\n"
+                "        CAST(:agora AS timestamp), CAST(:agora AS timestamp), 0, 0, current_user, :veiculo, "
+                ":placa,\n"
+                "        CAST(:transportadora AS bigint))"),
+            { { QStringLiteral("romaneio"), romaneio }, { QStringLiteral("empresa"), p_.empresa },
+                { QStringLiteral("frete"), frete_ }, { QStringLiteral("agora"), agora_ },
+                { QStringLiteral("veiculo"), veiculo }, { QStringLiteral("placa"), placa },
+                { QStringLiteral("transportadora"), transportadora } });
         ++resultado.romaneios;
 
         const QJsonValue lista = r.value(QLatin1String("ROT_LISTPED"));
@@ -118,8 +130,9 @@ public:
             const qlonglong codigoRota = numero(o, "PED_ROTA", ondePedido);
             if (const std::optional<QString> rejeicao = rejeicaoPedido(estado(pedido))) {
                 // The order's earlier problems give way to this one.
-                db_.exec(QStringLiteral("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE SEQUENCIAL_PEDIDO = :pedido"),
-                         { { QStringLiteral("pedido"), pedido } });
+                db_.exec(QStringLiteral("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE "
+                                        "SEQUENCIAL_PEDIDO = :pedido"),
+                    { { QStringLiteral("pedido"), pedido } });
                 guarda(romaneio, pedido, *rejeicao, placa);
                 ++resultado.erros;
                 continue;
@@ -129,7 +142,7 @@ public:
         }
         if (vinculados == 0) {
             db_.exec(QStringLiteral("DELETE FROM NORAX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :romaneio"),
-                     { { QStringLiteral("romaneio"), romaneio } });
+                { { QStringLiteral("romaneio"), romaneio } });
             --resultado.romaneios;
         }
     }
@@ -142,8 +155,9 @@ private:
     {
         // Visilog's plates compare as Roadnet's: trimmed, without "-" and blanks.
         const QString normalizada = normalizaPlaca(placa, TipoRetorno::Roadnet);
-        const QHash<QString, qlonglong> achados = veiculosDoResultado(
-            db_.exec(sqlVeiculosPorPlaca(TipoRetorno::Roadnet), { { QStringLiteral("placas"), arrayLiteral(QStringList { normalizada }) } }));
+        const QHash<QString, qlonglong> achados
+            = veiculosDoResultado(db_.exec(sqlVeiculosPorPlaca(TipoRetorno::Roadnet),
+                { { QStringLiteral("placas"), arrayLiteral(QStringList { normalizada }) } }));
         return achados.value(normalizada, 0);
     }
 
@@ -151,27 +165,31 @@ private:
     {
         if (veiculo == 0)
             return {};
-        return db_.scalar(QStringLiteral("SELECT T.SEQUENCIAL_TRANSPORTADORA\n"
-                                         "  FROM NORAX_VEN.TRANSPORTADORA T\n"
-                                         "  JOIN NORAX_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE\n"
-                                         "  JOIN NORAX_FRO.PROPRIETARIO PR ON PR.CNPJ_CPF = E.CPF_CNPJ\n"
-                                         "  JOIN NORAX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_PROPRIETARIO = PR.CODIGO_PROPRIETARIO\n"
-                                         " WHERE EQ.CODIGO_EQUIPAMENTO = :veiculo\n"
-                                         " ORDER BY T.SEQUENCIAL_TRANSPORTADORA\n"
-                                         " LIMIT 1"),
-                          { { QStringLiteral("veiculo"), veiculo } });
+        return db_.scalar(
+            QStringLiteral(
+                "SELECT T.SEQUENCIAL_TRANSPORTADORA\n"
+                "  FROM NORAX_VEN.TRANSPORTADORA T\n"
+                "  JOIN NORAX_VEN.ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE\n"
+                "  JOIN NORAX_FRO.PROPRIETARIO PR ON PR.CNPJ_CPF = E.CPF_CNPJ\n"
+                "  JOIN NORAX_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_PROPRIETARIO = PR.CODIGO_PROPRIETARIO\n"
+                " WHERE EQ.CODIGO_EQUIPAMENTO = :veiculo\n"
+                " ORDER BY T.SEQUENCIAL_TRANSPORTADORA\n"
+                " LIMIT 1"),
+            { { QStringLiteral("veiculo"), veiculo } });
     }
 
     // The order as the checks see it, locked until the run ends.
     EstadoPedido estado(qlonglong pedido)
     {
-        const Result r = db_.exec(QStringLiteral("SELECT P.SITUACAO, P.SEQUENCIAL_LOCAL_ENTREGA, R.SEQUENCIAL_ROMANEIO\n"
-                                                 "  FROM NORAX_VEN.PEDIDO P\n"
-                                                 "  LEFT JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
-                                                 " WHERE P.SEQUENCIAL_PEDIDO = :pedido\n"
-                                                 "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
-                                                 "   FOR UPDATE OF P"),
-                                  { { QStringLiteral("pedido"), pedido }, { QStringLiteral("empresa"), p_.empresa } });
+        const Result r = db_.exec(
+            QStringLiteral(
+                "SELECT P.SITUACAO, P.SEQUENCIAL_LOCAL_ENTREGA, R.SEQUENCIAL_ROMANEIO\n"
+                "  FROM NORAX_VEN.PEDIDO P\n"
+                "  LEFT JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
+                " WHERE P.SEQUENCIAL_PEDIDO = :pedido\n"
+                "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
+                "   FOR UPDATE OF P"),
+            { { QStringLiteral("pedido"), pedido }, { QStringLiteral("empresa"), p_.empresa } });
         EstadoPedido e;
         if (r.rowCount() == 0)
             return e;
@@ -182,44 +200,49 @@ private:
         return e;
     }
 
-    void aceita(qlonglong pedido, qlonglong romaneio, qlonglong ordem, qlonglong codigoRota, const QString& placa)
+    void aceita(
+        qlonglong pedido, qlonglong romaneio, qlonglong ordem, qlonglong codigoRota, const QString& placa)
     {
-        const Params v { { QStringLiteral("retorno"), idRetorno_ },   { QStringLiteral("empresa"), p_.empresa },
-                         { QStringLiteral("pedido"), pedido },        { QStringLiteral("romaneio"), romaneio },
-                         { QStringLiteral("ordem"), ordem },          { QStringLiteral("rota"), codigoRota },
-                         { QStringLiteral("placa"), placa },          { QStringLiteral("agora"), agora_ } };
-        db_.exec(QStringLiteral("INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO\n"
-                                "       (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA,\n"
-                                "        ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO, CODIGO_ROTA_VISILOG)\n"
-                                "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), :retorno,\n"
-                                "        CAST(:empresa AS integer), :placa, :ordem, :pedido, :rota)"),
-                 v);
-        db_.exec(QStringLiteral("UPDATE NORAX_VEN.PEDIDO\n"
-                                "   SET SEQUENCIAL_ROMANEIO = :romaneio, USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
-                                "       DATA_INCLUSAO_ROMANEIO = CAST(:agora AS timestamp), ORDEM_CARREGAMENTO = :ordem\n"
-                                " WHERE SEQUENCIAL_PEDIDO = :pedido"),
-                 v);
+        const Params v { { QStringLiteral("retorno"), idRetorno_ }, { QStringLiteral("empresa"), p_.empresa },
+            { QStringLiteral("pedido"), pedido }, { QStringLiteral("romaneio"), romaneio },
+            { QStringLiteral("ordem"), ordem }, { QStringLiteral("rota"), codigoRota },
+            { QStringLiteral("placa"), placa }, { QStringLiteral("agora"), agora_ } };
+        db_.exec(
+            QStringLiteral(
+                "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO\n"
+                "       (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA,\n"
+                "        ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO, CODIGO_ROTA_VISILOG)\n"
+                "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), :retorno,\n"
+                "        CAST(:empresa AS integer), :placa, :ordem, :pedido, :rota)"),
+            v);
+        db_.exec(
+            QStringLiteral(
+                "UPDATE NORAX_VEN.PEDIDO\n"
+                "   SET SEQUENCIAL_ROMANEIO = :romaneio, USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
+                "       DATA_INCLUSAO_ROMANEIO = CAST(:agora AS timestamp), ORDEM_CARREGAMENTO = :ordem\n"
+                " WHERE SEQUENCIAL_PEDIDO = :pedido"),
+            v);
         ++resultado.pedidosVinculados;
     }
 
     void guarda(qlonglong romaneio, qlonglong pedido, const QString& descricao, const QString& placa)
     {
-        const qlonglong id = db_.scalar(QStringLiteral(
-                                            "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS\n"
-                                            "       (ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO,\n"
-                                            "        DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, DATA_IMPORTACAO, PLACA)\n"
-                                            "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON'), :romaneio, :pedido,\n"
-                                            "        :descricao, CAST(:empresa AS integer), CAST(:agora AS date), :placa)\n"
-                                            "RETURNING ID_INCONSISTENCIA"),
-                                        { { QStringLiteral("romaneio"), romaneio },
-                                          { QStringLiteral("pedido"), pedido },
-                                          { QStringLiteral("descricao"), descricao },
-                                          { QStringLiteral("empresa"), p_.empresa },
-                                          { QStringLiteral("agora"), agora_ },
-                                          { QStringLiteral("placa"), placa.isEmpty() ? QVariant() : QVariant(placa) } })
-                                 .toLongLong();
+        const qlonglong id
+            = db_.scalar(
+                     QStringLiteral(
+                         "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS\n"
+                         "       (ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO,\n"
+                         "        DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, DATA_IMPORTACAO, PLACA)\n"
+                         "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON'), :romaneio, :pedido,\n"
+                         "        :descricao, CAST(:empresa AS integer), CAST(:agora AS date), :placa)\n"
+                         "RETURNING ID_INCONSISTENCIA"),
+                     { { QStringLiteral("romaneio"), romaneio }, { QStringLiteral("pedido"), pedido },
+                         { QStringLiteral("descricao"), descricao },
+                         { QStringLiteral("empresa"), p_.empresa }, { QStringLiteral("agora"), agora_ },
+                         { QStringLiteral("placa"), placa.isEmpty() ? QVariant() : QVariant(placa) } })
+                  .toLongLong();
         db_.exec(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:chave, :id)"),
-                 { { QStringLiteral("chave"), kChaveInconsistencias }, { QStringLiteral("id"), id } });
+            { { QStringLiteral("chave"), kChaveInconsistencias }, { QStringLiteral("id"), id } });
     }
 
     Database& db_;
@@ -232,33 +255,38 @@ private:
 // The stored inconsistencies of key list 1, as the window lists them.
 QList<Inconsistencia> inconsistenciasGuardadas(Database& db)
 {
-    const Result r = db.exec(QStringLiteral(
-        "SELECT I.ID_INCONSISTENCIA, I.SEQUENCIAL_ROMANEIO, I.SEQUENCIAL_PEDIDO, I.DESCRICAO_INCONSISTENCIA,\n"
-        "       I.CODIGO_EMPRESA, I.DATA_IMPORTACAO, I.PLACA\n"
-        "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS I\n"
-        " WHERE I.ID_INCONSISTENCIA IN (SELECT CAST(NUMERO AS bigint) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1)\n"
-        " ORDER BY I.SEQUENCIAL_PEDIDO, I.ID_INCONSISTENCIA"));
+    const Result r = db.exec(QStringLiteral("SELECT I.ID_INCONSISTENCIA, I.SEQUENCIAL_ROMANEIO, "
+                                            "I.SEQUENCIAL_PEDIDO, I.DESCRICAO_INCONSISTENCIA,\n"
+                                            "       I.CODIGO_EMPRESA, I.DATA_IMPORTACAO, I.PLACA\n"
+                                            "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS I\n"
+                                            " WHERE I.ID_INCONSISTENCIA IN (SELECT CAST(NUMERO AS bigint) "
+                                            "FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1)\n"
+                                            " ORDER BY I.SEQUENCIAL_PEDIDO, I.ID_INCONSISTENCIA"));
     QList<Inconsistencia> out;
     for (int i = 0; i < r.rowCount(); ++i)
         out << Inconsistencia { .id = r.value(i, 0).toLongLong(),
-                                .romaneio = r.value(i, 1).toLongLong(),
-                                .pedido = r.value(i, 2).toLongLong(),
-                                .descricao = r.value(i, 3).toString(),
-                                .empresa = r.value(i, 4).toLongLong(),
-                                .dataImportacao = r.value(i, 5).toDateTime(),
-                                .placa = r.value(i, 6).toString() };
+            .romaneio = r.value(i, 1).toLongLong(),
+            .pedido = r.value(i, 2).toLongLong(),
+            .descricao = r.value(i, 3).toString(),
+            .empresa = r.value(i, 4).toLongLong(),
+            .dataImportacao = r.value(i, 5).toDateTime(),
+            .placa = r.value(i, 6).toString() };
     return out;
 }
 
 } // namespace
 
-ResultadoImportacao importaRetornoVisilog(Database& db, const QString& arquivoJSon, const ParametrosImportacao& parametros)
+ResultadoImportacao importaRetornoVisilog(
+    Database& db, const QString& arquivoJSon, const ParametrosImportacao& parametros)
 {
-    db.exec(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave"), { { QStringLiteral("chave"), kChaveInconsistencias } });
+    db.exec(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave"),
+        { { QStringLiteral("chave"), kChaveInconsistencias } });
     QJsonParseError erro;
     const QJsonDocument json = QJsonDocument::fromJson(arquivoJSon.toUtf8(), &erro);
     if (erro.error != QJsonParseError::NoError)
-        invalida(QStringLiteral("não é um JSON válido (%1, no caractere %2).").arg(erro.errorString()).arg(erro.offset));
+        invalida(QStringLiteral("não é um JSON válido (%1, no caractere %2).")
+                     .arg(erro.errorString())
+                     .arg(erro.offset));
     if (!json.isArray())
         invalida(QStringLiteral("não é uma lista de rotas."));
     const QJsonArray rotas = json.array();

@@ -10,13 +10,15 @@
 
 #include <QString>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 // The reply: a JSON array of routes {ROT_PLACA, ROT_CODROTA, ROT_LISTPED: [{PED_DOC,
 // PED_ROTA_SEQ, PED_ROTA}]}. A reply that is not that (not JSON, not an array of objects,
 // a member missing or of the wrong kind) throws rot::Error and leaves nothing, the
 // inconsistencies included. A dry run (parametros.ensaio) does it all and rolls back.
-ResultadoImportacao importaRetornoVisilog(Database& db, const QString& arquivoJSon, const ParametrosImportacao& parametros);
+ResultadoImportacao importaRetornoVisilog(
+    Database& db, const QString& arquivoJSon, const ParametrosImportacao& parametros);
 
 inline constexpr const char* kArquivoVisilog = "WSVisilog.txt";
 

@@ -5,10 +5,11 @@
 #include <QList>
 #include <QString>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 struct Inconsistencia {
-    qlonglong id = 0;       // ID_INCONSISTENCIA, drawn from its sequence
+    qlonglong id = 0; // ID_INCONSISTENCIA, drawn from its sequence
     qlonglong romaneio = 0; // the romaneio being built (it may have been rolled back)
     qlonglong pedido = 0;
     QString descricao;

@@ -2,17 +2,25 @@
 
 #include "import/TextoRetorno.h"
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-namespace {
+namespace
+{
 
 constexpr int kTamanhoCabecalho = 90;
 
 // Characters `de` to `ate` (1-based, both included), trimmed; short lines give what
 // they have.
-QString campo(const QString& linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1).trimmed(); }
+QString campo(const QString& linha, int de, int ate)
+{
+    return linha.mid(de - 1, ate - de + 1).trimmed();
+}
 
-bool ehCabecalho(const QString& linha) { return campo(linha, 1, 7) == QLatin1String("HEADER"); }
+bool ehCabecalho(const QString& linha)
+{
+    return campo(linha, 1, 7) == QLatin1String("HEADER");
+}
 
 RotaRetorno leCabecalho(const QString& linha, int numero)
 {
@@ -33,7 +41,8 @@ ParadaRetorno leParada(const QString& linha, int numero, TipoRetorno tipo)
         p.rotaCodigo = campo(linha, 1, 9);
         p.idRoute = campo(linha, 10, 34);
         p.placa = campo(linha, 35, 42);
-        p.ordemCarregamento = decimalDoCampo(campo(linha, 44, 46), numero, QStringLiteral("ordem de carregamento"));
+        p.ordemCarregamento
+            = decimalDoCampo(campo(linha, 44, 46), numero, QStringLiteral("ordem de carregamento"));
         p.cliente = inteiroDoCampo(campo(linha, 47, 61), numero, QStringLiteral("cliente"));
         p.pedido = inteiroDoCampo(campo(linha, 71, 85), numero, QStringLiteral("pedido"));
         p.poi = campo(linha, 87, 101);
@@ -41,7 +50,8 @@ ParadaRetorno leParada(const QString& linha, int numero, TipoRetorno tipo)
         p.longitude = campo(linha, 116, 125);
     } else {
         p.placa = campo(linha, 8, 15);
-        p.ordemCarregamento = decimalDoCampo(campo(linha, 17, 19), numero, QStringLiteral("ordem de carregamento"));
+        p.ordemCarregamento
+            = decimalDoCampo(campo(linha, 17, 19), numero, QStringLiteral("ordem de carregamento"));
         p.cliente = inteiroDoCampo(campo(linha, 20, 34), numero, QStringLiteral("cliente"));
         p.pedido = inteiroDoCampo(campo(linha, 44, 58), numero, QStringLiteral("pedido"));
         p.latitude = campo(linha, 62, 71);
@@ -60,8 +70,9 @@ QString mensagemCabecalhoTamanho()
 
 QString mensagemCabecalhoSemHeader()
 {
-    return QStringLiteral("Não foi possível importar o arquivo!\rO arquivo selecionado não é um arquivo de retorno. "
-                          "Cabeçalho não inicia como HEADER");
+    return QStringLiteral(
+        "Não foi possível importar o arquivo!\rO arquivo selecionado não é um arquivo de retorno. "
+        "Cabeçalho não inicia como HEADER");
 }
 
 RetornoLido leRetornoPathFind(const QByteArray& bytes, TipoRetorno tipo)

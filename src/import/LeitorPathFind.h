@@ -9,11 +9,13 @@
 
 #include <QByteArray>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 // The file is not a PathFind return at all: its first line is not a 90-character
 // header. The message is the whole answer to the user (shown as information).
-class ArquivoRecusado : public Error {
+class ArquivoRecusado : public Error
+{
 public:
     using Error::Error;
 };

@@ -3,9 +3,11 @@
 #include "common/Error.h"
 #include "import/TextoRetorno.h"
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-namespace {
+namespace
+{
 
 constexpr int kCamposRoadnet = 6;
 
@@ -24,7 +26,8 @@ void validaData(const QString& texto, int linha)
         ok = a && m && d && QDate(ano, mes, dia).isValid();
     }
     if (!ok)
-        throw Error(naLinha(linha, QStringLiteral("a data \"%1\" não é uma data válida (AAAA-MM-DD).").arg(texto)));
+        throw Error(
+            naLinha(linha, QStringLiteral("a data \"%1\" não é uma data válida (AAAA-MM-DD).").arg(texto)));
 }
 
 } // namespace
@@ -41,16 +44,17 @@ RetornoLido leRetornoRoadnet(const QByteArray& bytes)
         const int numero = i + 1;
         QStringList campos = linhas[i].split(QLatin1Char(';'));
         if (campos.size() < kCamposRoadnet)
-            throw Error(naLinha(numero, QStringLiteral("a linha tem %1 campo(s) separados por \";\"; são necessários %2.")
-                                            .arg(campos.size())
-                                            .arg(kCamposRoadnet)));
+            throw Error(naLinha(numero,
+                QStringLiteral("a linha tem %1 campo(s) separados por \";\"; são necessários %2.")
+                    .arg(campos.size())
+                    .arg(kCamposRoadnet)));
         for (QString& c : campos)
             c = c.trimmed();
         ParadaRetorno parada;
         parada.linha = numero;
         parada.placa = campos[0];
-        const Decimal km = decimalDoCampo(QString(campos[1]).replace(QLatin1Char(','), QLatin1Char('.')), numero,
-                                          QStringLiteral("distância"));
+        const Decimal km = decimalDoCampo(QString(campos[1]).replace(QLatin1Char(','), QLatin1Char('.')),
+            numero, QStringLiteral("distância"));
         parada.ordemCarregamento = decimalDoCampo(campos[2], numero, QStringLiteral("ordem de carregamento"));
         validaData(campos[3], numero);
         parada.pedido = inteiroDoCampo(campos[4], numero, QStringLiteral("pedido"));

@@ -6,7 +6,8 @@
 
 #include <QByteArray>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 // Throws rot::Error naming the line for a line with fewer than six fields, a field that
 // is not a number, a date that is not a real day, and for an empty file.

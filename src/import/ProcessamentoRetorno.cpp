@@ -1,18 +1,20 @@
 #include "import/ProcessamentoRetorno.h"
 
-#include "common/Error.h"
 #include "common/db/Batch.h"
+#include "common/Error.h"
 #include "import/ChecagemPedidos.h"
 #include "import/DespesaPedagio.h"
 #include "import/VeiculosRetorno.h"
 
+#include <algorithm>
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-namespace {
+namespace
+{
 
 enum ChaveRetorno { ChaveInconsistencias = 1, ChaveRomaneios = 2, ChavePedidosRomaneio = 3 };
 
@@ -22,7 +24,7 @@ const QString kVeiculoNaoCadastrado = QStringLiteral("Veículo não cadastrado."
 struct Contexto {
     QDateTime agora;
     QDate hoje;
-    QString frete;              // FRETE_PADRAO, "0" when empty
+    QString frete; // FRETE_PADRAO, "0" when empty
     bool atualizaCoordenadas = false;
     QVariant categoriaViagem;
 };
@@ -49,7 +51,7 @@ struct RotaMontada {
 struct Montagem {
     QList<RotaMontada> rotas;
     QList<Vinculo> vinculos;
-    QList<qlonglong> rejeitados;      // orders whose stored inconsistencies are cleared
+    QList<qlonglong> rejeitados; // orders whose stored inconsistencies are cleared
     QList<qlonglong> pedidosUltimoRomaneio; // key list 3 at the end
     bool algumRomaneio = false;
     int erros = 0;
@@ -91,30 +93,33 @@ QStringList placasDoArquivo(const RetornoLido& lido)
 
 int romaneiosDoArquivo(const RetornoLido& lido)
 {
-    return int(std::count_if(lido.rotas.cbegin(), lido.rotas.cend(), [](const RotaRetorno& r) { return r.criaRomaneio; }));
+    return int(std::count_if(
+        lido.rotas.cbegin(), lido.rotas.cend(), [](const RotaRetorno& r) { return r.criaRomaneio; }));
 }
 
 bool lancaPedagioDaRota(const RetornoLido& lido, const RotaRetorno& r, const ParametrosImportacao& p)
 {
-    return lido.tipo != TipoRetorno::Roadnet && r.criaRomaneio && p.idTipoDespesaPedagio > 0 && r.pedagio > Decimal(0);
+    return lido.tipo != TipoRetorno::Roadnet && r.criaRomaneio && p.idTipoDespesaPedagio > 0
+        && r.pedagio > Decimal(0);
 }
 
 // The checks and the decisions of the whole answer, in file order, over the orders as
 // they were read and as the run changes them.
 Montagem monta(const RetornoLido& lido, const ParametrosImportacao& parametros, const Contexto& ctx,
-               QHash<qlonglong, EstadoPedido>& pedidos, const QHash<QString, qlonglong>& veiculos,
-               const QList<qlonglong>& numerosRomaneio)
+    QHash<qlonglong, EstadoPedido>& pedidos, const QHash<QString, qlonglong>& veiculos,
+    const QList<qlonglong>& numerosRomaneio)
 {
     Montagem m;
-    const auto inconsistencia = [&](qlonglong romaneio, qlonglong pedido, const QString& texto, const QString& placa) {
-        return Inconsistencia { .id = 0,
-                                .romaneio = romaneio,
-                                .pedido = pedido,
-                                .descricao = texto,
-                                .empresa = parametros.empresa,
-                                .dataImportacao = ctx.agora,
-                                .placa = placa };
-    };
+    const auto inconsistencia
+        = [&](qlonglong romaneio, qlonglong pedido, const QString& texto, const QString& placa) {
+              return Inconsistencia { .id = 0,
+                  .romaneio = romaneio,
+                  .pedido = pedido,
+                  .descricao = texto,
+                  .empresa = parametros.empresa,
+                  .dataImportacao = ctx.agora,
+                  .placa = placa };
+          };
     const bool monitoramento = lido.tipo == TipoRetorno::PathFindMonitoramento;
     qsizetype proximoRomaneio = 0;
     for (const RotaRetorno& rota : lido.rotas) {
@@ -124,13 +129,15 @@ Montagem monta(const RetornoLido& lido, const ParametrosImportacao& parametros, 
             montada.romaneio = numerosRomaneio.at(proximoRomaneio++);
             montada.veiculo = veiculos.value(normalizaPlaca(rota.placa, lido.tipo), 0);
             if (montada.veiculo == 0)
-                montada.antesDoPedagio << inconsistencia(montada.romaneio, 0, kVeiculoNaoCadastrado, rota.placa);
+                montada.antesDoPedagio
+                    << inconsistencia(montada.romaneio, 0, kVeiculoNaoCadastrado, rota.placa);
             m.algumRomaneio = true;
             m.pedidosUltimoRomaneio.clear();
             montada.lancaPedagio = lancaPedagioDaRota(lido, rota, parametros);
             // The toll looks the vehicle up once more, and reports its absence again.
             if (montada.lancaPedagio && montada.veiculo == 0)
-                montada.antesDoPedagio << inconsistencia(montada.romaneio, 0, kVeiculoNaoCadastrado, rota.placa);
+                montada.antesDoPedagio
+                    << inconsistencia(montada.romaneio, 0, kVeiculoNaoCadastrado, rota.placa);
         }
         for (const ParadaRetorno& parada : rota.paradas) {
             if (monitoramento && m.idRouteLembrado.isEmpty())
@@ -176,17 +183,17 @@ QHash<qlonglong, EstadoPedido> estadosDe(const Result& r)
     QHash<qlonglong, EstadoPedido> estados;
     for (int i = 0; i < r.rowCount(); ++i)
         estados.insert(r.value(i, "SEQUENCIAL_PEDIDO").toLongLong(),
-                       EstadoPedido { .daEmpresa = true,
-                                      .situacao = r.value(i, "SITUACAO").toString(),
-                                      .romaneio = r.value(i, "ROMANEIO").toLongLong(),
-                                      .localEntrega = r.value(i, "SEQUENCIAL_LOCAL_ENTREGA").toLongLong() });
+            EstadoPedido { .daEmpresa = true,
+                .situacao = r.value(i, "SITUACAO").toString(),
+                .romaneio = r.value(i, "ROMANEIO").toLongLong(),
+                .localEntrega = r.value(i, "SEQUENCIAL_LOCAL_ENTREGA").toLongLong() });
     return estados;
 }
 
 // The romaneio rows of the routes, with their vehicle (null when none was found),
 // distance, toll value and polyline.
 void insereRomaneios(Batch& lote, const Montagem& m, const RetornoLido& lido, const ParametrosImportacao& p,
-                     const Contexto& ctx)
+    const Contexto& ctx)
 {
     QList<qlonglong> numeros, veiculos;
     QList<Decimal> kms, pedagios;
@@ -203,35 +210,40 @@ void insereRomaneios(Batch& lote, const Montagem& m, const RetornoLido& lido, co
     }
     if (numeros.isEmpty())
         return;
-    lote.add(QStringLiteral(
-                 "INSERT INTO NORAX_VEN.ROMANEIO\n"
-                 "       (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, LIBERADO,\n"
-                 "        VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE,\n"
-                 "        DATA, DATA_SAIDA, KM_FINAL, KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, IMPRESSO_FATURAMENTO,\n"
-                 "        IMPRESSO_ESTOQUE, NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA,\n"
-                 "        DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO,\n"
-                 "        POLYLINE_ROTEIRIZADOR)\n"
-                 "SELECT V.ROMANEIO, CAST(:empresa AS integer), 0, 'PR', 0, 1, 0, 'L', 0, CAST(:frete AS varchar), 'E',\n"
-                 "       LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), V.KM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,\n"
-                 "       current_user, NULLIF(V.VEICULO, 0), V.PEDAGIO, NULLIF(V.POLYLINE, '')\n"
-                 "  FROM unnest(CAST(:romaneios AS bigint[]), CAST(:veiculos AS bigint[]), CAST(:kms AS numeric[]),\n"
-                 "              CAST(:pedagios AS numeric[]), CAST(:polylines AS text[]))\n"
-                 "       AS V(ROMANEIO, VEICULO, KM, PEDAGIO, POLYLINE)"),
-             { { QStringLiteral("empresa"), p.empresa },
-               { QStringLiteral("frete"), ctx.frete },
-               { QStringLiteral("romaneios"), arrayLiteral(numeros) },
-               { QStringLiteral("veiculos"), arrayLiteral(veiculos) },
-               { QStringLiteral("kms"), arrayLiteral(textos(kms)) },
-               { QStringLiteral("pedagios"), arrayLiteral(textos(pedagios)) },
-               { QStringLiteral("polylines"), arrayLiteral(polylines) } });
+    lote.add(
+        QStringLiteral(
+            "INSERT INTO NORAX_VEN.ROMANEIO\n"
+            "       (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, LIBERADO,\n"
+            "        VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, "
+            "FRETE,\n"
+            "        DATA, DATA_SAIDA, KM_FINAL, KM_INICIAL, VALE, SOBRA, EM_EXPEDICAO, "
+            "IMPRESSO_FATURAMENTO,\n"
+            "        IMPRESSO_ESTOQUE, NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA,\n"
+            "        DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO,\n"
+            "        POLYLINE_ROTEIRIZADOR)\n"
+            "SELECT V.ROMANEIO, CAST(:empresa AS integer), 0, 'PR', 0, 1, 0, 'L', 0, CAST(:frete AS "
+            "varchar), 'E',\n"
+            "       LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), V.KM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,\n"
+            "       current_user, NULLIF(V.VEICULO, 0), V.PEDAGIO, NULLIF(V.POLYLINE, '')\n"
+            "  FROM unnest(CAST(:romaneios AS bigint[]), CAST(:veiculos AS bigint[]), CAST(:kms AS "
+            "numeric[]),\n"
+            "              CAST(:pedagios AS numeric[]), CAST(:polylines AS text[]))\n"
+            "       AS V(ROMANEIO, VEICULO, KM, PEDAGIO, POLYLINE)"),
+        { { QStringLiteral("empresa"), p.empresa }, { QStringLiteral("frete"), ctx.frete },
+            { QStringLiteral("romaneios"), arrayLiteral(numeros) },
+            { QStringLiteral("veiculos"), arrayLiteral(veiculos) },
+            { QStringLiteral("kms"), arrayLiteral(textos(kms)) },
+            { QStringLiteral("pedagios"), arrayLiteral(textos(pedagios)) },
+            { QStringLiteral("polylines"), arrayLiteral(polylines) } });
     lote.add(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
                             "SELECT :chave, V.N FROM unnest(CAST(:romaneios AS numeric[])) AS V(N)"),
-             { { QStringLiteral("chave"), int(ChaveRomaneios) }, { QStringLiteral("romaneios"), arrayLiteral(numeros) } });
+        { { QStringLiteral("chave"), int(ChaveRomaneios) },
+            { QStringLiteral("romaneios"), arrayLiteral(numeros) } });
 }
 
 // The link rows and the order rows of the accepted orders.
 void vinculaPedidos(Batch& lote, const Montagem& m, const RetornoLido& lido, const ParametrosImportacao& p,
-                    const Contexto& ctx, qlonglong idRetorno)
+    const Contexto& ctx, qlonglong idRetorno)
 {
     if (m.vinculos.isEmpty())
         return;
@@ -246,46 +258,50 @@ void vinculaPedidos(Batch& lote, const Montagem& m, const RetornoLido& lido, con
         codigos << v.parada->rotaCodigo;
         pois << v.parada->poi;
     }
-    const Params valores { { QStringLiteral("retorno"), idRetorno },
-                           { QStringLiteral("empresa"), p.empresa },
-                           { QStringLiteral("pedidos"), arrayLiteral(pedidos) },
-                           { QStringLiteral("romaneios"), arrayLiteral(romaneios) },
-                           { QStringLiteral("ordens"), arrayLiteral(textos(ordens)) },
-                           { QStringLiteral("placas"), arrayLiteral(placas) },
-                           { QStringLiteral("codigos"), arrayLiteral(codigos) },
-                           { QStringLiteral("pois"), arrayLiteral(pois) },
-                           { QStringLiteral("agora"), ctx.agora },
-                           // Roadnet also moves the order row's loading order; the
-                           // monitoring layout records the route's identifiers.
-                           { QStringLiteral("com_ordem"), lido.tipo == TipoRetorno::Roadnet },
-                           { QStringLiteral("monitoramento"), lido.tipo == TipoRetorno::PathFindMonitoramento },
-                           { QStringLiteral("id_route"), m.idRouteLembrado } };
-    lote.add(QStringLiteral(
-                 "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO\n"
-                 "       (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA,\n"
-                 "        ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO)\n"
-                 "SELECT nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), CAST(:retorno AS bigint),\n"
-                 "       CAST(:empresa AS integer), V.PLACA, V.ORDEM, V.PEDIDO\n"
-                 "  FROM unnest(CAST(:pedidos AS bigint[]), CAST(:placas AS text[]), CAST(:ordens AS numeric[]))\n"
-                 "       WITH ORDINALITY AS V(PEDIDO, PLACA, ORDEM, N)\n"
-                 " ORDER BY V.N"),
-             valores);
-    lote.add(QStringLiteral(
-                 "UPDATE NORAX_VEN.PEDIDO P\n"
-                 "   SET SEQUENCIAL_ROMANEIO = V.ROMANEIO,\n"
-                 "       USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
-                 "       DATA_INCLUSAO_ROMANEIO = CAST(:agora AS timestamp),\n"
-                 "       ORDEM_CARREGAMENTO = CASE WHEN CAST(:com_ordem AS boolean) THEN V.ORDEM ELSE P.ORDEM_CARREGAMENTO END,\n"
-                 "       ROTA_MONITORAMENTO_ID = CASE WHEN CAST(:monitoramento AS boolean) THEN CAST(:id_route AS varchar)\n"
-                 "                                    ELSE P.ROTA_MONITORAMENTO_ID END,\n"
-                 "       ROTA_MONITORAMENTO_CODIGO = CASE WHEN CAST(:monitoramento AS boolean) THEN V.CODIGO\n"
-                 "                                        ELSE P.ROTA_MONITORAMENTO_CODIGO END,\n"
-                 "       ROTA_MONITORAMENTO_POI = CASE WHEN CAST(:monitoramento AS boolean) THEN V.POI\n"
-                 "                                     ELSE P.ROTA_MONITORAMENTO_POI END\n"
-                 "  FROM unnest(CAST(:pedidos AS bigint[]), CAST(:romaneios AS bigint[]), CAST(:ordens AS numeric[]),\n"
-                 "              CAST(:codigos AS text[]), CAST(:pois AS text[])) AS V(PEDIDO, ROMANEIO, ORDEM, CODIGO, POI)\n"
-                 " WHERE P.SEQUENCIAL_PEDIDO = V.PEDIDO"),
-             valores);
+    const Params valores { { QStringLiteral("retorno"), idRetorno }, { QStringLiteral("empresa"), p.empresa },
+        { QStringLiteral("pedidos"), arrayLiteral(pedidos) },
+        { QStringLiteral("romaneios"), arrayLiteral(romaneios) },
+        { QStringLiteral("ordens"), arrayLiteral(textos(ordens)) },
+        { QStringLiteral("placas"), arrayLiteral(placas) },
+        { QStringLiteral("codigos"), arrayLiteral(codigos) }, { QStringLiteral("pois"), arrayLiteral(pois) },
+        { QStringLiteral("agora"), ctx.agora },
+        // Roadnet also moves the order row's loading order; the
+        // monitoring layout records the route's identifiers.
+        { QStringLiteral("com_ordem"), lido.tipo == TipoRetorno::Roadnet },
+        { QStringLiteral("monitoramento"), lido.tipo == TipoRetorno::PathFindMonitoramento },
+        { QStringLiteral("id_route"), m.idRouteLembrado } };
+    lote.add(
+        QStringLiteral(
+            "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO\n"
+            "       (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA,\n"
+            "        ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO)\n"
+            "SELECT nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), CAST(:retorno AS bigint),\n"
+            "       CAST(:empresa AS integer), V.PLACA, V.ORDEM, V.PEDIDO\n"
+            "  FROM unnest(CAST(:pedidos AS bigint[]), CAST(:placas AS text[]), CAST(:ordens AS numeric[]))\n"
+            "       WITH ORDINALITY AS V(PEDIDO, PLACA, ORDEM, N)\n"
+            " ORDER BY V.N"),
+        valores);
+    lote.add(
+        QStringLiteral(
+            "UPDATE NORAX_VEN.PEDIDO P\n"
+            "   SET SEQUENCIAL_ROMANEIO = V.ROMANEIO,\n"
+            "       USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
+            "       DATA_INCLUSAO_ROMANEIO = CAST(:agora AS timestamp),\n"
+            "       ORDEM_CARREGAMENTO = CASE WHEN CAST(:com_ordem AS boolean) THEN V.ORDEM ELSE "
+            "P.ORDEM_CARREGAMENTO END,\n"
+            "       ROTA_MONITORAMENTO_ID = CASE WHEN CAST(:monitoramento AS boolean) THEN CAST(:id_route AS "
+            "varchar)\n"
+            "                                    ELSE P.ROTA_MONITORAMENTO_ID END,\n"
+            "       ROTA_MONITORAMENTO_CODIGO = CASE WHEN CAST(:monitoramento AS boolean) THEN V.CODIGO\n"
+            "                                        ELSE P.ROTA_MONITORAMENTO_CODIGO END,\n"
+            "       ROTA_MONITORAMENTO_POI = CASE WHEN CAST(:monitoramento AS boolean) THEN V.POI\n"
+            "                                     ELSE P.ROTA_MONITORAMENTO_POI END\n"
+            "  FROM unnest(CAST(:pedidos AS bigint[]), CAST(:romaneios AS bigint[]), CAST(:ordens AS "
+            "numeric[]),\n"
+            "              CAST(:codigos AS text[]), CAST(:pois AS text[])) AS V(PEDIDO, ROMANEIO, ORDEM, "
+            "CODIGO, POI)\n"
+            " WHERE P.SEQUENCIAL_PEDIDO = V.PEDIDO"),
+        valores);
 }
 
 // PathFind with coordinate copying: each accepted stop's coordinates go to the order's
@@ -312,17 +328,20 @@ void atualizaCoordenadas(Batch& lote, const Montagem& m)
             latitudes << paradas.value(c)->latitude;
             longitudes << paradas.value(c)->longitude;
         }
-        lote.add(QStringLiteral("UPDATE %1 T SET LATITUDE = V.LATITUDE, LONGITUDE = V.LONGITUDE\n"
-                                "  FROM unnest(CAST(:chaves AS bigint[]), CAST(:latitudes AS text[]),\n"
-                                "              CAST(:longitudes AS text[])) AS V(CHAVE, LATITUDE, LONGITUDE)\n"
-                                " WHERE T.%2 = V.CHAVE")
-                     .arg(tabela, chave),
-                 { { QStringLiteral("chaves"), arrayLiteral(chaves) },
-                   { QStringLiteral("latitudes"), arrayLiteral(latitudes) },
-                   { QStringLiteral("longitudes"), arrayLiteral(longitudes) } });
+        lote.add(
+            QStringLiteral("UPDATE %1 T SET LATITUDE = V.LATITUDE, LONGITUDE = V.LONGITUDE\n"
+                           "  FROM unnest(CAST(:chaves AS bigint[]), CAST(:latitudes AS text[]),\n"
+                           "              CAST(:longitudes AS text[])) AS V(CHAVE, LATITUDE, LONGITUDE)\n"
+                           " WHERE T.%2 = V.CHAVE")
+                .arg(tabela, chave),
+            { { QStringLiteral("chaves"), arrayLiteral(chaves) },
+                { QStringLiteral("latitudes"), arrayLiteral(latitudes) },
+                { QStringLiteral("longitudes"), arrayLiteral(longitudes) } });
     };
-    atualiza(QStringLiteral("NORAX_FIN.LOCAL_ENTREGA"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), ordemLocais, porLocal);
-    atualiza(QStringLiteral("NORAX_FIN.CLIENTE"), QStringLiteral("CODIGO_CLIENTE"), ordemClientes, porCliente);
+    atualiza(QStringLiteral("NORAX_FIN.LOCAL_ENTREGA"), QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"),
+        ordemLocais, porLocal);
+    atualiza(
+        QStringLiteral("NORAX_FIN.CLIENTE"), QStringLiteral("CODIGO_CLIENTE"), ordemClientes, porCliente);
 }
 
 // Stores the file in the run's row and renumbers the orders of every romaneio of key
@@ -332,17 +351,19 @@ void guardaArquivoEAjusta(Database& db, qlonglong idRetorno, const QByteArray& a
     Batch lote(db);
     lote.add(QStringLiteral("UPDATE NORAX_VEN.RETORNO_ROTEIRIZADOR SET ARQUIVO = decode(:arquivo, 'base64')\n"
                             " WHERE ID_RETORNO_ROTEIRIZADOR = :id"),
-             { { QStringLiteral("arquivo"), QString::fromLatin1(arquivo.toBase64()) }, { QStringLiteral("id"), idRetorno } });
+        { { QStringLiteral("arquivo"), QString::fromLatin1(arquivo.toBase64()) },
+            { QStringLiteral("id"), idRetorno } });
     // AjustaOrdemPedidos
     lote.add(QStringLiteral("SELECT NORAX_VEN.PKG_ROMANEIO_AJUSTA_SEQUENCIA_PEDIDOS(C.NUMERO)\n"
                             "  FROM NORAX.CLAUSULA_IN C WHERE C.CHAVE = :chave ORDER BY C.NUMERO"),
-             { { QStringLiteral("chave"), int(ChaveRomaneios) } });
+        { { QStringLiteral("chave"), int(ChaveRomaneios) } });
     lote.run();
 }
 
 } // namespace
 
-ResultadoImportacao importaRetorno(Database& db, const RetornoLido& lido, const ParametrosImportacao& parametros)
+ResultadoImportacao importaRetorno(
+    Database& db, const RetornoLido& lido, const ParametrosImportacao& parametros)
 {
     ResultadoImportacao resultado;
     resultado.ensaio = parametros.ensaio;
@@ -350,7 +371,8 @@ ResultadoImportacao importaRetorno(Database& db, const RetornoLido& lido, const 
         // Keys 1 and 2 are cleared before the transaction: they stay cleared whatever happens.
         Batch limpa(db);
         for (int chave : { int(ChaveInconsistencias), int(ChaveRomaneios) })
-            limpa.add(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave"), { { QStringLiteral("chave"), chave } });
+            limpa.add(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave"),
+                { { QStringLiteral("chave"), chave } });
         limpa.run();
     }
     db.begin();
@@ -358,45 +380,49 @@ ResultadoImportacao importaRetorno(Database& db, const RetornoLido& lido, const 
         const QList<qlonglong> pedidos = pedidosDoArquivo(lido);
         const QStringList placas = placasDoArquivo(lido);
         const int totalRomaneios = romaneiosDoArquivo(lido);
-        const bool algumPedagio = std::any_of(lido.rotas.cbegin(), lido.rotas.cend(), [&](const RotaRetorno& r) {
-            return lancaPedagioDaRota(lido, r, parametros);
-        });
+        const bool algumPedagio = std::any_of(lido.rotas.cbegin(), lido.rotas.cend(),
+            [&](const RotaRetorno& r) { return lancaPedagioDaRota(lido, r, parametros); });
         const Params empresa { { QStringLiteral("empresa"), parametros.empresa } };
 
         Batch leituras(db);
-        leituras.add(QStringLiteral(
-                         "SELECT LOCALTIMESTAMP(0) AS AGORA, CURRENT_DATE AS HOJE, P.FRETE_PADRAO,\n"
-                         "       P.ATUALIZAR_COORDENADAS_CLIENTE, P.ID_CATEGORIA_VIAGEM\n"
-                         "  FROM (SELECT 1) X\n"
-                         "  LEFT JOIN NORAX_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
-                     empresa);
-        leituras.add(QStringLiteral(
-                         "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR\n"
-                         "       (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO)\n"
-                         "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR'), CAST(:empresa AS integer),\n"
-                         "        LOCALTIMESTAMP(0), CAST(:nome AS varchar), 'F')\n"
-                         "RETURNING ID_RETORNO_ROTEIRIZADOR"),
-                     { { QStringLiteral("empresa"), parametros.empresa }, { QStringLiteral("nome"), parametros.nomeArquivo } });
-        leituras.add(QStringLiteral("SELECT nextval('NORAX_VEN.SQ_ROMANEIO') AS ROMANEIO\n"
-                                    "  FROM generate_series(1, CAST(:quantidade AS integer)) AS G(N) ORDER BY G.N"),
-                     { { QStringLiteral("quantidade"), totalRomaneios } });
+        leituras.add(
+            QStringLiteral(
+                "SELECT LOCALTIMESTAMP(0) AS AGORA, CURRENT_DATE AS HOJE, P.FRETE_PADRAO,\n"
+                "       P.ATUALIZAR_COORDENADAS_CLIENTE, P.ID_CATEGORIA_VIAGEM\n"
+                "  FROM (SELECT 1) X\n"
+                "  LEFT JOIN NORAX_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
+            empresa);
+        leituras.add(
+            QStringLiteral(
+                "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR\n"
+                "       (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO)\n"
+                "VALUES (nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR'), CAST(:empresa AS integer),\n"
+                "        LOCALTIMESTAMP(0), CAST(:nome AS varchar), 'F')\n"
+                "RETURNING ID_RETORNO_ROTEIRIZADOR"),
+            { { QStringLiteral("empresa"), parametros.empresa },
+                { QStringLiteral("nome"), parametros.nomeArquivo } });
+        leituras.add(
+            QStringLiteral("SELECT nextval('NORAX_VEN.SQ_ROMANEIO') AS ROMANEIO\n"
+                           "  FROM generate_series(1, CAST(:quantidade AS integer)) AS G(N) ORDER BY G.N"),
+            { { QStringLiteral("quantidade"), totalRomaneios } });
         leituras.add(sqlVeiculosPorPlaca(lido.tipo), { { QStringLiteral("placas"), arrayLiteral(placas) } });
         // The orders are locked before they are checked, in one order so that two runs
         // never wait for each other crosswise: a second run sees them as the first left them.
         const Params doArquivo { { QStringLiteral("empresa"), parametros.empresa },
-                                 { QStringLiteral("pedidos"), arrayLiteral(pedidos) } };
+            { QStringLiteral("pedidos"), arrayLiteral(pedidos) } };
         leituras.add(QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO FROM NORAX_VEN.PEDIDO P\n"
                                     " WHERE P.SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))\n"
                                     "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
                                     " ORDER BY P.SEQUENCIAL_PEDIDO FOR UPDATE OF P"),
-                     doArquivo);
-        leituras.add(QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, P.SITUACAO, P.SEQUENCIAL_LOCAL_ENTREGA,\n"
-                                    "       R.SEQUENCIAL_ROMANEIO AS ROMANEIO\n"
-                                    "  FROM NORAX_VEN.PEDIDO P\n"
-                                    "  LEFT JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
-                                    " WHERE P.SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))\n"
-                                    "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
-                     doArquivo);
+            doArquivo);
+        leituras.add(QStringLiteral(
+                         "SELECT P.SEQUENCIAL_PEDIDO, P.SITUACAO, P.SEQUENCIAL_LOCAL_ENTREGA,\n"
+                         "       R.SEQUENCIAL_ROMANEIO AS ROMANEIO\n"
+                         "  FROM NORAX_VEN.PEDIDO P\n"
+                         "  LEFT JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
+                         " WHERE P.SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))\n"
+                         "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
+            doArquivo);
         if (algumPedagio) {
             leituras.add(sqlTipoDespesa(), { { QStringLiteral("tipo"), parametros.idTipoDespesaPedagio } });
             leituras.add(sqlFornecedorEmpresa(), empresa);
@@ -416,36 +442,37 @@ ResultadoImportacao importaRetorno(Database& db, const RetornoLido& lido, const 
         insereRomaneios(escritas, m, lido, parametros, ctx);
         if (m.algumRomaneio) {
             escritas.add(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave"),
-                         { { QStringLiteral("chave"), int(ChavePedidosRomaneio) } });
+                { { QStringLiteral("chave"), int(ChavePedidosRomaneio) } });
             if (!m.pedidosUltimoRomaneio.isEmpty())
-                escritas.add(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
-                                            "SELECT :chave, V.N FROM unnest(CAST(:pedidos AS numeric[])) AS V(N)"),
-                             { { QStringLiteral("chave"), int(ChavePedidosRomaneio) },
-                               { QStringLiteral("pedidos"), arrayLiteral(m.pedidosUltimoRomaneio) } });
+                escritas.add(
+                    QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO)\n"
+                                   "SELECT :chave, V.N FROM unnest(CAST(:pedidos AS numeric[])) AS V(N)"),
+                    { { QStringLiteral("chave"), int(ChavePedidosRomaneio) },
+                        { QStringLiteral("pedidos"), arrayLiteral(m.pedidosUltimoRomaneio) } });
         }
         // limpaInconsistenciaPedido of every rejected order
         if (!m.rejeitados.isEmpty())
             escritas.add(QStringLiteral("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS\n"
                                         " WHERE SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))"),
-                         { { QStringLiteral("pedidos"), arrayLiteral(m.rejeitados) } });
+                { { QStringLiteral("pedidos"), arrayLiteral(m.rejeitados) } });
         vinculaPedidos(escritas, m, lido, parametros, ctx, resultado.idRetorno);
         if (lido.tipo != TipoRetorno::Roadnet && ctx.atualizaCoordenadas)
             atualizaCoordenadas(escritas, m);
         escritas.run();
 
         if (algumPedagio) {
-            const CadastroPedagio cadastro
-                = cadastroPedagio(parametros.idTipoDespesaPedagio, ctx.categoriaViagem, lidos[6], lidos[7], ctx.hoje);
+            const CadastroPedagio cadastro = cadastroPedagio(
+                parametros.idTipoDespesaPedagio, ctx.categoriaViagem, lidos[6], lidos[7], ctx.hoje);
             QList<DespesaPedagio> despesas;
             QList<RotaMontada*> rotasComPedagio;
             for (RotaMontada& r : m.rotas)
                 if (r.lancaPedagio) {
                     despesas << DespesaPedagio { .romaneio = r.romaneio,
-                                                 .veiculo = r.veiculo,
-                                                 .entregas = r.rota->entregas,
-                                                 .kmInicial = Decimal(0),
-                                                 .kmFinal = r.rota->km,
-                                                 .valor = r.rota->pedagio };
+                        .veiculo = r.veiculo,
+                        .entregas = r.rota->entregas,
+                        .kmInicial = Decimal(0),
+                        .kmFinal = r.rota->km,
+                        .valor = r.rota->pedagio };
                     rotasComPedagio << &r;
                 }
             const QList<QStringList> mensagens = lancaDespesasPedagio(db, cadastro, despesas);
@@ -453,12 +480,12 @@ ResultadoImportacao importaRetorno(Database& db, const RetornoLido& lido, const 
                 for (const QString& texto : mensagens.value(i)) {
                     RotaMontada& r = *rotasComPedagio[i];
                     r.doPedagio << Inconsistencia { .id = 0,
-                                                    .romaneio = r.romaneio,
-                                                    .pedido = 0,
-                                                    .descricao = texto,
-                                                    .empresa = parametros.empresa,
-                                                    .dataImportacao = ctx.agora,
-                                                    .placa = r.rota->placa };
+                        .romaneio = r.romaneio,
+                        .pedido = 0,
+                        .descricao = texto,
+                        .empresa = parametros.empresa,
+                        .dataImportacao = ctx.agora,
+                        .placa = r.rota->placa };
                     ++m.erros;
                 }
         }
@@ -467,13 +494,15 @@ ResultadoImportacao importaRetorno(Database& db, const RetornoLido& lido, const 
             resultado.inconsistencias << r.antesDoPedagio << r.doPedagio << r.dasParadas;
         if (!resultado.inconsistencias.isEmpty()) {
             // Their keys, in the order they arose, and key list 1 with them.
-            const Result ids = db.exec(
-                QStringLiteral("WITH IDS AS (SELECT nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON') AS ID\n"
-                               "               FROM generate_series(1, CAST(:quantidade AS integer)) AS G(N)\n"
-                               "              ORDER BY G.N)\n"
-                               "INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) SELECT :chave, ID FROM IDS RETURNING NUMERO"),
-                { { QStringLiteral("quantidade"), int(resultado.inconsistencias.size()) },
-                  { QStringLiteral("chave"), int(ChaveInconsistencias) } });
+            const Result ids
+                = db.exec(QStringLiteral(
+                              "WITH IDS AS (SELECT nextval('NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON') AS ID\n"
+                              "               FROM generate_series(1, CAST(:quantidade AS integer)) AS G(N)\n"
+                              "              ORDER BY G.N)\n"
+                              "INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) SELECT :chave, ID FROM IDS "
+                              "RETURNING NUMERO"),
+                    { { QStringLiteral("quantidade"), int(resultado.inconsistencias.size()) },
+                        { QStringLiteral("chave"), int(ChaveInconsistencias) } });
             QList<qlonglong> numeros;
             for (int i = 0; i < ids.rowCount(); ++i)
                 numeros << ids.value(i, 0).toLongLong();

@@ -21,14 +21,15 @@
 #include <QList>
 #include <QString>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 struct ParametrosImportacao {
     qlonglong empresa = 0;
     qlonglong idTipoDespesaPedagio = 0; // PathFind tolls; 0 posts nothing
-    QString nomeArquivo;                // without its folder
-    QByteArray arquivo;                 // stored byte for byte in ARQUIVO
-    bool ensaio = false;                // dry run
+    QString nomeArquivo; // without its folder
+    QByteArray arquivo; // stored byte for byte in ARQUIVO
+    bool ensaio = false; // dry run
 };
 
 struct ResultadoImportacao {
@@ -48,6 +49,7 @@ struct ResultadoImportacao {
 
 // Runs the answer against the database. Throws rot::Error (after rolling back whatever
 // the connection held) when a statement fails or the server undoes the commit.
-ResultadoImportacao importaRetorno(Database& db, const RetornoLido& lido, const ParametrosImportacao& parametros);
+ResultadoImportacao importaRetorno(
+    Database& db, const RetornoLido& lido, const ParametrosImportacao& parametros);
 
 } // namespace rot::retorno

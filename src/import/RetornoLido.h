@@ -3,17 +3,18 @@
 // routes in file order, each with the stops in the order the vehicle makes them.
 #include "common/Decimal.h"
 
+#include <optional>
 #include <QList>
 #include <QString>
-#include <optional>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 struct ParadaRetorno {
-    int linha = 0;             // in the file, from 1
-    qlonglong pedido = 0;      // SEQUENCIAL_PEDIDO
+    int linha = 0; // in the file, from 1
+    qlonglong pedido = 0; // SEQUENCIAL_PEDIDO
     Decimal ordemCarregamento; // as the planner sent it (decimals allowed)
-    QString placa;             // of the order link
+    QString placa; // of the order link
     // PathFind: coordinates for the delivery place or the customer.
     qlonglong cliente = 0;
     QString latitude;
@@ -25,12 +26,12 @@ struct ParadaRetorno {
 };
 
 struct RotaRetorno {
-    int linha = 0;              // the line that opened the route
-    bool criaRomaneio = true;   // false: stops read before any route began (no romaneio)
-    QString placa;              // vehicle lookup, plate of the route's inconsistencies
-    Decimal km;                 // KM_FINAL
-    Decimal pedagio;            // VALOR_PEDAGIO (PathFind)
-    int entregas = 0;           // number of deliveries (PathFind)
+    int linha = 0; // the line that opened the route
+    bool criaRomaneio = true; // false: stops read before any route began (no romaneio)
+    QString placa; // vehicle lookup, plate of the route's inconsistencies
+    Decimal km; // KM_FINAL
+    Decimal pedagio; // VALOR_PEDAGIO (PathFind)
+    int entregas = 0; // number of deliveries (PathFind)
     std::optional<QString> polyline; // the latest polyline record of the route
     QList<ParadaRetorno> paradas;
 };

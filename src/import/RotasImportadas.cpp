@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QSet>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
-namespace {
+namespace
+{
 
 // The day of the import counts: the end of the period is the start of the next day.
 const QString sqlRetornos = QStringLiteral(
@@ -23,19 +25,19 @@ const QString sqlRetornos = QStringLiteral(
     "   AND r.data_importacao < CAST(:data_final AS date) + 1"
     " ORDER BY r.id_retorno_roteirizador");
 
-const QString sqlRomaneios = QStringLiteral(
-    "SELECT p.sequencial_romaneio, r.data_saida, r.hora_saida, r.id_integracao_ravex,"
-    "       e.numero_placa, pr.descricao AS proprietario, m.descricao AS modelo"
-    "  FROM norax_ven.retorno_roteirizador_pedido rp"
-    "  JOIN norax_ven.pedido p ON p.sequencial_pedido = rp.sequencial_pedido"
-    "  JOIN norax_ven.romaneio r ON r.sequencial_romaneio = p.sequencial_romaneio"
-    "  LEFT JOIN norax_fro.equipamento e ON e.codigo_equipamento = r.codigo_veiculo"
-    "  LEFT JOIN norax_fro.proprietario pr ON pr.codigo_proprietario = e.codigo_proprietario"
-    "  LEFT JOIN norax_fro.modelo m ON m.codigo_modelo = e.codigo_modelo"
-    " WHERE rp.id_retorno_roteirizador = :id_retorno_roteirizador"
-    " GROUP BY p.sequencial_romaneio, r.data_saida, r.hora_saida, r.id_integracao_ravex,"
-    "          e.numero_placa, pr.descricao, m.descricao"
-    " ORDER BY p.sequencial_romaneio");
+const QString sqlRomaneios
+    = QStringLiteral("SELECT p.sequencial_romaneio, r.data_saida, r.hora_saida, r.id_integracao_ravex,"
+                     "       e.numero_placa, pr.descricao AS proprietario, m.descricao AS modelo"
+                     "  FROM norax_ven.retorno_roteirizador_pedido rp"
+                     "  JOIN norax_ven.pedido p ON p.sequencial_pedido = rp.sequencial_pedido"
+                     "  JOIN norax_ven.romaneio r ON r.sequencial_romaneio = p.sequencial_romaneio"
+                     "  LEFT JOIN norax_fro.equipamento e ON e.codigo_equipamento = r.codigo_veiculo"
+                     "  LEFT JOIN norax_fro.proprietario pr ON pr.codigo_proprietario = e.codigo_proprietario"
+                     "  LEFT JOIN norax_fro.modelo m ON m.codigo_modelo = e.codigo_modelo"
+                     " WHERE rp.id_retorno_roteirizador = :id_retorno_roteirizador"
+                     " GROUP BY p.sequencial_romaneio, r.data_saida, r.hora_saida, r.id_integracao_ravex,"
+                     "          e.numero_placa, pr.descricao, m.descricao"
+                     " ORDER BY p.sequencial_romaneio");
 
 const QString sqlPedidos = QStringLiteral(
     "SELECT p.sequencial_pedido, p.data_emissao, p.valor, p.ordem_carregamento, p.sequencial_romaneio,"
@@ -58,7 +60,8 @@ const QString sqlRomaneiosDaRodada = QStringLiteral(
     "  SELECT sequencial_romaneio FROM norax_ven.romaneio WHERE id_retorno_roteirizador = :id)"
     "SELECT r.sequencial_romaneio, e.numero_placa, m.descricao AS modelo, pr.descricao AS proprietario,"
     "       r.expedido = 1 AS expedido,"
-    "       (SELECT count(*) FROM norax_ven.pedido p WHERE p.sequencial_romaneio = r.sequencial_romaneio) AS pedidos,"
+    "       (SELECT count(*) FROM norax_ven.pedido p WHERE p.sequencial_romaneio = r.sequencial_romaneio) AS "
+    "pedidos,"
     "       (SELECT count(*) FROM norax_nfe.nota_fiscal nf"
     "         WHERE nf.sequencial_romaneio = r.sequencial_romaneio AND nf.situacao = 'A')"
     "     + (SELECT count(*) FROM norax_nfe.conhecimento c"
@@ -80,8 +83,9 @@ QString listaSql(const QList<qlonglong>& numeros)
 
 bool existeRetorno(Database& db, qlonglong idRetorno)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM norax_ven.retorno_roteirizador WHERE id_retorno_roteirizador = :id"),
-                      { { "id", idRetorno } })
+    return !db.scalar(QStringLiteral(
+                          "SELECT 1 FROM norax_ven.retorno_roteirizador WHERE id_retorno_roteirizador = :id"),
+                  { { "id", idRetorno } })
                 .isNull();
 }
 
@@ -90,16 +94,16 @@ void executaDesfazerRoteirizados(Database& db, qlonglong idRetorno)
 {
     db.exec(QStringLiteral("SELECT norax_ven.pkg_romaneio_desfazer_roteirizados("
                            "p_id_retorno_roteirizador => CAST(:id AS numeric))"),
-            { { "id", idRetorno } });
+        { { "id", idRetorno } });
 }
 
 } // namespace
 
 Result abreRetornos(Database& db, const FiltroRetornos& filtro)
 {
-    return db.exec(sqlRetornos, { { "codigo_empresa", filtro.empresa },
-                                  { "data_inicial", filtro.dataInicial },
-                                  { "data_final", filtro.dataFinal } });
+    return db.exec(sqlRetornos,
+        { { "codigo_empresa", filtro.empresa }, { "data_inicial", filtro.dataInicial },
+            { "data_final", filtro.dataFinal } });
 }
 
 Result abreRomaneiosRetorno(Database& db, qlonglong idRetorno)
@@ -112,17 +116,20 @@ Result abrePedidosRetorno(Database& db, qlonglong idRetorno)
     return db.exec(sqlPedidos, { { "id_retorno_roteirizador", idRetorno } });
 }
 
-int layoutDaEmpresa(Database& db, qlonglong empresa) { return layoutExportacao(abreParametros(db, empresa)); }
+int layoutDaEmpresa(Database& db, qlonglong empresa)
+{
+    return layoutExportacao(abreParametros(db, empresa));
+}
 
 std::optional<ArquivoRetorno> leArquivoRetorno(Database& db, qlonglong idRetorno)
 {
     const Result r = db.exec(QStringLiteral("SELECT nome_arquivo, arquivo FROM norax_ven.retorno_roteirizador"
                                             " WHERE id_retorno_roteirizador = :id"),
-                             { { "id", idRetorno } });
+        { { "id", idRetorno } });
     if (r.rowCount() == 0 || r.value(0, QStringLiteral("arquivo")).isNull())
         return std::nullopt;
     ArquivoRetorno a { r.value(0, QStringLiteral("nome_arquivo")).toString(),
-                       r.value(0, QStringLiteral("arquivo")).toByteArray() };
+        r.value(0, QStringLiteral("arquivo")).toByteArray() };
     if (a.bytes.isEmpty())
         return std::nullopt;
     return a;
@@ -142,18 +149,28 @@ QString nomeSeguroArquivo(const QString& nomeArquivo, qlonglong idRetorno)
 
 QString gravaArquivoTemporario(const ArquivoRetorno& arquivo, qlonglong idRetorno)
 {
-    const QString caminho = QDir(pastaTemporariaPrivada()).filePath(nomeSeguroArquivo(arquivo.nome, idRetorno));
+    const QString caminho
+        = QDir(pastaTemporariaPrivada()).filePath(nomeSeguroArquivo(arquivo.nome, idRetorno));
     publicaPrivado(caminho, arquivo.bytes);
     return caminho;
 }
 
-QString perguntaDesfazer() { return QStringLiteral("Deseja desfazer a rota importada pelo sistema?"); }
-QString mensagemRavexNaoPermitido() { return QStringLiteral("Processo desfazer rota Ravex não permitido."); }
+QString perguntaDesfazer()
+{
+    return QStringLiteral("Deseja desfazer a rota importada pelo sistema?");
+}
+QString mensagemRavexNaoPermitido()
+{
+    return QStringLiteral("Processo desfazer rota Ravex não permitido.");
+}
 QString mensagemNaoDesfeita()
 {
     return QStringLiteral("A rota não pode ser desfeita, verifique o motivo no campo inconsistências.");
 }
-QString mensagemDesfeita() { return QStringLiteral("Processo desfazer rota concluído."); }
+QString mensagemDesfeita()
+{
+    return QStringLiteral("Processo desfazer rota concluído.");
+}
 
 ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno)
 {
@@ -205,16 +222,17 @@ PreviaDesfazer previaDesfazer(Database& db, qlonglong idRetorno)
         previa.romaneios << r;
         numeros << r.romaneio;
     }
-    const Result pedidos = db.exec(QStringLiteral("SELECT p.sequencial_pedido, p.sequencial_romaneio, c.razao_social"
-                                                  "  FROM norax_ven.pedido p"
-                                                  "  LEFT JOIN norax_fin.cliente c ON c.codigo_cliente = p.codigo_cliente"
-                                                  " WHERE p.sequencial_romaneio = ANY (CAST(:romaneios AS bigint[]))"
-                                                  " ORDER BY p.sequencial_pedido"),
-                                   { { "romaneios", listaSql(numeros) } });
+    const Result pedidos
+        = db.exec(QStringLiteral("SELECT p.sequencial_pedido, p.sequencial_romaneio, c.razao_social"
+                                 "  FROM norax_ven.pedido p"
+                                 "  LEFT JOIN norax_fin.cliente c ON c.codigo_cliente = p.codigo_cliente"
+                                 " WHERE p.sequencial_romaneio = ANY (CAST(:romaneios AS bigint[]))"
+                                 " ORDER BY p.sequencial_pedido"),
+            { { "romaneios", listaSql(numeros) } });
     for (int i = 0; i < pedidos.rowCount(); ++i)
         previa.pedidos << PedidoPrevia { pedidos.value(i, QStringLiteral("sequencial_pedido")).toLongLong(),
-                                         pedidos.value(i, QStringLiteral("sequencial_romaneio")).toLongLong(),
-                                         pedidos.value(i, QStringLiteral("razao_social")).toString() };
+            pedidos.value(i, QStringLiteral("sequencial_romaneio")).toLongLong(),
+            pedidos.value(i, QStringLiteral("razao_social")).toString() };
 
     // The ERP's own undo, on trial.
     executaDesfazerRoteirizados(db, idRetorno);
@@ -222,23 +240,23 @@ PreviaDesfazer previaDesfazer(Database& db, qlonglong idRetorno)
         previa.recusada = true;
         previa.motivo = db.scalar(QStringLiteral("SELECT inconsistencias FROM norax_ven.retorno_roteirizador"
                                                  " WHERE id_retorno_roteirizador = :id"),
-                                  { { "id", idRetorno } })
+                              { { "id", idRetorno } })
                             .toString();
     } else {
         // Keep what the undo really released: romaneios gone, orders out of a romaneio.
-        const Result restantes = db.exec(
-            QStringLiteral("SELECT sequencial_romaneio FROM norax_ven.romaneio"
-                           " WHERE sequencial_romaneio = ANY (CAST(:romaneios AS bigint[]))"),
-            { { "romaneios", listaSql(numeros) } });
+        const Result restantes
+            = db.exec(QStringLiteral("SELECT sequencial_romaneio FROM norax_ven.romaneio"
+                                     " WHERE sequencial_romaneio = ANY (CAST(:romaneios AS bigint[]))"),
+                { { "romaneios", listaSql(numeros) } });
         QSet<qlonglong> ficaram;
         for (int i = 0; i < restantes.rowCount(); ++i)
             ficaram.insert(restantes.value(i, 0).toLongLong());
         QList<qlonglong> pedidosAntes;
         for (const PedidoPrevia& p : previa.pedidos)
             pedidosAntes << p.pedido;
-        const Result liberados = db.exec(
-            QStringLiteral("SELECT sequencial_pedido FROM norax_ven.pedido"
-                           " WHERE sequencial_pedido = ANY (CAST(:pedidos AS bigint[])) AND sequencial_romaneio IS NULL"),
+        const Result liberados = db.exec(QStringLiteral("SELECT sequencial_pedido FROM norax_ven.pedido"
+                                                        " WHERE sequencial_pedido = ANY (CAST(:pedidos AS "
+                                                        "bigint[])) AND sequencial_romaneio IS NULL"),
             { { "pedidos", listaSql(pedidosAntes) } });
         QSet<qlonglong> soltos;
         for (int i = 0; i < liberados.rowCount(); ++i)
@@ -291,12 +309,13 @@ QStringList textoPrevia(const PreviaDesfazer& previa)
     if (previa.pedidos.isEmpty())
         linhas << QStringLiteral("  nenhum");
     for (const PedidoPrevia& p : previa.pedidos)
-        linhas << QStringLiteral("  Pedido %1 (romaneio %2): %3").arg(p.pedido).arg(p.romaneio).arg(p.cliente);
+        linhas
+            << QStringLiteral("  Pedido %1 (romaneio %2): %3").arg(p.pedido).arg(p.romaneio).arg(p.cliente);
     return linhas;
 }
 
-DesfechoDesfazer desfazRetorno(Database& db, Interacao& ui, qlonglong idRetorno, int layout,
-                               const PassosDesfazer& passos)
+DesfechoDesfazer desfazRetorno(
+    Database& db, Interacao& ui, qlonglong idRetorno, int layout, const PassosDesfazer& passos)
 {
     // A Ravex run is refused after the question; there is nothing to preview for it.
     if (layout != kLayoutRavex && passos.mostraPrevia)

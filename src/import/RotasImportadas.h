@@ -5,19 +5,21 @@
 // (pkg_romaneio): this system asks for it and reads the outcome from the run's row.
 #include "common/db/Database.h"
 
+#include <functional>
+#include <optional>
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
 
-namespace rot {
+namespace rot
+{
 class Interacao;
 }
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 // Layout of Ravex 2.0: its runs are undone by the monitoring engine, never from here.
 inline constexpr int kLayoutRavex = 4;
@@ -47,7 +49,7 @@ int layoutDaEmpresa(Database& db, qlonglong empresa);
 // --- the stored return file ---
 
 struct ArquivoRetorno {
-    QString nome;     // NOME_ARQUIVO as stored
+    QString nome; // NOME_ARQUIVO as stored
     QByteArray bytes; // ARQUIVO
 };
 // ARQUIVO and NOME_ARQUIVO of a run; nothing when the run has no stored file (null or
@@ -62,14 +64,14 @@ QString gravaArquivoTemporario(const ArquivoRetorno& arquivo, qlonglong idRetorn
 
 // --- undo ---
 
-QString perguntaDesfazer();        // "Deseja desfazer a rota importada pelo sistema?"
+QString perguntaDesfazer(); // "Deseja desfazer a rota importada pelo sistema?"
 QString mensagemRavexNaoPermitido(); // layout 4
-QString mensagemNaoDesfeita();     // the run is still there: see "Inconsistências"
+QString mensagemNaoDesfeita(); // the run is still there: see "Inconsistências"
 QString mensagemDesfeita();
 
 struct ResultadoChamadaDesfazer {
     bool existeAinda = true; // the run's row after the call
-    QString falhaChamada;    // the error of the call, when it failed (the outcome is read anyway)
+    QString falhaChamada; // the error of the call, when it failed (the outcome is read anyway)
 };
 // Asks the ERP to undo the run, in a transaction of its own, then reads whether the run
 // is still there. An error of the call itself is not thrown: the ERP reports a refusal
@@ -94,11 +96,11 @@ struct PedidoPrevia {
     QString cliente;
 };
 struct PreviaDesfazer {
-    bool existe = false;  // the run exists
+    bool existe = false; // the run exists
     bool recusada = false; // the ERP would refuse the undo
-    QString motivo;        // the ERP's reason, as it would write it to INCONSISTENCIAS
+    QString motivo; // the ERP's reason, as it would write it to INCONSISTENCIAS
     QList<RomaneioPrevia> romaneios; // the run's romaneios now
-    QList<PedidoPrevia> pedidos;     // their orders: back to the pending list when undone
+    QList<PedidoPrevia> pedidos; // their orders: back to the pending list when undone
     // Romaneios the ERP refuses (already shipped or with documents issued); empty when it
     // accepts the undo.
     QList<qlonglong> romaneiosRecusados() const;
@@ -119,7 +121,7 @@ struct PassosDesfazer {
 };
 // The undo of the tab: the preview, the question, the Ravex refusal, the call, the list
 // reopened and the closing message; all through the user seam.
-DesfechoDesfazer desfazRetorno(Database& db, Interacao& ui, qlonglong idRetorno, int layout,
-                               const PassosDesfazer& passos = {});
+DesfechoDesfazer desfazRetorno(
+    Database& db, Interacao& ui, qlonglong idRetorno, int layout, const PassosDesfazer& passos = {});
 
 } // namespace rot::retorno

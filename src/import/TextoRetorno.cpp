@@ -3,7 +3,8 @@
 #include "common/Error.h"
 #include "common/Windows1252.h"
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 QStringList linhasDoArquivo(const QByteArray& bytes)
 {
@@ -23,13 +24,17 @@ QStringList linhasDoArquivo(const QByteArray& bytes)
     return linhas;
 }
 
-QString naLinha(int linha, const QString& mensagem) { return QStringLiteral("Linha %1: %2").arg(linha).arg(mensagem); }
+QString naLinha(int linha, const QString& mensagem)
+{
+    return QStringLiteral("Linha %1: %2").arg(linha).arg(mensagem);
+}
 
 Decimal decimalDoCampo(const QString& texto, int linha, const QString& campo)
 {
     if (const std::optional<Decimal> valor = Decimal::parse(QStringView(texto)))
         return *valor;
-    throw Error(naLinha(linha, QStringLiteral("o campo %1 (\"%2\") não é um número válido.").arg(campo, texto)));
+    throw Error(
+        naLinha(linha, QStringLiteral("o campo %1 (\"%2\") não é um número válido.").arg(campo, texto)));
 }
 
 qlonglong inteiroDoCampo(const QString& texto, int linha, const QString& campo)
@@ -38,7 +43,8 @@ qlonglong inteiroDoCampo(const QString& texto, int linha, const QString& campo)
     const qlonglong valor = texto.toLongLong(&ok);
     // toLongLong accepts surrounding blanks; the fields arrive trimmed, so none are left.
     if (!ok || texto.isEmpty() || texto.front().isSpace() || texto.back().isSpace())
-        throw Error(naLinha(linha, QStringLiteral("o campo %1 (\"%2\") não é um número inteiro válido.").arg(campo, texto)));
+        throw Error(naLinha(
+            linha, QStringLiteral("o campo %1 (\"%2\") não é um número inteiro válido.").arg(campo, texto)));
     return valor;
 }
 

@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 // The file's lines without their ends (CR LF, or a bare LF); a last line end does not
 // open an empty line after it. Bytes are read as Windows-1252 (common/Windows1252.h).

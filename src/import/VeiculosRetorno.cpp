@@ -1,6 +1,7 @@
 #include "import/VeiculosRetorno.h"
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 QString normalizaPlaca(const QString& placa, TipoRetorno tipo)
 {

@@ -7,7 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
-namespace rot::retorno {
+namespace rot::retorno
+{
 
 // Roadnet: trimmed, every "-" and blank removed. PathFind: trimmed, "-" read as a blank.
 QString normalizaPlaca(const QString& placa, TipoRetorno tipo);

@@ -198,8 +198,8 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         resposta.json = objetoJson(resposta.texto);
     } catch (const Error& e) {
         falha(c.rotulo, c.legendaFalha,
-            c.textoFalha + (resposta.texto.isEmpty() ? e.message() : mascara(resposta.texto)) + c.fimFalha, envio,
-            statusDaFalha(resposta.status));
+            c.textoFalha + (resposta.texto.isEmpty() ? e.message() : mascara(resposta.texto)) + c.fimFalha,
+            envio, statusDaFalha(resposta.status));
     }
     const bool sucesso = c.sucesso ? c.sucesso(resposta) : (resposta.status >= 200 && resposta.status <= 299);
     if (!sucesso)

@@ -4,8 +4,8 @@
 #include "monitoring/MonitoramentoViagens.h"
 
 #include "common/db/Database.h"
-#include "common/TextoValor.h"
 #include "common/FormatoRegional.h"
+#include "common/TextoValor.h"
 #include "monitoring/ChamadaRavex.h"
 #include "monitoring/ConsultasViagemRavex.h"
 #include "monitoring/TextosMonitoramento.h"

@@ -10,29 +10,39 @@
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class CliGerarTest : public DatabaseTest {
+class CliGerarTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
         ASSERT_TRUE(dir_.isValid());
         cadastroBase(db());
-        db().exec("UPDATE norax_ven.parametros SET layout_exportacao_dados = 3, caminho_gravacao_arquivo_exp = :pasta "
+        db().exec("UPDATE norax_ven.parametros SET layout_exportacao_dados = 3, caminho_gravacao_arquivo_exp "
+                  "= :pasta "
                   "WHERE codigo_empresa = 1",
-                  { { "pasta", pasta() } });
+            { { "pasta", pasta() } });
         inserePedido(db(), { .sequencial = 1 });
         inserePedido(db(), { .sequencial = 2, .cliente = 200 });
     }
     QString pasta() const { return dir_.path() + QStringLiteral("/remessa"); }
     Execucao executa(const QStringList& argumentos)
     {
-        return executaCli(argumentos, { .conninfo = testDatabase().conninfo(),
-                                        .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")) });
+        return executaCli(argumentos,
+            { .conninfo = testDatabase().conninfo(),
+                .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")) });
     }
-    QStringList periodo() const { return { "--de", kDia.toString(Qt::ISODate), "--ate", kDia.toString(Qt::ISODate) }; }
-    qlonglong enviados() { return db().scalar("SELECT count(*) FROM norax_ven.pedido_integracao").toLongLong(); }
+    QStringList periodo() const
+    {
+        return { "--de", kDia.toString(Qt::ISODate), "--ate", kDia.toString(Qt::ISODate) };
+    }
+    qlonglong enviados()
+    {
+        return db().scalar("SELECT count(*) FROM norax_ven.pedido_integracao").toLongLong();
+    }
 
     QTemporaryDir dir_;
 };
@@ -43,7 +53,8 @@ TEST_F(CliGerarTest, PreviewThenRunOfTheNamedOrders)
 {
     const Execucao previa = executa(QStringList { "gerar", "--empresa", "1", "--previa" } + periodo());
     EXPECT_EQ(previa.codigo, 0) << previa.erros.toStdString();
-    EXPECT_TRUE(previa.saida.startsWith(QStringLiteral("Prévia: 2 pedido(s) seriam enviados em 3 arquivo(s); nada foi gravado.")))
+    EXPECT_TRUE(previa.saida.startsWith(
+        QStringLiteral("Prévia: 2 pedido(s) seriam enviados em 3 arquivo(s); nada foi gravado.")))
         << previa.saida.toStdString();
     EXPECT_TRUE(previa.saida.contains("== " + pasta() + "/REMESSA_PEDIDO-")) << previa.saida.toStdString();
     EXPECT_FALSE(QDir(pasta()).exists());
@@ -55,13 +66,16 @@ TEST_F(CliGerarTest, PreviewThenRunOfTheNamedOrders)
     EXPECT_TRUE(sem.erros.contains("--sim")) << sem.erros.toStdString();
     EXPECT_FALSE(QDir(pasta()).exists());
 
-    const Execucao run = executa(QStringList { "gerar", "--empresa", "1", "--pedidos", "2", "--sim" } + periodo());
+    const Execucao run
+        = executa(QStringList { "gerar", "--empresa", "1", "--pedidos", "2", "--sim" } + periodo());
     EXPECT_EQ(run.codigo, 0) << run.erros.toStdString();
     EXPECT_EQ(QDir(pasta()).entryList(QDir::Files).size(), 3);
-    EXPECT_TRUE(run.saida.contains("Arquivo gravado: " + pasta() + "/REMESSA_PEDIDO-")) << run.saida.toStdString();
+    EXPECT_TRUE(run.saida.contains("Arquivo gravado: " + pasta() + "/REMESSA_PEDIDO-"))
+        << run.saida.toStdString();
     EXPECT_TRUE(run.saida.contains("1 pedido(s) registrado(s) como enviado(s).")) << run.saida.toStdString();
-    EXPECT_EQ(db().scalar("SELECT string_agg(sequencial_pedido::text, ',') FROM norax_ven.pedido_integracao").toString(),
-              "2");
+    EXPECT_EQ(db().scalar("SELECT string_agg(sequencial_pedido::text, ',') FROM norax_ven.pedido_integracao")
+                  .toString(),
+        "2");
 }
 
 TEST_F(CliGerarTest, ArgumentsAndLoads)
@@ -71,8 +85,10 @@ TEST_F(CliGerarTest, ArgumentsAndLoads)
         int codigo;
         const char* erro;
     } casos[] = {
-        { { "gerar", "--empresa", "1", "--lista", "inconsistentes" }, 2, "--lista deve ser pendentes ou enviados" },
-        { { "gerar", "--empresa", "1", "--pedidos", "9", "--sim" }, 1, "o pedido 9 não está entre os pendentes" },
+        { { "gerar", "--empresa", "1", "--lista", "inconsistentes" }, 2,
+            "--lista deve ser pendentes ou enviados" },
+        { { "gerar", "--empresa", "1", "--pedidos", "9", "--sim" }, 1,
+            "o pedido 9 não está entre os pendentes" },
         { { "carga", "--empresa", "1" }, 2, "escolha uma carga" },
         { { "carga", "--empresa", "1", "--clientes" }, 2, "--clientes precisa de --de e --ate" },
         { { "carga", "--empresa", "1", "--veiculos", "77", "--sim" }, 1, "veículos ativos inexistentes: 77" },
@@ -88,5 +104,6 @@ TEST_F(CliGerarTest, ArgumentsAndLoads)
 
     const Execucao clientes = executa(QStringList { "carga", "--empresa", "1", "--clientes" } + periodo());
     EXPECT_EQ(clientes.codigo, 0) << clientes.erros.toStdString();
-    EXPECT_TRUE(clientes.saida.contains("Arquivo gravado: " + pasta() + "/REMESSA_CLIENTE-")) << clientes.saida.toStdString();
+    EXPECT_TRUE(clientes.saida.contains("Arquivo gravado: " + pasta() + "/REMESSA_CLIENTE-"))
+        << clientes.saida.toStdString();
 }

@@ -3,8 +3,8 @@
 #include "console/DadosConsole.h"
 #include "import/CenarioRetorno.h"
 #include "monitoring/RotasRavex.h"
-#include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,9 +12,11 @@
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class CliRetornoTest : public DatabaseTest {
+class CliRetornoTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -23,10 +25,11 @@ protected:
     }
     Execucao executa(const QStringList& argumentos)
     {
-        return executaCli(argumentos, { .conninfo = testDatabase().conninfo(),
-                                        .papel = QStringLiteral(""),
-                                        .colunas = {},
-                                        .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")) });
+        return executaCli(argumentos,
+            { .conninfo = testDatabase().conninfo(),
+                .papel = QStringLiteral(""),
+                .colunas = {},
+                .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")) });
     }
     QString arquivo(const QByteArray& bytes)
     {
@@ -48,14 +51,16 @@ TEST_F(CliRetornoTest, ImportaEImprimeONumero)
     const QString caminho = arquivo(arquivoFixo("roadnet_limpo.txt"));
     const Execucao e = executa({ "retorno", "--empresa", "5", "--arquivo", caminho, "--sim" });
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
-    EXPECT_EQ(e.saida.trimmed(), db().scalar("SELECT id_retorno_roteirizador FROM norax_ven.retorno_roteirizador").toString());
+    EXPECT_EQ(e.saida.trimmed(),
+        db().scalar("SELECT id_retorno_roteirizador FROM norax_ven.retorno_roteirizador").toString());
     EXPECT_EQ(e.erros.trimmed(), "Arquivo importado com sucesso!");
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador_pedido").toInt(), 3);
 }
 
 TEST_F(CliRetornoTest, SemConfirmacaoNadaEhFeito)
 {
-    const Execucao e = executa({ "retorno", "--empresa", "5", "--arquivo", arquivo(arquivoFixo("roadnet_limpo.txt")) });
+    const Execucao e
+        = executa({ "retorno", "--empresa", "5", "--arquivo", arquivo(arquivoFixo("roadnet_limpo.txt")) });
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erros.contains("--sim")) << e.erros.toStdString();
     EXPECT_EQ(execucoes(), 0);
@@ -64,8 +69,8 @@ TEST_F(CliRetornoTest, SemConfirmacaoNadaEhFeito)
 TEST_F(CliRetornoTest, EnsaioNaoGrava)
 {
     const QString antes = estadoDoBanco(db());
-    const Execucao e
-        = executa({ "retorno", "--empresa", "3", "--arquivo", arquivo(arquivoFixo("pathfind_limpo.txt")), "--ensaio" });
+    const Execucao e = executa(
+        { "retorno", "--empresa", "3", "--arquivo", arquivo(arquivoFixo("pathfind_limpo.txt")), "--ensaio" });
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
     EXPECT_EQ(e.saida, "ensaio: 1 romaneio(s), 2 pedido(s); nada foi gravado\n");
     EXPECT_EQ(estadoDoBanco(db()), antes);
@@ -74,13 +79,14 @@ TEST_F(CliRetornoTest, EnsaioNaoGrava)
 TEST_F(CliRetornoTest, InconsistenciasNaSaidaEFalha)
 {
     const Execucao e = executa({ "retorno", "--empresa", "5", "--arquivo",
-                                 arquivo("ABC-1234;1;1;2026-03-10;301;1\r\nABC-1234;1;2;2026-03-10;501;1\r\n"), "--sim" });
+        arquivo("ABC-1234;1;1;2026-03-10;301;1\r\nABC-1234;1;2;2026-03-10;501;1\r\n"), "--sim" });
     EXPECT_EQ(e.codigo, 1);
     const QStringList linhas = e.saida.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 2) << e.saida.toStdString();
     EXPECT_TRUE(linhas[1].contains("301")) << linhas[1].toStdString();
     EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8("O pedido não é da empresa selecionada.")));
-    EXPECT_TRUE(e.erros.startsWith("Erro: Os pedidos listados não foram importados")) << e.erros.toStdString();
+    EXPECT_TRUE(e.erros.startsWith("Erro: Os pedidos listados não foram importados"))
+        << e.erros.toStdString();
     EXPECT_EQ(execucoes(), 0);
 }
 
@@ -93,13 +99,14 @@ TEST_F(CliRetornoTest, RecusasDaLinhaDeComando)
     };
     empresaConsole(db(), 1, 1);
     for (const Caso& c : {
-             Caso { { "retorno", "--empresa", "5" }, 2 },                          // no file
-             Caso { { "retorno", "--empresa", "x", "--arquivo", caminho }, 2 },    // not a company
+             Caso { { "retorno", "--empresa", "5" }, 2 }, // no file
+             Caso { { "retorno", "--empresa", "x", "--arquivo", caminho }, 2 }, // not a company
              Caso { { "retorno", "--empresa", "5", "--arquivo", caminho + "x", "--sim" }, 2 },
              Caso { { "retorno", "--empresa", "1", "--arquivo", caminho, "--sim" }, 1 }, // no return file
          }) {
         const Execucao e = executa(c.argumentos);
-        EXPECT_EQ(e.codigo, c.codigo) << c.argumentos.join(' ').toStdString() << ": " << e.erros.toStdString();
+        EXPECT_EQ(e.codigo, c.codigo)
+            << c.argumentos.join(' ').toStdString() << ": " << e.erros.toStdString();
     }
     EXPECT_EQ(execucoes(), 0);
 }
@@ -122,32 +129,36 @@ TEST_F(CliRetornoTest, VisilogPeloServicoOuPorArquivo)
     const QString endereco = simulador.base(QStringLiteral("visilog"))
         + QStringLiteral("/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx");
     const auto executaVisilog = [&](const QStringList& argumentos) {
-        return executaCli(argumentos, { .conninfo = testDatabase().conninfo(),
-                                        .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")),
-                                        .variaveis = { "ROT_VISILOG_URL=" + endereco } });
+        return executaCli(argumentos,
+            { .conninfo = testDatabase().conninfo(),
+                .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")),
+                .variaveis = { "ROT_VISILOG_URL=" + endereco } });
     };
 
-    const Execucao e = executaVisilog({ "retorno", "--empresa", "2", "--de", "2026-12-01", "--ate", "2026-12-15", "--sim" });
+    const Execucao e = executaVisilog(
+        { "retorno", "--empresa", "2", "--de", "2026-12-01", "--ate", "2026-12-15", "--sim" });
     EXPECT_EQ(e.codigo, 0) << e.erros.toStdString();
     EXPECT_GT(e.saida.trimmed().toLongLong(), 0) << e.saida.toStdString();
     const auto reqs = simulador.requisicoes(QStringLiteral("visilog"));
     ASSERT_EQ(reqs.size(), 1);
     EXPECT_TRUE(reqs[0].corpo.contains("<dateI>01/12/2026</dateI><dateF>15/12/2026</dateF>"));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido = 201 "
-                          "AND sequencial_romaneio IS NOT NULL").toInt(),
-              1);
+                          "AND sequencial_romaneio IS NOT NULL")
+                  .toInt(),
+        1);
 
     // A reply kept in a file: 202 is imported; "[]" from the service: nothing to do.
     const QString salvo = arquivo("[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R2\",\"ROT_LISTPED\":"
                                   "[{\"PED_DOC\":202,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9}]}]");
     EXPECT_EQ(executaVisilog({ "retorno", "--empresa", "2", "--arquivo", salvo, "--sim" }).codigo, 0);
     simulador.defineRotasVisilog("T[]");
-    const Execucao vazio = executaVisilog({ "retorno", "--empresa", "2", "--de", "2026-12-01", "--ate", "2026-12-15", "--sim" });
+    const Execucao vazio = executaVisilog(
+        { "retorno", "--empresa", "2", "--de", "2026-12-01", "--ate", "2026-12-15", "--sim" });
     EXPECT_EQ(vazio.codigo, 0);
-    EXPECT_TRUE(vazio.erros.contains(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"))) << vazio.erros.toStdString();
+    EXPECT_TRUE(vazio.erros.contains(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!")))
+        << vazio.erros.toStdString();
     EXPECT_EQ(execucoes(), 2);
 }
-
 
 // Ravex 2.0: the routes fetched through the monitoring engine, its lines on standard
 // output; a route with a rejected order or a refused answer gives a failure exit code.
@@ -161,14 +172,16 @@ TEST_F(CliRetornoTest, RavexPelaApiDeMonitoramento)
     for (qlonglong n : { 401, 402 })
         pedido(db(), { .numero = n, .empresa = 4 });
     const auto executaRavex = [&](const QStringList& argumentos) {
-        return executaCli(argumentos, { .conninfo = testDatabase().conninfo(),
-                                        .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")),
-                                        .variaveis = { "ROT_RAVEX_USUARIO=integracao@empresa4.com.br",
-                                                       "ROT_RAVEX_SENHA=Conta-4" } });
+        return executaCli(argumentos,
+            { .conninfo = testDatabase().conninfo(),
+                .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")),
+                .variaveis = { "ROT_RAVEX_USUARIO=integracao@empresa4.com.br", "ROT_RAVEX_SENHA=Conta-4" } });
     };
     const auto ligados = [&] {
-        return db().scalar("SELECT string_agg(sequencial_pedido::text, ',' ORDER BY sequencial_pedido)"
-                           " FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toString();
+        return db()
+            .scalar("SELECT string_agg(sequencial_pedido::text, ',' ORDER BY sequencial_pedido)"
+                    " FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL")
+            .toString();
     };
     const QStringList comando { "retorno", "--empresa", "4", "--sim" };
 

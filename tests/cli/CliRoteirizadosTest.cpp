@@ -10,9 +10,11 @@
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class CliRoteirizadosTest : public DatabaseTest {
+class CliRoteirizadosTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -27,10 +29,11 @@ protected:
     }
     Execucao executa(const QStringList& argumentos)
     {
-        return executaCli(argumentos, { .conninfo = testDatabase().conninfo(),
-                                        .papel = QStringLiteral(""),
-                                        .colunas = {},
-                                        .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")) });
+        return executaCli(argumentos,
+            { .conninfo = testDatabase().conninfo(),
+                .papel = QStringLiteral(""),
+                .colunas = {},
+                .arquivoConfig = dir_.filePath(QStringLiteral("nenhum.ini")) });
     }
     QString id() const { return QString::number(id_); }
     int execucoes() { return db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(); }
@@ -79,13 +82,15 @@ TEST_F(CliRoteirizadosTest, DesfazerPreviaSimERecusa)
     db().exec("UPDATE norax_ven.romaneio SET expedido = 1 WHERE sequencial_romaneio = :r", { { "r", r2_ } });
     Execucao e = executa({ "desfazer", "--empresa", "5", "--retorno", id(), "--previa" });
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
-    EXPECT_TRUE(e.saida.contains(QStringLiteral("Romaneio %1 já foi expedido.").arg(r2_))) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Romaneio %1 já foi expedido.").arg(r2_)))
+        << e.saida.toStdString();
     EXPECT_TRUE(db().scalar("SELECT inconsistencias FROM norax_ven.retorno_roteirizador").isNull());
 
     // Refused by the ERP: the reason stays with the run and the exit code says so.
     e = executa({ "desfazer", "--empresa", "5", "--retorno", id(), "--sim" });
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.saida.contains("A rota não pode ser desfeita, verifique o motivo no campo inconsistências."))
+    EXPECT_TRUE(
+        e.saida.contains("A rota não pode ser desfeita, verifique o motivo no campo inconsistências."))
         << e.saida.toStdString();
     EXPECT_TRUE(e.erros.contains("já foi expedido")) << e.erros.toStdString();
     EXPECT_EQ(execucoes(), 1);
@@ -101,7 +106,9 @@ TEST_F(CliRoteirizadosTest, DesfazerPreviaSimERecusa)
     EXPECT_TRUE(e.saida.contains("Romaneios que serão desfeitos:"));
     EXPECT_TRUE(e.saida.contains("Processo desfazer rota concluído."));
     EXPECT_EQ(execucoes(), 0);
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(
+        db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toInt(),
+        0);
 }
 
 TEST_F(CliRoteirizadosTest, ArquivoGravadoNoCaminhoDado)

@@ -9,15 +9,17 @@
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class CliSefazTest : public SefazTest {
+class CliSefazTest : public SefazTest
+{
 protected:
     Execucao sefaz(const QStringList& extra)
     {
         const QString hoje = QDate::currentDate().toString(Qt::ISODate);
         return executaCli(QStringList { "sefaz", "--empresa", "1", "--de", hoje, "--ate", hoje } + extra,
-                          { .conninfo = testDatabase().conninfo(), .arquivoConfig = config_.filePath("nenhum.ini") });
+            { .conninfo = testDatabase().conninfo(), .arquivoConfig = config_.filePath("nenhum.ini") });
     }
     QTemporaryDir config_;
 };
@@ -27,9 +29,9 @@ protected:
 TEST_F(CliSefazTest, PrintsEachOrdersOutcomeAndBlocks)
 {
     simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), QStringLiteral("SP"),
-                                   respostaCadastro("111", { { "110000020", "1" } }));
+        respostaCadastro("111", { { "110000020", "1" } }));
     simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
-                                   respostaCadastro("111", { { "110000021", "0" } }));
+        respostaCadastro("111", { { "110000021", "0" } }));
     pedidoDe(1001, 20);
     pedidoDe(1002, 21);
     pedidoDe(1003, 22);
@@ -39,7 +41,8 @@ TEST_F(CliSefazTest, PrintsEachOrdersOutcomeAndBlocks)
     EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
     const QStringList linhas = r.saida.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 3) << r.saida.toStdString();
-    EXPECT_TRUE(linhas.at(1).contains(QRegularExpression("^\\s+1001\\s+20-Vendedor Um\\s+HABILITADO\\s+NÃO$")))
+    EXPECT_TRUE(
+        linhas.at(1).contains(QRegularExpression("^\\s+1001\\s+20-Vendedor Um\\s+HABILITADO\\s+NÃO$")))
         << linhas.at(1).toStdString();
     EXPECT_TRUE(linhas.at(2).contains(QRegularExpression("^\\s+1002\\s+21-Vendedor Um\\s+BLOQUEADO\\s+SIM$")))
         << linhas.at(2).toStdString();

@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-namespace rot::test {
+namespace rot::test
+{
 
 Execucao executaCli(QStringList args, const AmbienteCli& ambiente)
 {

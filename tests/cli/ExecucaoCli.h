@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace rot::test {
+namespace rot::test
+{
 
 struct Execucao {
     int codigo = -1;
@@ -12,11 +13,11 @@ struct Execucao {
 };
 
 struct AmbienteCli {
-    QString conninfo;          // appended as --dsn when not empty
+    QString conninfo; // appended as --dsn when not empty
     QString papel = QStringLiteral(""); // ROT_PAPEL (null: unset; empty: the login's own rights)
-    QString colunas;           // COLUMNS (empty: no limit)
-    QString arquivoConfig;     // ROT_CONFIG (a file that need not exist)
-    QStringList variaveis;     // more of the environment, "NOME=valor"
+    QString colunas; // COLUMNS (empty: no limit)
+    QString arquivoConfig; // ROT_CONFIG (a file that need not exist)
+    QStringList variaveis; // more of the environment, "NOME=valor"
 };
 
 // "--saida-em FILE" among the arguments (of the test, not of the tool) sends standard

@@ -26,9 +26,9 @@ TEST_F(DatabaseTest, NumericChegaSemPerderDigitoAoArquivoAGradeEAoCsv)
 
     // the grid: formatted cells and the exact value underneath
     ModeloGrade grade({ { .campo = "TOTAL_PESO", .titulo = "Peso", .formato = FormatoColuna::Decimal2 },
-                        { .campo = "TOTAL_QTDE", .titulo = "Qtde", .formato = FormatoColuna::Decimal2 },
-                        { .campo = "PESO_CCO", .titulo = "CCO" } },
-                      br);
+                          { .campo = "TOTAL_QTDE", .titulo = "Qtde", .formato = FormatoColuna::Decimal2 },
+                          { .campo = "PESO_CCO", .titulo = "CCO" } },
+        br);
     grade.carrega(r);
     EXPECT_EQ(grade.texto(0, 0), "12.345.678.901.234,57");
     EXPECT_EQ(grade.texto(0, 1), "1,01");

@@ -3,14 +3,18 @@
 #include "common/Decimal.h"
 #include "common/Error.h"
 
-#include <QVariant>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <QVariant>
 
 using namespace rot;
 
-namespace {
-Decimal d(const char* texto) { return Decimal::deTexto(QString::fromLatin1(texto)); }
+namespace
+{
+Decimal d(const char* texto)
+{
+    return Decimal::deTexto(QString::fromLatin1(texto));
+}
 } // namespace
 
 TEST(Decimal, LeOTextoDoNumericComTodosOsDigitos)
@@ -26,7 +30,8 @@ TEST(Decimal, LeOTextoDoNumericComTodosOsDigitos)
         { ".5", "0.5" },
         { "7.", "7" },
         { "000123.40", "123.4" },
-        { "-0.00", "0" }, { "10.0000", "10" },
+        { "-0.00", "0" },
+        { "10.0000", "10" },
         { "99999999999999999999999999999999999999", "99999999999999999999999999999999999999" },
         { "0.00000000000000000000000000000000000001", "0.00000000000000000000000000000000000001" },
         // trailing zeros beyond 38 digits carry nothing and are dropped
@@ -41,7 +46,7 @@ TEST(Decimal, LeOTextoDoNumericComTodosOsDigitos)
     }
     // not-a-number, infinities and anything that is not plain decimal text are refused
     for (const char* invalido : { "NaN", "Infinity", "-Infinity", "1e5", "", "-", ".", "1.2.3", " 1", "1,5",
-                                  "100000000000000000000000000000000000000", "1.00000000000000000000000000000000000001" })
+             "100000000000000000000000000000000000000", "1.00000000000000000000000000000000000001" })
         EXPECT_FALSE(Decimal::parse(QByteArray(invalido)).has_value()) << invalido;
     EXPECT_THROW(Decimal::deTexto(QStringLiteral("NaN")), Error);
 }
@@ -72,9 +77,18 @@ TEST(Decimal, ArredondaMetadeParaLongeDoZero)
         int casas;
         const char* esperado;
     } casos[] = {
-        { "0.005", 2, "0.01" },  { "0.015", 2, "0.02" },  { "1.005", 2, "1.01" },   { "2.675", 2, "2.68" },
-        { "0.0049", 2, "0.00" }, { "-0.005", 2, "-0.01" }, { "-0.004", 2, "0.00" }, { "-2.5", 0, "-3" },
-        { "2.5", 0, "3" },       { "999.995", 2, "1000.00" }, { "12.5", 3, "12.500" }, { "7", 2, "7.00" },
+        { "0.005", 2, "0.01" },
+        { "0.015", 2, "0.02" },
+        { "1.005", 2, "1.01" },
+        { "2.675", 2, "2.68" },
+        { "0.0049", 2, "0.00" },
+        { "-0.005", 2, "-0.01" },
+        { "-0.004", 2, "0.00" },
+        { "-2.5", 0, "-3" },
+        { "2.5", 0, "3" },
+        { "999.995", 2, "1000.00" },
+        { "12.5", 3, "12.500" },
+        { "7", 2, "7.00" },
         { "12345678901234.565", 2, "12345678901234.57" },
         { "99999999999999999999999999999999999999", 2, "99999999999999999999999999999999999999.00" },
     };
@@ -92,13 +106,14 @@ TEST(Decimal, ViajaNumQVariantEOrdenaPeloValor)
     EXPECT_EQ(v, QVariant::fromValue(d("12345678901234.5670")));
 
     EXPECT_EQ(QVariant::compare(QVariant::fromValue(d("9.5")), QVariant::fromValue(d("10"))),
-              QPartialOrdering::Less);
+        QPartialOrdering::Less);
     EXPECT_EQ(QVariant::compare(QVariant::fromValue(d("10.00")), QVariant::fromValue(d("10"))),
-              QPartialOrdering::Equivalent);
-    QList<QVariant> lista { QVariant::fromValue(d("10")), QVariant::fromValue(d("-0.5")), QVariant::fromValue(d("9.99")),
-                            QVariant::fromValue(d("100")) };
-    std::sort(lista.begin(), lista.end(),
-              [](const QVariant& a, const QVariant& b) { return QVariant::compare(a, b) == QPartialOrdering::Less; });
+        QPartialOrdering::Equivalent);
+    QList<QVariant> lista { QVariant::fromValue(d("10")), QVariant::fromValue(d("-0.5")),
+        QVariant::fromValue(d("9.99")), QVariant::fromValue(d("100")) };
+    std::sort(lista.begin(), lista.end(), [](const QVariant& a, const QVariant& b) {
+        return QVariant::compare(a, b) == QPartialOrdering::Less;
+    });
     QStringList textos;
     for (const QVariant& x : lista)
         textos << x.toString();

@@ -3,9 +3,9 @@
 #include "common/FormatoRegional.h"
 #include "common/TextoValor.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
-#include <gtest/gtest.h>
 
 using namespace rot;
 
@@ -72,8 +72,10 @@ TEST(TextoValor, TextoDaCelula)
     EXPECT_EQ(textoValor(QVariant(), FormatoColuna::Texto, br), "");
     EXPECT_EQ(textoValor(qlonglong(123456), FormatoColuna::Texto, br), "123456");
     EXPECT_EQ(textoValor(QDate(2026, 12, 13), FormatoColuna::Texto, br), "13/12/2026");
-    EXPECT_EQ(textoValor(QDateTime(QDate(2026, 12, 13), QTime(0, 0)), FormatoColuna::Texto, br), "13/12/2026");
-    EXPECT_EQ(textoValor(QDateTime(QDate(2026, 12, 13), QTime(21, 30, 45)), FormatoColuna::Texto, br), "13/12/2026 21:30:45");
+    EXPECT_EQ(
+        textoValor(QDateTime(QDate(2026, 12, 13), QTime(0, 0)), FormatoColuna::Texto, br), "13/12/2026");
+    EXPECT_EQ(textoValor(QDateTime(QDate(2026, 12, 13), QTime(21, 30, 45)), FormatoColuna::Texto, br),
+        "13/12/2026 21:30:45");
     EXPECT_EQ(textoValor(1234.5, FormatoColuna::Texto, br), "1234,5");
     EXPECT_EQ(textoValor(QString(" Nome "), FormatoColuna::Texto, br), " Nome ");
 }

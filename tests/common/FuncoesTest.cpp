@@ -1,6 +1,6 @@
 // The shared database helpers against the stand-in host database.
-#include "common/Error.h"
 #include "common/Funcoes.h"
+#include "common/Error.h"
 #include "support/TestDatabase.h"
 
 #include <QDate>
@@ -34,8 +34,11 @@ TEST_F(Funcoes, BuscaValorComESemCondicao)
     EXPECT_TRUE(BuscaValor(db(), "norax.t_busca", "nome", "codigo", 9).isNull());
     // an outside value in the condition is bound, never written into the text
     const QString uf = "SP') OR ('1'='1";
-    EXPECT_TRUE(BuscaValor(db(), "norax.t_busca", "nome", "codigo", 1, "uf = :uf", { { "uf", uf } }).isNull());
-    EXPECT_EQ(BuscaValor(db(), "norax.t_busca", "nome", "codigo", 1, "uf = :uf", { { "uf", "SP" } }).toString(), "Um");
+    EXPECT_TRUE(
+        BuscaValor(db(), "norax.t_busca", "nome", "codigo", 1, "uf = :uf", { { "uf", uf } }).isNull());
+    EXPECT_EQ(
+        BuscaValor(db(), "norax.t_busca", "nome", "codigo", 1, "uf = :uf", { { "uf", "SP" } }).toString(),
+        "Um");
 }
 
 TEST_F(Funcoes, InsereClausulaInEscolheAColunaPeloTipo)
@@ -71,7 +74,7 @@ TEST_F(Funcoes, InsereClausulaInEscolheAColunaPeloTipo)
     const QVariant exato = db().scalar("SELECT CAST('12345678901234.567' AS numeric)");
     InsereClausulaIn(db(), 8, exato);
     EXPECT_EQ(db().scalar("SELECT CAST(NUMERO AS text) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 8").toString(),
-              "12345678901234.567");
+        "12345678901234.567");
 }
 
 TEST_F(Funcoes, EmpresaUsuarioEHora)
@@ -82,7 +85,8 @@ TEST_F(Funcoes, EmpresaUsuarioEHora)
     EXPECT_FALSE(UsuarioBanco(db()).isEmpty());
     EXPECT_LE(qAbs(DataHoraServidor(db()).secsTo(QDateTime::currentDateTime())), 5);
 
-    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (77, 'Distribuidora Ávila Ltda', '77')");
+    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (77, 'Distribuidora "
+              "Ávila Ltda', '77')");
     EXPECT_EQ(NomeEmpresa(db(), 77), QStringLiteral("DISTRIBUIDORA ÁVILA LTDA"));
     EXPECT_EQ(NomeEmpresa(db(), 78), QString());
 

@@ -1,17 +1,18 @@
 // The one publishing path: a file appears whole under its name or not at all.
-#include "common/Error.h"
 #include "common/PublicacaoArquivo.h"
+#include "common/Error.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace rot;
 
-namespace {
+namespace
+{
 
 QByteArray le(const QString& caminho)
 {

@@ -37,6 +37,7 @@ TEST(SessaoRegras, RelogiosAte3HorasSaoCompativeis)
         bool compativel;
     };
     for (const Caso c : { Caso { 0, true }, Caso { 3 * 3600, true }, Caso { -3 * 3600, true },
-                          Caso { 3 * 3600 + 1, false }, Caso { -3 * 3600 - 1, false }, Caso { 86400, false } })
-        EXPECT_EQ(relogiosCompativeis(servidor, servidor.addSecs(c.diferencaSeg)), c.compativel) << c.diferencaSeg;
+             Caso { 3 * 3600 + 1, false }, Caso { -3 * 3600 - 1, false }, Caso { 86400, false } })
+        EXPECT_EQ(relogiosCompativeis(servidor, servidor.addSecs(c.diferencaSeg)), c.compativel)
+            << c.diferencaSeg;
 }

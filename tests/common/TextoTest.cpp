@@ -16,7 +16,7 @@ TEST(Texto, RemoveAcentos)
         { QStringLiteral("Útil ação"), false, QStringLiteral("Util acao") },
         { QStringLiteral("R$ 10,00 (à vista)"), true, QStringLiteral("R 1000 a vista") },
         { QStringLiteral("ÁÀÃÂÄ áàãâä ÉÈ éè ÍÌ íì ÓÒÖÕÔ óòöõô ÚÙÜ úùü Çç Ññ"), false,
-          QStringLiteral("AAAAA aaaaa EE ee II ii OOOOO ooooo UUU uuu Cc Nn") },
+            QStringLiteral("AAAAA aaaaa EE ee II ii OOOOO ooooo UUU uuu Cc Nn") },
         // other accents stay; blank . - / \ ' are never removed
         { QStringLiteral("ê Ê ë ï û ÿ"), true, QStringLiteral("ê Ê ë ï û ÿ") },
         { QStringLiteral("a.b-c/d\\e'f"), true, QStringLiteral("a.b-c/d\\e'f") },

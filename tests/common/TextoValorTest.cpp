@@ -1,21 +1,26 @@
 // Values as text for people (in the locale the caller names, never the process's
 // default) and for programs; the grid model over a query without a tick column.
-#include "common/ModeloGrade.h"
 #include "common/TextoValor.h"
+#include "common/ModeloGrade.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
-#include <gtest/gtest.h>
 
 using namespace rot;
 
-namespace {
-QVariant dec(const char* texto) { return QVariant::fromValue(Decimal::deTexto(QString::fromLatin1(texto))); }
+namespace
+{
+QVariant dec(const char* texto)
+{
+    return QVariant::fromValue(Decimal::deTexto(QString::fromLatin1(texto)));
+}
 const QLocale br(QLocale::Portuguese, QLocale::Brazil);
 const QLocale us(QLocale::English, QLocale::UnitedStates);
 
 // The host process's default locale is not ours: every test runs under another one.
-class LocaleDoHospedeiro : public ::testing::Test {
+class LocaleDoHospedeiro : public ::testing::Test
+{
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland)); }
     void TearDown() override { QLocale::setDefault(anterior_); }
@@ -74,11 +79,12 @@ TEST_F(LocaleDoHospedeiro, TextoParaProgramasComPontoETodosOsDigitos)
 TEST_F(LocaleDoHospedeiro, GradeSemColunaDeMarcacaoMostraNoLocaleDaJanela)
 {
     ModeloGrade modelo({ { .campo = "DATA", .titulo = "Data", .formato = FormatoColuna::Data },
-                         { .campo = "VALOR", .titulo = "Valor", .formato = FormatoColuna::Decimal2 },
-                         { .campo = "DESCRICAO", .titulo = "Descrição" } },
-                       br);
+                           { .campo = "VALOR", .titulo = "Valor", .formato = FormatoColuna::Decimal2 },
+                           { .campo = "DESCRICAO", .titulo = "Descrição" } },
+        br);
     modelo.carrega({ "data", "valor", "descricao", "chave" },
-                   { { QDateTime(QDate(2026, 3, 5), QTime(8, 0)), dec("1234.005"), QStringLiteral("x"), qlonglong(7) } });
+        { { QDateTime(QDate(2026, 3, 5), QTime(8, 0)), dec("1234.005"), QStringLiteral("x"),
+            qlonglong(7) } });
     ASSERT_EQ(modelo.columnCount(), 3);
     EXPECT_EQ(modelo.colunaMarcacao(), -1);
     for (int c = 0; c < modelo.columnCount(); ++c)

@@ -6,16 +6,17 @@
 #include "console/ListasPedidos.h"
 #include "support/ImpressaoQt.h"
 
+#include <ostream>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <ostream>
 
 // Scenarios name only the fields that matter; the others keep their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-namespace rot::test {
+namespace rot::test
+{
 
 // The day every default date falls on.
 inline const QDate kDia { 2026, 3, 10 };
@@ -101,10 +102,11 @@ qlonglong inserePedido(Database& db, const Pedido& p, const QList<Item>& itens =
 
 // The order's PEDIDO_INTEGRACAO row, as an export would have left it.
 void registraEnvio(Database& db, qlonglong pedido, const QString& situacao = "E",
-                   const QString& arquivo = "REMESSA_PEDIDO.TXT");
+    const QString& arquivo = "REMESSA_PEDIDO.TXT");
 
 // A list of company 1 (by default) for the period.
-Result lista(Database& db, ListaPedidos qual, const QDate& de = kDia, const QDate& ate = kDia, qlonglong empresa = 1);
+Result lista(
+    Database& db, ListaPedidos qual, const QDate& de = kDia, const QDate& ate = kDia, qlonglong empresa = 1);
 // The SEQUENCIAL_PEDIDO of every row, in order.
 QList<qlonglong> pedidosDe(const Result& r);
 // The row of an order; -1 when it is not in the list.

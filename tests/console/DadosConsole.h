@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace rot::test {
+namespace rot::test
+{
 
 // State SP, representative 1, order category 1, customers 10 ("Mercearia São José") and
 // 11 ("Padaria Pão Quente", with two delivery places), units, families 1 and 2 with groups
@@ -26,9 +27,9 @@ struct Pedido {
     qlonglong numero;
     int empresa = 1;
     QString situacao = QStringLiteral("L");
-    QVariant sintegra {};        // "B": blocked at SEFAZ
-    int diasAtras = 0;           // issue date: today minus this
-    double quantidade = 1;       // of the unit product
+    QVariant sintegra {}; // "B": blocked at SEFAZ
+    int diasAtras = 0; // issue date: today minus this
+    double quantidade = 1; // of the unit product
     qlonglong cliente = 10;
 };
 // A closed order with one unlabelled item; returns its number.
@@ -37,7 +38,7 @@ qlonglong pedido(Database& db, const Pedido& p);
 void enviado(Database& db, qlonglong pedido, const QString& arquivo);
 
 // An active vehicle (or an inactive one) with an optional Ravex id.
-void veiculo(Database& db, qlonglong codigo, const QString& placa, bool ativo = true,
-             const QVariant& idRavex = {});
+void veiculo(
+    Database& db, qlonglong codigo, const QString& placa, bool ativo = true, const QVariant& idRavex = {});
 
 } // namespace rot::test

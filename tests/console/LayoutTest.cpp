@@ -3,22 +3,23 @@
 #include "console/Layout.h"
 #include "console/PesquisaPedidos.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 #include <tuple>
 
 using namespace rot;
 
-namespace {
+namespace
+{
 // Everything a planner row decides, as one comparable value.
 auto decisoes(const Layout& l)
 {
     return std::tuple(l.titulo(), l.exibeProcessarRetorno(), l.exibeRoteirizados(), l.exibeCargaInicial(),
-                      l.ajustesExibicao().somenteVeiculos, l.ajustesExibicao().exibeIdRavex,
-                      l.ajustesExibicao().legendaEnviar, l.ajustesExibicao().exibeCargaInicial,
-                      l.ajustaAbasAoEntrarCargaInicial(), l.exportacaoPendentes(), l.exportacaoEnviados(),
-                      l.importacaoRetorno(), l.cargaProdutos(), l.cargaVeiculos(), l.cargaClientes(),
-                      l.permiteDesfazerRota());
+        l.ajustesExibicao().somenteVeiculos, l.ajustesExibicao().exibeIdRavex,
+        l.ajustesExibicao().legendaEnviar, l.ajustesExibicao().exibeCargaInicial,
+        l.ajustaAbasAoEntrarCargaInicial(), l.exportacaoPendentes(), l.exportacaoEnviados(),
+        l.importacaoRetorno(), l.cargaProdutos(), l.cargaVeiculos(), l.cargaClientes(),
+        l.permiteDesfazerRota());
 }
 } // namespace
 
@@ -74,9 +75,11 @@ TEST(Layout, EnviadosSaemNoFormatoDosPendentesSalvoRoadnet)
 TEST(Layout, SoOMonitoramentoRecusaDesfazerEEnviaVeiculosPeloMotor)
 {
     for (int codigo = 0; codigo <= Layout::Roadnet; ++codigo) {
-        const bool monitoramento = Layout(codigo).importacaoRetorno() == ImportacaoRetorno::MonitoramentoRavex;
+        const bool monitoramento
+            = Layout(codigo).importacaoRetorno() == ImportacaoRetorno::MonitoramentoRavex;
         EXPECT_EQ(Layout(codigo).permiteDesfazerRota(), !monitoramento) << codigo;
-        EXPECT_EQ(Layout(codigo).cargaVeiculos() == CargaInicial::EnvioMonitoramento, monitoramento) << codigo;
+        EXPECT_EQ(Layout(codigo).cargaVeiculos() == CargaInicial::EnvioMonitoramento, monitoramento)
+            << codigo;
         EXPECT_EQ(Layout(codigo).ajustesExibicao().legendaEnviar, monitoramento) << codigo;
     }
 }
@@ -84,7 +87,7 @@ TEST(Layout, SoOMonitoramentoRecusaDesfazerEEnviaVeiculosPeloMotor)
 TEST(Layout, RoadnetAoEntrarNaCargaInicialMostraProdutosEClientesSemVeiculos)
 {
     EXPECT_EQ(Layout(5).abasAoEntrarCargaInicial(),
-              (AbasCargaInicial { .produtos = true, .veiculos = false, .clientes = true }));
+        (AbasCargaInicial { .produtos = true, .veiculos = false, .clientes = true }));
 }
 
 TEST(Layout, ValorIlegivelContaComoZero)

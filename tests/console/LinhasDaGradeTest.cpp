@@ -1,11 +1,11 @@
 // The grid's rows as an operation reads them: display order, filter applied, ticked only.
-#include "console/ColunasConsole.h"
-#include "console/FiltroGrade.h"
 #include "console/LinhasDaGrade.h"
 #include "common/ModeloGrade.h"
+#include "console/ColunasConsole.h"
+#include "console/FiltroGrade.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 using namespace rot;
 
@@ -13,8 +13,8 @@ TEST(LinhasDaGrade, SoAsMarcadasExibidasNaOrdemDaGrade)
 {
     const QStringList campos { "SELECIONADO", "SEQUENCIAL_PEDIDO", "RAZAO_SOCIAL" };
     ModeloGrade modelo { colunasPendentes(), QLocale(QLocale::Portuguese, QLocale::Brazil) };
-    modelo.carrega(campos, { { 0, 101, "Mercearia" }, { 0, 201, "Padaria" }, { 0, 102, "Açougue" },
-                             { 0, 103, "Sacolão" } });
+    modelo.carrega(campos,
+        { { 0, 101, "Mercearia" }, { 0, 201, "Padaria" }, { 0, 102, "Açougue" }, { 0, 103, "Sacolão" } });
     FiltroGrade filtro { &modelo };
     for (int linha = 0; linha < 4; ++linha)
         modelo.defineMarca(linha, linha != 3); // 103 stays unticked

@@ -4,13 +4,15 @@
 #include "console/ListasCargaInicial.h"
 #include "support/TestDatabase.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 using namespace rot;
 
-namespace {
-class ListasCargaInicial : public test::DatabaseTest {
+namespace
+{
+class ListasCargaInicial : public test::DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -38,11 +40,13 @@ TEST_F(ListasCargaInicial, ProdutosSaoOsGruposAtivosPorFamiliaEGrupo)
 
 TEST_F(ListasCargaInicial, VeiculosAtivosDeTodasAsEmpresasComDescricoesOpcionais)
 {
-    db().exec(QStringLiteral("INSERT INTO norax_fro.modelo (codigo_modelo, descricao) VALUES (1, 'Accelo 1016')"));
+    db().exec(
+        QStringLiteral("INSERT INTO norax_fro.modelo (codigo_modelo, descricao) VALUES (1, 'Accelo 1016')"));
     test::veiculo(db(), 9, QStringLiteral("DEF4G56"));
     test::veiculo(db(), 7, QStringLiteral("ABC1D23"), true, QStringLiteral("R-7"));
     test::veiculo(db(), 8, QStringLiteral("XYZ9K87"), false);
-    db().exec(QStringLiteral("UPDATE norax_fro.equipamento SET codigo_modelo = 1 WHERE codigo_equipamento = 9"));
+    db().exec(
+        QStringLiteral("UPDATE norax_fro.equipamento SET codigo_modelo = 1 WHERE codigo_equipamento = 9"));
     const Result r = abreVeiculos(db());
     ASSERT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.value(0, "CODIGO").toLongLong(), 7);
@@ -73,14 +77,16 @@ TEST_F(ListasCargaInicial, ClientesUmaLinhaPorLocalDeEntregaSemOsSoCancelados)
 
 TEST_F(ListasCargaInicial, ClienteSemLocalUsaOProprioEnderecoECortaORestante)
 {
-    db().exec(QStringLiteral("UPDATE norax_fin.cliente SET endereco = rpad('Rodovia Anhanguera km 100 pista sul', 48, '.'), "
-                             "numero = '1234', razao_social = 'MERCEARIA SÃO JOSÉ LTDA', latitude = '-22.9056123456' WHERE codigo_cliente = 10"));
+    db().exec(QStringLiteral(
+        "UPDATE norax_fin.cliente SET endereco = rpad('Rodovia Anhanguera km 100 pista sul', 48, '.'), "
+        "numero = '1234', razao_social = 'MERCEARIA SÃO JOSÉ LTDA', latitude = '-22.9056123456' WHERE "
+        "codigo_cliente = 10"));
     test::pedido(db(), { .numero = 1, .cliente = 10 });
     const Result r = clientes();
     ASSERT_EQ(r.rowCount(), 1);
     // 48 + ",1234" passes 50: the street is cut to 49 - 4 characters
     EXPECT_EQ(r.value(0, "ENDERECO").toString(),
-              QStringLiteral("Rodovia Anhanguera km 100 pista sul.........,1234"));
+        QStringLiteral("Rodovia Anhanguera km 100 pista sul.........,1234"));
     EXPECT_EQ(r.value(0, "CEP").toString(), "13010100");
     EXPECT_EQ(r.value(0, "LATITUDE").toString(), "-22.905612");
     EXPECT_EQ(r.value(0, "RAZAO_SOCIAL").toString(), "MERCEARIA SAO JOSÉ LTDA");
@@ -97,9 +103,11 @@ TEST_F(ListasCargaInicial, ClientesForaDoPeriodoOuNoExteriorFicamDeFora)
 
 TEST_F(ListasCargaInicial, EmpresaQueFiltraPorFaturamentoUsaADataDeFaturamento)
 {
-    db().exec(QStringLiteral("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = 'F' WHERE codigo_empresa = 1"));
+    db().exec(QStringLiteral(
+        "UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = 'F' WHERE codigo_empresa = 1"));
     test::pedido(db(), { .numero = 1, .cliente = 10 });
     EXPECT_EQ(clientes().rowCount(), 0); // not billed yet
-    db().exec(QStringLiteral("UPDATE norax_ven.pedido SET data_faturamento = CURRENT_DATE WHERE sequencial_pedido = 1"));
+    db().exec(QStringLiteral(
+        "UPDATE norax_ven.pedido SET data_faturamento = CURRENT_DATE WHERE sequencial_pedido = 1"));
     EXPECT_EQ(clientes().rowCount(), 1);
 }

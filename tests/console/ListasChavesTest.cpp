@@ -5,14 +5,17 @@
 using namespace rot;
 using rot::test::DatabaseTest;
 
-namespace {
+namespace
+{
 
-class ListasChavesTest : public DatabaseTest {
+class ListasChavesTest : public DatabaseTest
+{
 protected:
     QList<qlonglong> chave(Database& conexao, int chave)
     {
-        const Result r = conexao.exec("SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave ORDER BY NUMERO",
-                                      { { "chave", chave } });
+        const Result r
+            = conexao.exec("SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave ORDER BY NUMERO",
+                { { "chave", chave } });
         QList<qlonglong> valores;
         for (int i = 0; i < r.rowCount(); ++i)
             valores << r.value(i, "NUMERO").toLongLong();
@@ -76,5 +79,6 @@ TEST_F(ListasChavesTest, UmaSelecaoGrandeNumaInstrucao)
     for (qlonglong n = 1; n <= 5000; ++n)
         pedidos << n;
     EXPECT_EQ(GravaPedidosSelecionados(db(), pedidos), 5000);
-    EXPECT_EQ(db().scalar("SELECT count(DISTINCT NUMERO) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1").toInt(), 5000);
+    EXPECT_EQ(
+        db().scalar("SELECT count(DISTINCT NUMERO) FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1").toInt(), 5000);
 }

@@ -1,9 +1,9 @@
 // The console's three order lists against the stand-in host database: which orders each
 // holds, and the columns computed per order.
-#include "console/CenarioPedidos.h"
+#include "console/ListasPedidos.h"
 #include "common/Error.h"
 #include "common/TextoValor.h"
-#include "console/ListasPedidos.h"
+#include "console/CenarioPedidos.h"
 #include "support/TestDatabase.h"
 
 #include <QStringList>
@@ -11,9 +11,11 @@
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
-class ListasPedidosTest : public DatabaseTest {
+class ListasPedidosTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -28,12 +30,13 @@ struct Pertence {
     bool enviado;
 };
 
-void esperaListas(Database& db, qlonglong pedido, Pertence esperado, const QString& caso, const QDate& de = kDia,
-                  const QDate& ate = kDia)
+void esperaListas(Database& db, qlonglong pedido, Pertence esperado, const QString& caso,
+    const QDate& de = kDia, const QDate& ate = kDia)
 {
     EXPECT_EQ(linhaDoPedido(lista(db, ListaPedidos::Pendentes, de, ate), pedido) >= 0, esperado.pendente)
         << caso.toStdString() << ": pendentes";
-    EXPECT_EQ(linhaDoPedido(lista(db, ListaPedidos::Inconsistentes, de, ate), pedido) >= 0, esperado.inconsistente)
+    EXPECT_EQ(
+        linhaDoPedido(lista(db, ListaPedidos::Inconsistentes, de, ate), pedido) >= 0, esperado.inconsistente)
         << caso.toStdString() << ": inconsistentes";
     EXPECT_EQ(linhaDoPedido(lista(db, ListaPedidos::Enviados, de, ate), pedido) >= 0, esperado.enviado)
         << caso.toStdString() << ": enviados";
@@ -68,18 +71,22 @@ TEST_F(ListasPedidosTest, OPeriodoFiltraADataEscolhidaPelaEmpresa)
         { "-", QDate(2026, 1, 6), QDate(2026, 1, 10) },
         { "-", QDate(2025, 12, 1), QDate(2026, 1, 4) },
     };
-    for (const QVariant& filtro : { QVariant("F"), QVariant("E"), QVariant("T"), QVariant(), QVariant("X") }) {
+    for (const QVariant& filtro :
+        { QVariant("F"), QVariant("E"), QVariant("T"), QVariant(), QVariant("X") }) {
         defineParametros(db(), 1, filtro);
         for (const Janela& j : janelas) {
             const bool dentro = !filtro.isNull() && filtro.toString() == QLatin1String(j.data);
             const QString caso = QStringLiteral("filtro %1, %2 a %3")
-                                     .arg(filtro.isNull() ? "NULL" : filtro.toString(), j.de.toString(Qt::ISODate),
-                                          j.ate.toString(Qt::ISODate));
-            EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Pendentes, j.de, j.ate)), dentro ? QList<qlonglong> { 1 } : QList<qlonglong> {})
+                                     .arg(filtro.isNull() ? "NULL" : filtro.toString(),
+                                         j.de.toString(Qt::ISODate), j.ate.toString(Qt::ISODate));
+            EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Pendentes, j.de, j.ate)),
+                dentro ? QList<qlonglong> { 1 } : QList<qlonglong> {})
                 << caso.toStdString();
-            EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Inconsistentes, j.de, j.ate)), dentro ? QList<qlonglong> { 2 } : QList<qlonglong> {})
+            EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Inconsistentes, j.de, j.ate)),
+                dentro ? QList<qlonglong> { 2 } : QList<qlonglong> {})
                 << caso.toStdString();
-            EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Enviados, j.de, j.ate)), dentro ? QList<qlonglong> { 3 } : QList<qlonglong> {})
+            EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Enviados, j.de, j.ate)),
+                dentro ? QList<qlonglong> { 3 } : QList<qlonglong> {})
                 << caso.toStdString();
         }
     }
@@ -105,38 +112,50 @@ TEST_F(ListasPedidosTest, CadaPedidoNaListaQueLheCabe)
     const Caso casos[] = {
         { "elegível", { .sequencial = 10 }, { Item {} }, "", { true, false, false } },
         { "não fechado", { .sequencial = 11, .fechado = 0 }, { Item {} }, "", { false, false, false } },
-        { "situação não elegível", { .sequencial = 12, .situacao = "A" }, { Item {} }, "", { false, false, false } },
-        { "bloqueado na SEFAZ", { .sequencial = 13, .sintegra = "B" }, { Item {} }, "", { false, true, false } },
-        { "habilitado na SEFAZ", { .sequencial = 14, .sintegra = "H" }, { Item {} }, "", { true, false, false } },
+        { "situação não elegível", { .sequencial = 12, .situacao = "A" }, { Item {} }, "",
+            { false, false, false } },
+        { "bloqueado na SEFAZ", { .sequencial = 13, .sintegra = "B" }, { Item {} }, "",
+            { false, true, false } },
+        { "habilitado na SEFAZ", { .sequencial = 14, .sintegra = "H" }, { Item {} }, "",
+            { true, false, false } },
         { "não consultado", { .sequencial = 15, .sintegra = "N" }, { Item {} }, "", { true, false, false } },
         { "enviado", { .sequencial = 16 }, { Item {} }, "E", { false, false, true } },
         { "integração noutro estado", { .sequencial = 17 }, { Item {} }, "P", { false, false, false } },
-        { "bloqueado e enviado", { .sequencial = 18, .sintegra = "B" }, { Item {} }, "E", { false, false, true } },
-        { "cancelado depois de enviado", { .sequencial = 19, .situacao = "C" }, { Item {} }, "E", { false, false, true } },
-        { "cancelado sem envio", { .sequencial = 20, .situacao = "C" }, { Item {} }, "", { false, false, false } },
+        { "bloqueado e enviado", { .sequencial = 18, .sintegra = "B" }, { Item {} }, "E",
+            { false, false, true } },
+        { "cancelado depois de enviado", { .sequencial = 19, .situacao = "C" }, { Item {} }, "E",
+            { false, false, true } },
+        { "cancelado sem envio", { .sequencial = 20, .situacao = "C" }, { Item {} }, "",
+            { false, false, false } },
         { "enviado, aberto e bloqueado", { .sequencial = 21, .situacao = "A", .fechado = 0, .sintegra = "B" },
-          { Item {} }, "E", { false, false, true } },
+            { Item {} }, "E", { false, false, true } },
         { "só itens com rótulo", { .sequencial = 22 }, { rotulado, rotulado }, "", { false, false, false } },
         { "só itens com rótulo, enviado", { .sequencial = 23 }, { rotulado }, "E", { false, false, false } },
         { "sem itens", { .sequencial = 24 }, {}, "", { false, false, false } },
         { "itens com e sem rótulo", { .sequencial = 25 }, { rotulado, Item {} }, "", { true, false, false } },
-        { "sem categoria", { .sequencial = 26, .categoria = QVariant() }, { Item {} }, "", { false, false, false } },
-        { "sem categoria, bloqueado", { .sequencial = 27, .sintegra = "B", .categoria = QVariant() }, { Item {} }, "",
-          { false, true, false } },
-        { "sem categoria, enviado", { .sequencial = 28, .categoria = QVariant() }, { Item {} }, "E", { false, false, true } },
-        { "sem representante", { .sequencial = 29, .representante = QVariant() }, { Item {} }, "", { false, false, false } },
-        { "sem representante, bloqueado", { .sequencial = 30, .sintegra = "B", .representante = QVariant() }, { Item {} },
-          "", { false, false, false } },
+        { "sem categoria", { .sequencial = 26, .categoria = QVariant() }, { Item {} }, "",
+            { false, false, false } },
+        { "sem categoria, bloqueado", { .sequencial = 27, .sintegra = "B", .categoria = QVariant() },
+            { Item {} }, "", { false, true, false } },
+        { "sem categoria, enviado", { .sequencial = 28, .categoria = QVariant() }, { Item {} }, "E",
+            { false, false, true } },
+        { "sem representante", { .sequencial = 29, .representante = QVariant() }, { Item {} }, "",
+            { false, false, false } },
+        { "sem representante, bloqueado", { .sequencial = 30, .sintegra = "B", .representante = QVariant() },
+            { Item {} }, "", { false, false, false } },
         { "sem representante, enviado", { .sequencial = 31, .representante = QVariant() }, { Item {} }, "E",
-          { false, false, false } },
-        { "cliente com estado desconhecido", { .sequencial = 32, .cliente = 300 }, { Item {} }, "", { false, false, false } },
-        { "cliente sem estado, enviado", { .sequencial = 33, .cliente = 301 }, { Item {} }, "E", { false, false, false } },
+            { false, false, false } },
+        { "cliente com estado desconhecido", { .sequencial = 32, .cliente = 300 }, { Item {} }, "",
+            { false, false, false } },
+        { "cliente sem estado, enviado", { .sequencial = 33, .cliente = 301 }, { Item {} }, "E",
+            { false, false, false } },
         { "cliente de entrega sem estado", { .sequencial = 34, .clienteRemessa = 300 }, { Item {} }, "",
-          { false, false, false } },
-        { "só o cliente do pedido sem estado", { .sequencial = 35, .cliente = 300, .clienteRemessa = 100 }, { Item {} },
-          "", { true, false, false } },
+            { false, false, false } },
+        { "só o cliente do pedido sem estado", { .sequencial = 35, .cliente = 300, .clienteRemessa = 100 },
+            { Item {} }, "", { true, false, false } },
         { "outra empresa", { .sequencial = 36, .empresa = 2 }, { Item {} }, "", { false, false, false } },
-        { "outra empresa, enviado", { .sequencial = 37, .empresa = 2 }, { Item {} }, "E", { false, false, false } },
+        { "outra empresa, enviado", { .sequencial = 37, .empresa = 2 }, { Item {} }, "E",
+            { false, false, false } },
     };
     for (const Caso& c : casos) {
         inserePedido(db(), c.pedido, c.itens);
@@ -162,30 +181,33 @@ TEST_F(ListasPedidosTest, CanceladoOuReprovadoNuncaEPendenteMesmoSendoASituacaoE
 TEST_F(ListasPedidosTest, UmaLinhaPorPedidoEmOrdemDeNumero)
 {
     for (qlonglong n : { 30, 10, 20 })
-        inserePedido(db(), { .sequencial = n }, { Item {}, Item { .quantidade = 2 }, Item { .rotulo = "X" } });
+        inserePedido(
+            db(), { .sequencial = n }, { Item {}, Item { .quantidade = 2 }, Item { .rotulo = "X" } });
     EXPECT_EQ(pedidosDe(lista(db(), ListaPedidos::Pendentes)), (QList<qlonglong> { 10, 20, 30 }));
 }
 
 TEST_F(ListasPedidosTest, ColunasDeCadaLista)
 {
     const QStringList comuns { "SELECIONADO", "SEQUENCIAL_PEDIDO", "SITUACAO", "DATA_EMISSAO", "DATA_ENTREGA",
-                               "PEDIDO_INATIVO", "OBSERVACAO_PEDIDO", "TEMPO_SERVICO", "TOTAL_QTDE", "TOTAL_PESO",
-                               "VALOR_TOTAL", "CODIGO_CLIENTE", "RAZAO_SOCIAL", "NOME_FANTAZIA", "ENDERECO" };
+        "PEDIDO_INATIVO", "OBSERVACAO_PEDIDO", "TEMPO_SERVICO", "TOTAL_QTDE", "TOTAL_PESO", "VALOR_TOTAL",
+        "CODIGO_CLIENTE", "RAZAO_SOCIAL", "NOME_FANTAZIA", "ENDERECO" };
     const QStringList endereco { "BAIRRO", "CIDADE", "UF", "ESTADO", "CEP", "TELEFONE", "FAX", "ID_ENTRADA",
-                                 "SEQUENCIAL_REGIAO_VENDA", "NOME", "REPRESENTANTE" };
+        "SEQUENCIAL_REGIAO_VENDA", "NOME", "REPRESENTANTE" };
     struct Caso {
         ListaPedidos lista;
         QStringList colunas;
     };
     const Caso casos[] = {
         { ListaPedidos::Pendentes,
-          comuns + QStringList { "NUMERO" } + endereco
-              + QStringList { "SEQUENCIAL_ROMANEIO", "SITUACAO_SINTEGRA", "CODIGO_EMPRESA", "CGC", "TIPO_PESSOA",
-                              "INSCRICAO_ESTADUAL", "E_MAIL", "CONTATO", "ID_INTEGRACAO_RAVEX", "CODIGO_REPRESENTANTE",
-                              "CONSULTA_SEFAZ", "DESCRICAO_TIPO_CLIENTE" } },
+            comuns + QStringList { "NUMERO" } + endereco
+                + QStringList { "SEQUENCIAL_ROMANEIO", "SITUACAO_SINTEGRA", "CODIGO_EMPRESA", "CGC",
+                    "TIPO_PESSOA", "INSCRICAO_ESTADUAL", "E_MAIL", "CONTATO", "ID_INTEGRACAO_RAVEX",
+                    "CODIGO_REPRESENTANTE", "CONSULTA_SEFAZ", "DESCRICAO_TIPO_CLIENTE" } },
         { ListaPedidos::Inconsistentes,
-          comuns + QStringList { "NUMERO" } + endereco + QStringList { "SEQUENCIAL_ROMANEIO", "SITUACAO_SINTEGRA" } },
-        { ListaPedidos::Enviados, comuns + QStringList { "NUMERO" } + endereco + QStringList { "NOME_ARQUIVO" } },
+            comuns + QStringList { "NUMERO" } + endereco
+                + QStringList { "SEQUENCIAL_ROMANEIO", "SITUACAO_SINTEGRA" } },
+        { ListaPedidos::Enviados,
+            comuns + QStringList { "NUMERO" } + endereco + QStringList { "NOME_ARQUIVO" } },
     };
     for (const Caso& c : casos) {
         const Result r = lista(db(), c.lista);
@@ -242,8 +264,11 @@ TEST_F(ListasPedidosTest, ColunasProprias)
 
 TEST_F(ListasPedidosTest, ObservacaoTempoDeServicoETelefone)
 {
-    insereCliente(db(), { .codigo = 300, .nomeFantasia = "Empório e Mercearia Dois Irmãos", .ddd = QVariant(),
-                          .telefone = "0800 123-4567" });
+    insereCliente(db(),
+        { .codigo = 300,
+            .nomeFantasia = "Empório e Mercearia Dois Irmãos",
+            .ddd = QVariant(),
+            .telefone = "0800 123-4567" });
     insereCliente(db(), { .codigo = 301 }); // no trade name, no telephone
     struct Caso {
         Pedido pedido;
@@ -252,8 +277,11 @@ TEST_F(ListasPedidosTest, ObservacaoTempoDeServicoETelefone)
         QVariant telefone;
     };
     const Caso casos[] = {
-        { { .sequencial = 1, .horaInicial = 480, .horaFinal = 540, .observacao = "Entregar pela manhã, portão 2" },
-          "Entregar pela manhã,", 60, "1134567890" },
+        { { .sequencial = 1,
+              .horaInicial = 480,
+              .horaFinal = 540,
+              .observacao = "Entregar pela manhã, portão 2" },
+            "Entregar pela manhã,", 60, "1134567890" },
         { { .sequencial = 2, .horaInicial = 480 }, "Bom Preço", 20, "1134567890" },
         { { .sequencial = 3, .cliente = 300, .observacao = "" }, "Empório e Mercearia ", 20, "08001234567" },
         { { .sequencial = 4, .cliente = 301 }, QVariant(), 20, QVariant() },
@@ -275,8 +303,14 @@ TEST_F(ListasPedidosTest, EnderecoDoLocalDeEntregaOuDoCliente)
 {
     insereCliente(db(), { .codigo = 300, .razaoSocial = "Sem Bairro ME", .endereco = "Rua Sem Número" });
     insereLocalEntrega(db(), { .sequencial = 1, .endereco = "Av. do Depósito" }); // everything else NULL
-    insereLocalEntrega(db(), { .sequencial = 2, .endereco = "Rodovia BR-040", .numero = "km 12", .bairro = "Distrito",
-                               .cidade = "Sete Lagoas", .uf = "MG", .cep = "35.700-000" });
+    insereLocalEntrega(db(),
+        { .sequencial = 2,
+            .endereco = "Rodovia BR-040",
+            .numero = "km 12",
+            .bairro = "Distrito",
+            .cidade = "Sete Lagoas",
+            .uf = "MG",
+            .cep = "35.700-000" });
     insereLocalEntrega(db(), { .sequencial = 3, .uf = "ZZ" });
 
     struct Caso {
@@ -286,19 +320,19 @@ TEST_F(ListasPedidosTest, EnderecoDoLocalDeEntregaOuDoCliente)
         QVariant endereco, numero, bairro, cidade, uf, estado, cep;
     };
     const Caso casos[] = {
-        { { .sequencial = 1 }, 100, "Mercado Bom Preço Ltda", "Rua das Flores, 12", "12", "Centro", "São Paulo", "SP",
-          "São Paulo", "01234567" },
-        { { .sequencial = 2, .clienteRemessa = 200 }, 200, "Padaria Pão Quente ME", "Av. Minas, 500", "500", "Savassi",
-          "Belo Horizonte", "MG", "Minas Gerais", "30110000" },
-        { { .sequencial = 3, .cliente = 300 }, 300, "Sem Bairro ME", "Rua Sem Número", "0", " ", " ", "SP", "São Paulo",
-          QVariant() },
+        { { .sequencial = 1 }, 100, "Mercado Bom Preço Ltda", "Rua das Flores, 12", "12", "Centro",
+            "São Paulo", "SP", "São Paulo", "01234567" },
+        { { .sequencial = 2, .clienteRemessa = 200 }, 200, "Padaria Pão Quente ME", "Av. Minas, 500", "500",
+            "Savassi", "Belo Horizonte", "MG", "Minas Gerais", "30110000" },
+        { { .sequencial = 3, .cliente = 300 }, 300, "Sem Bairro ME", "Rua Sem Número", "0", " ", " ", "SP",
+            "São Paulo", QVariant() },
         // a delivery place gives every address column, its NULLs included
-        { { .sequencial = 4, .localEntrega = 1 }, 100, "Mercado Bom Preço Ltda", "Av. do Depósito", "0", " ", " ", " ",
-          " ", QVariant() },
-        { { .sequencial = 5, .localEntrega = 2 }, 100, "Mercado Bom Preço Ltda", "Rodovia BR-040, km 12", "km 12",
-          "Distrito", "Sete Lagoas", "MG", "Minas Gerais", "35700000" },
-        { { .sequencial = 6, .localEntrega = 3 }, 100, "Mercado Bom Preço Ltda", QVariant(), "0", " ", " ", "ZZ", " ",
-          QVariant() },
+        { { .sequencial = 4, .localEntrega = 1 }, 100, "Mercado Bom Preço Ltda", "Av. do Depósito", "0", " ",
+            " ", " ", " ", QVariant() },
+        { { .sequencial = 5, .localEntrega = 2 }, 100, "Mercado Bom Preço Ltda", "Rodovia BR-040, km 12",
+            "km 12", "Distrito", "Sete Lagoas", "MG", "Minas Gerais", "35700000" },
+        { { .sequencial = 6, .localEntrega = 3 }, 100, "Mercado Bom Preço Ltda", QVariant(), "0", " ", " ",
+            "ZZ", " ", QVariant() },
     };
     for (const Caso& c : casos)
         inserePedido(db(), c.pedido);
@@ -344,10 +378,11 @@ TEST_F(ListasPedidosTest, EnviadosTrazemONumeroDoEnderecoComoOsPendentes)
     ASSERT_EQ(pedidosDe(enviados), (QList<qlonglong> { 1, 2, 3 }));
     for (const Caso& c : casos) {
         const qlonglong pedido = c.pedido.sequencial;
-        EXPECT_EQ(enviados.value(linhaDoPedido(enviados, pedido), "NUMERO").toString(), QString::fromUtf8(c.numero))
+        EXPECT_EQ(
+            enviados.value(linhaDoPedido(enviados, pedido), "NUMERO").toString(), QString::fromUtf8(c.numero))
             << pedido;
         EXPECT_EQ(enviados.value(linhaDoPedido(enviados, pedido), "NUMERO"),
-                  pendentes.value(linhaDoPedido(pendentes, pedido), "NUMERO"))
+            pendentes.value(linhaDoPedido(pendentes, pedido), "NUMERO"))
             << pedido;
     }
 }
@@ -375,42 +410,52 @@ TEST_F(ListasPedidosTest, TotaisDosItens)
         { "unidades sem quantidade", { Item { .quantidade = nulo } }, 1.0, nulo, 0 },
         { "unidades com peso médio", { Item { .quantidade = 5, .pesoMedio = 1.2 } }, 5.0, 6.0, 50 },
         { "unidades sem peso algum", { Item { .produto = 3, .quantidade = 5 } }, 5.0, 0.0, 50 },
-        { "peso pelo peso médio", { Item { .quantidade = 10, .tipo = "P", .pesoMedio = 4 } }, 2.5, 10.0, 100 },
-        { "peso abaixo de um volume", { Item { .quantidade = 3, .tipo = "P", .pesoMedio = 4 } }, 1.0, 3.0, 30 },
+        { "peso pelo peso médio", { Item { .quantidade = 10, .tipo = "P", .pesoMedio = 4 } }, 2.5, 10.0,
+            100 },
+        { "peso abaixo de um volume", { Item { .quantidade = 3, .tipo = "P", .pesoMedio = 4 } }, 1.0, 3.0,
+            30 },
         { "peso pelo peso líquido", { Item { .quantidade = 10, .tipo = "P" } }, 4.0, 10.0, 100 },
         // without any weight the quotient is missing and counts as 1 (no division by zero)
-        { "peso sem peso médio nem líquido", { Item { .produto = 3, .quantidade = 10, .tipo = "P" } }, 1.0, 10.0, 100 },
-        { "peso com peso líquido zero", { Item { .produto = 5, .quantidade = 10, .tipo = "P" } }, 1.0, 10.0, 100 },
+        { "peso sem peso médio nem líquido", { Item { .produto = 3, .quantidade = 10, .tipo = "P" } }, 1.0,
+            10.0, 100 },
+        { "peso com peso líquido zero", { Item { .produto = 5, .quantidade = 10, .tipo = "P" } }, 1.0, 10.0,
+            100 },
         { "peso médio zero", { Item { .quantidade = 10, .tipo = "P", .pesoMedio = 0 } }, 1.0, 10.0, 100 },
         { "peso sem quantidade", { Item { .quantidade = nulo, .tipo = "P" } }, 1.0, 0.0, 0 },
-        { "expedido em unidades", { Item { .quantidade = 6, .quantidadeExpedido = 4, .expedido = 1 } }, 4.0, 15.0, 40 },
-        { "expedido com zero expedido", { Item { .quantidade = 6, .quantidadeExpedido = 0, .expedido = 1 } }, 6.0, 15.0, 0 },
+        { "expedido em unidades", { Item { .quantidade = 6, .quantidadeExpedido = 4, .expedido = 1 } }, 4.0,
+            15.0, 40 },
+        { "expedido com zero expedido", { Item { .quantidade = 6, .quantidadeExpedido = 0, .expedido = 1 } },
+            6.0, 15.0, 0 },
         { "expedido sem expedido", { Item { .quantidade = 6, .expedido = 1 } }, 6.0, 15.0, 60 },
         { "expedido normal pesado",
-          { Item { .quantidade = 6, .quantidadePeso = 7.2, .modoEmbarque = "N", .expedido = 1 } }, 6.0, 7.2, 60 },
+            { Item { .quantidade = 6, .quantidadePeso = 7.2, .modoEmbarque = "N", .expedido = 1 } }, 6.0, 7.2,
+            60 },
         { "expedido normal sem peso",
-          { Item { .quantidade = 6, .quantidadePeso = 0, .modoEmbarque = "N", .expedido = 1 } }, 6.0, 6.0, 60 },
+            { Item { .quantidade = 6, .quantidadePeso = 0, .modoEmbarque = "N", .expedido = 1 } }, 6.0, 6.0,
+            60 },
         { "expedido na balança",
-          { Item { .quantidade = 6, .quantidadePeso = 7.2, .modoEmbarque = "B", .expedido = 1 } }, 6.0, 15.0, 60 },
+            { Item { .quantidade = 6, .quantidadePeso = 7.2, .modoEmbarque = "B", .expedido = 1 } }, 6.0,
+            15.0, 60 },
         { "expedido em quilo pesado",
-          { Item { .produto = 2, .quantidade = 6, .quantidadePeso = 3.3, .expedido = 1 } }, 6.0, 3.0, 33 },
-        { "expedido em quilo sem peso", { Item { .produto = 2, .quantidade = 6, .expedido = 1 } }, 6.0, 3.0, 30 },
+            { Item { .produto = 2, .quantidade = 6, .quantidadePeso = 3.3, .expedido = 1 } }, 6.0, 3.0, 33 },
+        { "expedido em quilo sem peso", { Item { .produto = 2, .quantidade = 6, .expedido = 1 } }, 6.0, 3.0,
+            30 },
         { "unidades vendidas em quilo", { Item { .produto = 4, .quantidade = 3 } }, 3.0, 6.0, 60 },
         { "expedido por peso",
-          { Item { .quantidade = 3, .quantidadePeso = 2.5, .tipo = "P", .expedido = 1 } }, 3.0, 3.0, 25 },
-        { "cada item arredondado",
-          { Item { .valorUnitario = 0.333 }, Item { .valorUnitario = 0.333 } }, 2.0, 5.0, 0.66 },
+            { Item { .quantidade = 3, .quantidadePeso = 2.5, .tipo = "P", .expedido = 1 } }, 3.0, 3.0, 25 },
+        { "cada item arredondado", { Item { .valorUnitario = 0.333 }, Item { .valorUnitario = 0.333 } }, 2.0,
+            5.0, 0.66 },
         { "item sem preço", { Item { .quantidade = 2, .valorUnitario = nulo } }, 2.0, 5.0, 0 },
         // an item without a value adds nothing beside one with a value
         { "item sem preço e item com preço",
-          { Item { .quantidade = 2, .valorUnitario = nulo }, Item { .quantidade = 3 } }, 5.0, 12.5, 30 },
+            { Item { .quantidade = 2, .valorUnitario = nulo }, Item { .quantidade = 3 } }, 5.0, 12.5, 30 },
         // priced by the kilo without a net weight: no value, and no weight from the product
         { "unidades em quilo sem peso líquido", { Item { .produto = 6, .quantidade = 3 } }, 3.0, 0.0, 0 },
         { "expedido em quilo sem peso líquido nem pesado",
-          { Item { .produto = 6, .quantidade = 3, .expedido = 1 }, Item { .produto = 4, .quantidade = 1 } }, 4.0,
-          2.0, 20 },
+            { Item { .produto = 6, .quantidade = 3, .expedido = 1 }, Item { .produto = 4, .quantidade = 1 } },
+            4.0, 2.0, 20 },
         { "itens com rótulo não contam",
-          { Item { .quantidade = 2 }, Item { .quantidade = 100, .rotulo = "ETQ" } }, 2.0, 5.0, 20 },
+            { Item { .quantidade = 2 }, Item { .quantidade = 100, .rotulo = "ETQ" } }, 2.0, 5.0, 20 },
     };
     qlonglong numero = 0;
     for (const Caso& c : casos)
@@ -456,5 +501,7 @@ TEST_F(ListasPedidosTest, ParametrosEEmpresas)
     QStringList textos;
     for (int i = 0; i < empresas.rowCount(); ++i)
         textos << empresas.value(i, "RAZAO_SOCIAL").toString();
-    EXPECT_EQ(textos, (QStringList { " 01 - Distribuidora Teste Ltda", " 02 - Segunda Empresa Ltda", " 12 - Atacado Doze" }));
+    EXPECT_EQ(textos,
+        (QStringList {
+            " 01 - Distribuidora Teste Ltda", " 02 - Segunda Empresa Ltda", " 12 - Atacado Doze" }));
 }

@@ -1,44 +1,50 @@
 // A console list in memory: formats, ticks, colours, per-column filters and the
 // selection walks, without a window or a database.
+#include "common/ModeloGrade.h"
 #include "common/Error.h"
 #include "common/InteracaoRoteirizada.h"
 #include "console/ColunasConsole.h"
 #include "console/FiltroGrade.h"
 #include "console/MarcacaoGrade.h"
 #include "support/TestDatabase.h"
-#include "common/ModeloGrade.h"
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QDate>
 #include <QItemSelectionModel>
 #include <QLocale>
-#include <gtest/gtest.h>
 
 using namespace rot;
 using rot::test::DatabaseTest;
 
-namespace {
+namespace
+{
 
 const QStringList campos { "SELECIONADO", "SEQUENCIAL_PEDIDO", "SITUACAO", "RAZAO_SOCIAL", "DATA_EMISSAO",
-                           "TOTAL_PESO", "TOTAL_QTDE" };
+    "TOTAL_PESO", "TOTAL_QTDE" };
 
-QVariant dec(const char* texto) { return QVariant::fromValue(Decimal::deTexto(QString::fromLatin1(texto))); }
+QVariant dec(const char* texto)
+{
+    return QVariant::fromValue(Decimal::deTexto(QString::fromLatin1(texto)));
+}
 
-QVector<QVariant> linha(qlonglong pedido, const char* situacao, const QString& razao, QVariant peso = 10.0,
-                        QVariant qtde = 1.0)
+QVector<QVariant> linha(
+    qlonglong pedido, const char* situacao, const QString& razao, QVariant peso = 10.0, QVariant qtde = 1.0)
 {
     return { 0, pedido, QString::fromLatin1(situacao), razao, QDate(2026, 3, 5), peso, qtde };
 }
 
 // A pending grid with four orders; 201 and 202 are filtered out by "10" in "Pedido".
-class ListaEmMemoria : public ::testing::Test {
+class ListaEmMemoria : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
-        modelo.carrega(campos, { linha(101, "L", QStringLiteral("Mercearia São José")),
-                                 linha(201, "C", QStringLiteral("Padaria Pão Quente")),
-                                 linha(102, "R", QStringLiteral("Açougue Boi Gordo")),
-                                 linha(202, "L", QStringLiteral("Sacolão Central")) });
+        modelo.carrega(campos,
+            { linha(101, "L", QStringLiteral("Mercearia São José")),
+                linha(201, "C", QStringLiteral("Padaria Pão Quente")),
+                linha(102, "R", QStringLiteral("Açougue Boi Gordo")),
+                linha(202, "L", QStringLiteral("Sacolão Central")) });
         modelo.setSituacoesDestacadas({ QStringLiteral("C") });
     }
     int coluna(const char* campo) const { return modelo.coluna(QString::fromLatin1(campo)); }
@@ -65,23 +71,30 @@ TEST(FormatoNumero, SeparadoresBrasileirosEArredondamentoParaLonge)
         int casas;
         const char* esperado;
     } casos[] = {
-        { "1234.5", 2, "1.234,50" }, { "1234567.891", 2, "1.234.567,89" }, { "0.005", 2, "0,01" },
-        { "-0.001", 2, "0,00" },     { "1234.5", 0, "1.235" },               { "2.5", 0, "3" },
-        { "999.4", 0, "999" },       { "0", 0, "0" },                        { "1.005", 2, "1,01" },
+        { "1234.5", 2, "1.234,50" },
+        { "1234567.891", 2, "1.234.567,89" },
+        { "0.005", 2, "0,01" },
+        { "-0.001", 2, "0,00" },
+        { "1234.5", 0, "1.235" },
+        { "2.5", 0, "3" },
+        { "999.4", 0, "999" },
+        { "0", 0, "0" },
+        { "1.005", 2, "1,01" },
         { "-1234.565", 2, "-1.234,57" },
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(formataNumero(Decimal::deTexto(QString::fromLatin1(c.valor)), c.casas, br), QString::fromLatin1(c.esperado))
+        EXPECT_EQ(formataNumero(Decimal::deTexto(QString::fromLatin1(c.valor)), c.casas, br),
+            QString::fromLatin1(c.esperado))
             << c.valor;
 }
 
 TEST_F(ListaEmMemoria, MostraOsValoresNosFormatosDaGrade)
 {
-    modelo.carrega(campos, { linha(101, "L", QStringLiteral("X"), 1234.5, 1234.5),
-                             linha(102, "L", QStringLiteral("Y"), QVariant(), qlonglong(3)) });
-    const auto texto = [&](int l, const char* campo) {
-        return modelo.data(modelo.index(l, coluna(campo))).toString();
-    };
+    modelo.carrega(campos,
+        { linha(101, "L", QStringLiteral("X"), 1234.5, 1234.5),
+            linha(102, "L", QStringLiteral("Y"), QVariant(), qlonglong(3)) });
+    const auto texto
+        = [&](int l, const char* campo) { return modelo.data(modelo.index(l, coluna(campo))).toString(); };
     EXPECT_EQ(texto(0, "TOTAL_PESO"), "1.234,50");
     EXPECT_EQ(texto(0, "TOTAL_QTDE"), "1.235");
     EXPECT_EQ(texto(0, "DATA_EMISSAO"), "05/03/2026");
@@ -89,8 +102,10 @@ TEST_F(ListaEmMemoria, MostraOsValoresNosFormatosDaGrade)
     EXPECT_EQ(texto(1, "TOTAL_PESO"), "");
     EXPECT_EQ(texto(1, "TOTAL_QTDE"), "3");
     // the grid export reads the same formats from the header
-    EXPECT_EQ(modelo.headerData(coluna("TOTAL_PESO"), Qt::Horizontal, Qt::UserRole + 0x200).toString(), "##,##0.00");
-    EXPECT_EQ(modelo.headerData(coluna("TOTAL_QTDE"), Qt::Horizontal, Qt::UserRole + 0x200).toString(), "##,##0");
+    EXPECT_EQ(modelo.headerData(coluna("TOTAL_PESO"), Qt::Horizontal, Qt::UserRole + 0x200).toString(),
+        "##,##0.00");
+    EXPECT_EQ(
+        modelo.headerData(coluna("TOTAL_QTDE"), Qt::Horizontal, Qt::UserRole + 0x200).toString(), "##,##0");
     // the raw value stays available for sorting and the export
     EXPECT_DOUBLE_EQ(modelo.data(modelo.index(0, coluna("TOTAL_PESO")), Qt::EditRole).toDouble(), 1234.5);
 }
@@ -118,7 +133,8 @@ TEST_F(ListaEmMemoria, MarcaFicaNaMemoriaEZeraAoRecarregar)
 
 TEST_F(ListaEmMemoria, PintaDeVermelhoAsSituacoesDaGradeEAlternaAsLinhasExibidas)
 {
-    const auto cor = [&](int l) { return modelo.data(modelo.index(l, 1), Qt::ForegroundRole).value<QColor>(); };
+    const auto cor
+        = [&](int l) { return modelo.data(modelo.index(l, 1), Qt::ForegroundRole).value<QColor>(); };
     // pending grid: cancelled in red, rejected in black
     EXPECT_EQ(cor(0), QColor(Qt::black));
     EXPECT_EQ(cor(1), QColor(Qt::red));
@@ -157,8 +173,9 @@ TEST_F(ListaEmMemoria, FiltroPorColunaIgnoraCaixaEAcentosESomaAsColunas)
 
 TEST_F(ListaEmMemoria, OrdenaPeloValorENaoPeloTexto)
 {
-    modelo.carrega(campos, { linha(101, "L", QStringLiteral("B"), 9.5), linha(102, "L", QStringLiteral("A"), qlonglong(10)),
-                             linha(103, "L", QStringLiteral("C"), QVariant()) });
+    modelo.carrega(campos,
+        { linha(101, "L", QStringLiteral("B"), 9.5), linha(102, "L", QStringLiteral("A"), qlonglong(10)),
+            linha(103, "L", QStringLiteral("C"), QVariant()) });
     filtro.sort(coluna("TOTAL_PESO"), Qt::AscendingOrder);
     EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 2, 0, 1 }));
 }
@@ -166,10 +183,11 @@ TEST_F(ListaEmMemoria, OrdenaPeloValorENaoPeloTexto)
 TEST_F(ListaEmMemoria, OrdenaDecimaisEInteirosDaMesmaColunaPeloValorExato)
 {
     // Through doubles the first three would all read 10 and keep the list's order.
-    modelo.carrega(campos, { linha(101, "L", "A", dec("10.000000000000000001")), linha(102, "L", "B", qlonglong(10)),
-                             linha(103, "L", "C", dec("9.99999999999999999")), linha(104, "L", "D", QVariant()),
-                             linha(105, "L", "E", dec("-0.5")), linha(106, "L", "F", dec("12345678901234.567")),
-                             linha(107, "L", "G", qlonglong(12345678901234)) });
+    modelo.carrega(campos,
+        { linha(101, "L", "A", dec("10.000000000000000001")), linha(102, "L", "B", qlonglong(10)),
+            linha(103, "L", "C", dec("9.99999999999999999")), linha(104, "L", "D", QVariant()),
+            linha(105, "L", "E", dec("-0.5")), linha(106, "L", "F", dec("12345678901234.567")),
+            linha(107, "L", "G", qlonglong(12345678901234)) });
     filtro.sort(coluna("TOTAL_PESO"), Qt::AscendingOrder);
     EXPECT_EQ(filtro.linhasExibidas(), (QList<int> { 3, 4, 2, 1, 0, 6, 5 }));
     filtro.sort(coluna("TOTAL_PESO"), Qt::DescendingOrder);
@@ -207,10 +225,12 @@ TEST_F(ListaEmMemoria, InverterComAGradeOrdenadaPelaMarcaInverteCadaLinhaUmaVez)
     EXPECT_EQ(marcados(), (QList<qlonglong> { 201, 102 }));
 }
 
-namespace {
+namespace
+{
 // The progress panel as the user sees it: shown or hidden, its text, the bar's length
 // and how far it has got.
-class PainelProgresso : public InteracaoRoteirizada {
+class PainelProgresso : public InteracaoRoteirizada
+{
 public:
     void progressoInicia(int maximo, const QString& texto) override
     {
@@ -272,7 +292,8 @@ TEST_F(ListaEmMemoria, SelecaoDeixaALinhaAtualOndeEstava)
     filtro.sort(modelo.colunaMarcacao(), Qt::DescendingOrder);
     QItemSelectionModel selecao(&filtro);
     const int linha102 = 2;
-    selecao.setCurrentIndex(filtro.mapFromSource(modelo.index(linha102, 1)), QItemSelectionModel::ClearAndSelect);
+    selecao.setCurrentIndex(
+        filtro.mapFromSource(modelo.index(linha102, 1)), QItemSelectionModel::ClearAndSelect);
     const int linhaExibida = selecao.currentIndex().row();
     ASSERT_EQ(filtro.linhaFonte(linhaExibida), linha102);
 
@@ -294,7 +315,8 @@ TEST_F(ListaEmMemoria, SelecaoDeixaALinhaAtualOndeEstava)
 TEST_F(ListaEmMemoria, MarcaRegistrosInterrompidoPorErroRelataEMantemOQueJaMarcou)
 {
     // A seam whose repaint fails on the second row.
-    class Falha : public InteracaoRoteirizada {
+    class Falha : public InteracaoRoteirizada
+    {
     public:
         void processaEventos() override
         {
@@ -317,11 +339,12 @@ TEST_F(ListaEmMemoria, MarcaRegistrosInterrompidoPorErroRelataEMantemOQueJaMarco
 TEST_F(DatabaseTest, GradeSobreResultadoLeAsLinhasDaConsulta)
 {
     const auto consulta = [&](const char* pesos) {
-        return db().exec(QStringLiteral("SELECT 1 AS SELECIONADO, p.n AS SEQUENCIAL_PEDIDO, 'L' AS SITUACAO,"
-                                        " 'Cliente ' || p.n AS RAZAO_SOCIAL, DATE '2026-03-05' AS DATA_EMISSAO,"
-                                        " p.peso AS TOTAL_PESO, 1 AS TOTAL_QTDE"
-                                        " FROM unnest(ARRAY[101, 102, 103], CAST(:pesos AS numeric[])) AS p(n, peso)"),
-                         { { QStringLiteral("pesos"), QString::fromLatin1(pesos) } });
+        return db().exec(
+            QStringLiteral("SELECT 1 AS SELECIONADO, p.n AS SEQUENCIAL_PEDIDO, 'L' AS SITUACAO,"
+                           " 'Cliente ' || p.n AS RAZAO_SOCIAL, DATE '2026-03-05' AS DATA_EMISSAO,"
+                           " p.peso AS TOTAL_PESO, 1 AS TOTAL_QTDE"
+                           " FROM unnest(ARRAY[101, 102, 103], CAST(:pesos AS numeric[])) AS p(n, peso)"),
+            { { QStringLiteral("pesos"), QString::fromLatin1(pesos) } });
     };
     ModeloGrade modelo { colunasPendentes(), QLocale(QLocale::Portuguese, QLocale::Brazil) };
     FiltroGrade filtro { &modelo };

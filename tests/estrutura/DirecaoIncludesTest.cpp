@@ -2,15 +2,16 @@
 // #include of a source file is checked against the allowed direction:
 //   common <- console <- export, import, monitoring (side by side) <- host (the plug-in), cli;
 // the three wings never include one another; a file outside a ui/ folder never includes one.
+#include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QMap<QString, QSet<QString>>& permitidos()
 {
@@ -76,7 +77,8 @@ TEST(DirecaoIncludes, RegraDeCadaDirecao)
              Caso { "import/ChecagemPedidos.cpp", "console/Layout.h", true },
              Caso { "monitoring/ViagemRavex.cpp", "common/FormatoRegional.h", true },
              Caso { "import/ImportadorArquivo.cpp", "export/ExportacaoPedidos.h", false },
-             Caso { "import/ui/ProcessarRetorno.cpp", "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h", false },
+             Caso { "import/ui/ProcessarRetorno.cpp", "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h",
+                 false },
              Caso { "import/ImportadorVisilog.cpp", "monitoring/MonitoramentoViagens.h", false },
              Caso { "monitoring/ViagemRavex.cpp", "export/FormatoNumerico.h", false },
              Caso { "monitoring/RetornoRavex.cpp", "import/ProcessamentoRetorno.h", false },
@@ -84,15 +86,16 @@ TEST(DirecaoIncludes, RegraDeCadaDirecao)
              Caso { "host/ui/Biblioteca.cpp", "monitoring/ui/OperacoesMonitoramento.h", true },
              Caso { "cli/VerboRetorno.cpp", "import/visilog/VisiLog_Rotas_PRO_WSSoap.h", true },
          })
-        EXPECT_EQ(violacao(QString::fromLatin1(c.arquivo), QString::fromLatin1(c.incluido)).isEmpty(), c.permitido)
+        EXPECT_EQ(
+            violacao(QString::fromLatin1(c.arquivo), QString::fromLatin1(c.incluido)).isEmpty(), c.permitido)
             << c.arquivo << " -> " << c.incluido;
 }
 
 TEST(DirecaoIncludes, FontesSeguemADirecao)
 {
     const QString raiz = QStringLiteral(ROT_SOURCE_DIR "/src/");
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)\")"),
-                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression include(
+        QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)\")"), QRegularExpression::MultilineOption);
     QStringList erros;
     int arquivos = 0;
     QDirIterator it(raiz, { "*.cpp", "*.h" }, QDir::Files, QDirIterator::Subdirectories);

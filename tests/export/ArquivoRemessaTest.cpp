@@ -1,20 +1,23 @@
 // Names, folders and failures shared by every remessa writer.
-#include "RemessaTeste.h"
-#include "common/PublicacaoArquivo.h"
 #include "export/ArquivoRemessa.h"
+#include "common/PublicacaoArquivo.h"
 #include "export/RemessaArquivos.h"
+#include "RemessaTeste.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <QFile>
 
 using namespace rot;
 using rot::test::empresaRemessa;
 using rot::test::lerBytes;
 
-namespace {
+namespace
+{
 
-class ArquivoRemessa : public rot::test::RemessaTeste {};
+class ArquivoRemessa : public rot::test::RemessaTeste
+{
+};
 
 TEST_F(ArquivoRemessa, MesmoDiaGanhaSufixoENuncaSobrescreve)
 {
@@ -70,7 +73,10 @@ TEST_F(ArquivoRemessa, PastaImpossivelDaAMensagemDeFalhaESemArquivo)
         { "veículos", [&] { return GeraRemessaVeiculo(db(), ui, impossivel); } },
         { "clientes", [&] { return GeraRemessaClienteRoadnet(db(), ui, impossivel, empresaRemessa); } },
         { "produtos",
-          [&] { return GeraRemessaProdutoRoadnet(db(), ui, impossivel, empresaRemessa, false, qryRemessaProduto()); } },
+            [&] {
+                return GeraRemessaProdutoRoadnet(
+                    db(), ui, impossivel, empresaRemessa, false, qryRemessaProduto());
+            } },
         { "pedidos", [&] { return GeraRemessaPedidoRoadnet(db(), ui, impossivel, empresaRemessa); } },
     };
     for (const auto& caso : casos) {
@@ -81,7 +87,8 @@ TEST_F(ArquivoRemessa, PastaImpossivelDaAMensagemDeFalhaESemArquivo)
         ASSERT_EQ(ui.mensagens().size(), antes + 1) << caso.assunto;
         const auto& m = ui.mensagens().last();
         EXPECT_EQ(m.tipo, TipoMensagem::Erro);
-        const QString prefixo = QStringLiteral("Não foi possível gerar o arquivo de remessa para %1! \rOcorreu o seguinte erro: ")
+        const QString prefixo = QStringLiteral(
+            "Não foi possível gerar o arquivo de remessa para %1! \rOcorreu o seguinte erro: ")
                                     .arg(QString::fromUtf8(caso.assunto));
         EXPECT_TRUE(m.texto.startsWith(prefixo)) << m.texto.toStdString();
         EXPECT_TRUE(m.texto.contains(sistema)) << m.texto.toStdString();
@@ -97,7 +104,8 @@ TEST_F(ArquivoRemessa, PastaImpossivelDaAMensagemDeFalhaESemArquivo)
 
 TEST_F(ArquivoRemessa, ErroDaConsultaTambemEFalhaSemArquivo)
 {
-    const Consulta quebrada { "SELECT CODIGO_PRODUTO FROM NORAX_VEN.PRODUTO WHERE 1/0 = :CODIGO_EMPRESA", {} };
+    const Consulta quebrada { "SELECT CODIGO_PRODUTO FROM NORAX_VEN.PRODUTO WHERE 1/0 = :CODIGO_EMPRESA",
+        {} };
     const ResultadoRemessa r = GeraRemessaProduto(db(), ui, pasta(), empresaRemessa, false, quebrada);
     EXPECT_FALSE(r.sucesso);
     ASSERT_EQ(ui.mensagens().size(), 1);

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-namespace rot::test {
+namespace rot::test
+{
 
 void carregaDadosRemessa(Database& db)
 {
@@ -12,41 +13,52 @@ void carregaDadosRemessa(Database& db)
         "INSERT INTO norax_fis.empresa (codigo_empresa, razao_social, cgc) VALUES"
         " (1, 'Distribuidora Teste Ltda', '11.111.111/0001-11'),"
         " (2, 'Comercial Segunda Ltda', '22.222.222/0001-22')",
-        "INSERT INTO norax_mat.unidade_medida (codigo_unidade, descricao) VALUES ('UN', 'Unidade'), ('KG', 'Quilo')",
+        "INSERT INTO norax_mat.unidade_medida (codigo_unidade, descricao) VALUES ('UN', 'Unidade'), ('KG', "
+        "'Quilo')",
         "INSERT INTO norax_mat.familia (codigo_familia, descricao) VALUES (1, 'Alimentos')",
         "INSERT INTO norax_mat.grupo (codigo_grupo, codigo_familia, descricao) VALUES (1, 1, 'Mercearia')",
-        "INSERT INTO norax_mat.material (codigo_material, descricao, codigo_familia, codigo_grupo) VALUES (1, 'Geral', 1, 1)",
-        "INSERT INTO norax_fin.tipo_cadastro (id_tipo_cadastro, codigo, descricao) VALUES (1, 'VAREJISTA', 'Varejo')",
-        "INSERT INTO norax_ven.entidade (id_entidade, nome) VALUES (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd'), (5, 'e')",
+        "INSERT INTO norax_mat.material (codigo_material, descricao, codigo_familia, codigo_grupo) VALUES "
+        "(1, 'Geral', 1, 1)",
+        "INSERT INTO norax_fin.tipo_cadastro (id_tipo_cadastro, codigo, descricao) VALUES (1, 'VAREJISTA', "
+        "'Varejo')",
+        "INSERT INTO norax_ven.entidade (id_entidade, nome) VALUES (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd'), "
+        "(5, 'e')",
         "INSERT INTO norax_fin.representante (codigo_representante, id_entidade, razao_social, nome_fantasia)"
         " VALUES (7, 5, 'REPRESENTAÇÕES Araújo & Cia', 'Araújo')",
 
         // A customer with its own address: accents, "Ç", "&" and a comma to fold away.
-        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, cgc, endereco, numero, bairro,"
+        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, cgc, endereco, numero, "
+        "bairro,"
         " cidade, uf, cep, latitude, longitude, situacao, id_tipo_cadastro) VALUES"
         " (101, 1, 'PADARIA CONCEIÇÃO & FILHOS Ltda', '12.345.678/0001-90', 'Rua São Sebastião', ' 123 ',"
         " 'Jardim América', 'São Paulo', 'SP', '01234-567', '-23.5505', '-46.633308', 'A', 1)",
         // An inactive customer whose order goes to a delivery place with a long street
         // and no latitude.
-        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, cgc, endereco, numero, bairro,"
+        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, cgc, endereco, numero, "
+        "bairro,"
         " cidade, uf, cep, latitude, longitude, situacao) VALUES"
         " (102, 2, 'Mercearia Irmãos Gonçalves', '98.765.432/0001-10', 'Avenida Brasil', '10', 'Centro',"
         " 'Campinas', 'SP', '13000-000', '-22.9', '-47.06', 'I')",
-        "INSERT INTO norax_fin.local_entrega (sequencial_local_entrega, codigo_cliente, descricao, endereco, numero,"
+        "INSERT INTO norax_fin.local_entrega (sequencial_local_entrega, codigo_cliente, descricao, endereco, "
+        "numero,"
         " bairro, cidade, uf, cep, latitude, longitude) VALUES"
         " (201, 102, 'Depósito', 'Rodovia Presidente Dutra quilômetro 225 lado norte', '1500', NULL,"
         " 'Guarulhos', 'SP', '07034-000', NULL, '-46.5333')",
         // Abroad.
-        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, endereco, numero, cidade, uf)"
+        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, endereco, numero, cidade, "
+        "uf)"
         " VALUES (103, 3, 'Importadora Andina S.A.', 'Avenida Arequipa', '455', 'Lima', 'ex')",
         // The delivery customer of an order billed to 101; no street number.
-        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, cgc, endereco, numero, bairro,"
+        "INSERT INTO norax_fin.cliente (codigo_cliente, id_entidade, razao_social, cgc, endereco, numero, "
+        "bairro,"
         " cidade, uf, cep, latitude, longitude) VALUES"
         " (104, 4, 'Açougue Boi Bravo', '123.456.789-09', 'Travessa Ângelo', NULL, 'Vila Esperança',"
         " 'Santo André', 'SP', '09010-100', '-23.6639', '-46.5383')",
 
-        "INSERT INTO norax_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, situacao,"
-        " codigo_unidade_medida, peso_liquido, peso_bruto, quantidade_caixa, sequencial_linha, tipo_classificacao)"
+        "INSERT INTO norax_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, "
+        "situacao,"
+        " codigo_unidade_medida, peso_liquido, peso_bruto, quantidade_caixa, sequencial_linha, "
+        "tipo_classificacao)"
         " VALUES"
         " (301, 'ARZ5', 'Arroz Agulhinha Tipo 1 5kg', 1, 0, 'UN', 5, 5.25, 120, 10, NULL),"
         " (302, 'FRG', 'Frango Congelado Inteiro Resfriado Especial', 1, 0, 'KG', 1.5, 1.6, 12, 20, 'CCO'),"
@@ -54,8 +66,10 @@ void carregaDadosRemessa(Database& db)
         " (304, 'OLD', 'Produto Descontinuado', 1, 1, 'UN', 2, 2, 1, 40, NULL),"
         " (305, 'LGT', 'Linguiça Toscana', 1, 0, 'KG', NULL, NULL, NULL, NULL, 'CCO')",
 
-        "INSERT INTO norax_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, data_emissao, data_entrega,"
-        " situacao, fechado, codigo_cliente, codigo_cliente_remessa, sequencial_local_entrega, codigo_representante)"
+        "INSERT INTO norax_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, data_emissao, "
+        "data_entrega,"
+        " situacao, fechado, codigo_cliente, codigo_cliente_remessa, sequencial_local_entrega, "
+        "codigo_representante)"
         " VALUES"
         " (1001, 1, 501, '2026-12-01', '2026-12-13', 'L', 1, 101, NULL, NULL, 7),"
         " (1002, 1, 502, '2026-12-01', NULL, 'L', 1, 102, NULL, 201, NULL),"
@@ -80,7 +94,8 @@ void carregaDadosRemessa(Database& db)
         " (1005, 301, 1, 1, NULL, NULL, 'U', NULL, NULL, 25.9, 0),"
         " (1006, 301, 1, 1, NULL, NULL, 'U', NULL, NULL, 25.9, 0)",
 
-        "INSERT INTO norax_fro.equipamento (codigo_equipamento, numero_placa, ativo_inativo, capacidade_carga,"
+        "INSERT INTO norax_fro.equipamento (codigo_equipamento, numero_placa, ativo_inativo, "
+        "capacidade_carga,"
         " capacidade_m3) VALUES"
         " (7, 'ABC 1234', 'A', 12000, 45.5),"
         " (8, 'XYZ9A87', 'A', 0.5, NULL),"

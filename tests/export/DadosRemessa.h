@@ -5,7 +5,8 @@
 // not chosen and one of another company, and three vehicles of which two are active.
 #include "common/db/Database.h"
 
-namespace rot::test {
+namespace rot::test
+{
 
 // Inserts the rows and fills key lists 1 (orders) and 2 (vehicles) of the connection.
 void carregaDadosRemessa(Database& db);

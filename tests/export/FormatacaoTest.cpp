@@ -26,5 +26,6 @@ TEST(FormataCampo, AlfanumericoENumerico)
         { "-23.5505", 'A', 10, "-23.5505  " },
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FormataCampo(c.texto, c.tipo, c.largura), c.esperado) << c.texto.toStdString() << " " << c.tipo;
+        EXPECT_EQ(FormataCampo(c.texto, c.tipo, c.largura), c.esperado)
+            << c.texto.toStdString() << " " << c.tipo;
 }

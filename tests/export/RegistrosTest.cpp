@@ -2,20 +2,22 @@
 #include "export/ColetaRegistros.h"
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QHash>
-#include <gtest/gtest.h>
 
 using namespace rot;
 
-namespace {
+namespace
+{
 
 // A grid of rows in display order, each a map of fields.
 struct Grade {
     QList<QHash<QString, QVariant>> linhas;
     LinhasGrade fonte() const
     {
-        return { int(linhas.size()), [this](int l, const QString& campo) { return linhas.at(l).value(campo); } };
+        return { int(linhas.size()),
+            [this](int l, const QString& campo) { return linhas.at(l).value(campo); } };
     }
 };
 
@@ -23,22 +25,26 @@ Grade gradeDeExemplo()
 {
     Grade g;
     g.linhas = {
-        { { "SELECIONADO", "1" }, { "SEQUENCIAL_PEDIDO", qlonglong(1001) }, { "CODIGO_CLIENTE", qlonglong(101) },
-          { "PEDIDO_INATIVO", QVariant() }, { "TOTAL_PESO", 1234.5 }, { "TOTAL_QTDE", QVariant() },
-          { "SITUACAO", "L" }, { "RAZAO_SOCIAL", " Padaria Conceição" }, { "ENDERECO", "Rua São Sebastião, 123" },
-          { "CIDADE", "São Paulo" }, { "ESTADO", "São Paulo" }, { "CEP", "1234567" }, { "TELEFONE", "1133334444" },
-          { "FAX", QVariant() }, { "CODIGO_REPRESENTANTE", qlonglong(7) }, { "REPRESENTANTE", "Araújo" },
-          { "VALOR_TOTAL", 15500.6422 }, { "DATA_ENTREGA", QDate(2026, 12, 13) }, { "NOME_FANTAZIA", QString(60, 'N') },
-          { "NUMERO", "123" }, { "BAIRRO", "Jardim América" }, { "UF", "SP" }, { "TEMPO_SERVICO", 20 },
-          { "SEQUENCIAL_REGIAO_VENDA", qlonglong(3) }, { "NOME", "Região Metropolitana de São Paulo Norte" } },
+        { { "SELECIONADO", "1" }, { "SEQUENCIAL_PEDIDO", qlonglong(1001) },
+            { "CODIGO_CLIENTE", qlonglong(101) }, { "PEDIDO_INATIVO", QVariant() }, { "TOTAL_PESO", 1234.5 },
+            { "TOTAL_QTDE", QVariant() }, { "SITUACAO", "L" }, { "RAZAO_SOCIAL", " Padaria Conceição" },
+            { "ENDERECO", "Rua São Sebastião, 123" }, { "CIDADE", "São Paulo" }, { "ESTADO", "São Paulo" },
+            { "CEP", "1234567" }, { "TELEFONE", "1133334444" }, { "FAX", QVariant() },
+            { "CODIGO_REPRESENTANTE", qlonglong(7) }, { "REPRESENTANTE", "Araújo" },
+            { "VALOR_TOTAL", 15500.6422 }, { "DATA_ENTREGA", QDate(2026, 12, 13) },
+            { "NOME_FANTAZIA", QString(60, 'N') }, { "NUMERO", "123" }, { "BAIRRO", "Jardim América" },
+            { "UF", "SP" }, { "TEMPO_SERVICO", 20 }, { "SEQUENCIAL_REGIAO_VENDA", qlonglong(3) },
+            { "NOME", "Região Metropolitana de São Paulo Norte" } },
         // not ticked
-        { { "SELECIONADO", "0" }, { "SEQUENCIAL_PEDIDO", qlonglong(1002) }, { "CODIGO_CLIENTE", qlonglong(102) } },
+        { { "SELECIONADO", "0" }, { "SEQUENCIAL_PEDIDO", qlonglong(1002) },
+            { "CODIGO_CLIENTE", qlonglong(102) } },
         // the same customer again, under other values: the first row wins
-        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1003) }, { "CODIGO_CLIENTE", qlonglong(101) },
-          { "PEDIDO_INATIVO", "S" }, { "TOTAL_PESO", 0.5 }, { "TOTAL_QTDE", qlonglong(3) }, { "SITUACAO", "C" },
-          { "RAZAO_SOCIAL", "Outro nome" }, { "VALOR_TOTAL", 0.995 } },
+        { { "SELECIONADO", 1 }, { "SEQUENCIAL_PEDIDO", qlonglong(1003) },
+            { "CODIGO_CLIENTE", qlonglong(101) }, { "PEDIDO_INATIVO", "S" }, { "TOTAL_PESO", 0.5 },
+            { "TOTAL_QTDE", qlonglong(3) }, { "SITUACAO", "C" }, { "RAZAO_SOCIAL", "Outro nome" },
+            { "VALOR_TOTAL", 0.995 } },
         { { "SELECIONADO", "1" }, { "SEQUENCIAL_PEDIDO", qlonglong(123456789012345678) },
-          { "CODIGO_CLIENTE", qlonglong(104) }, { "RAZAO_SOCIAL", QString(70, 'R') }, { "SITUACAO", "L" } },
+            { "CODIGO_CLIENTE", qlonglong(104) }, { "RAZAO_SOCIAL", QString(70, 'R') }, { "SITUACAO", "L" } },
     };
     return g;
 }
@@ -88,7 +94,8 @@ TEST(Registros, PadroesSeguemAsConfiguracoesRegionais)
     const RegistrosRoteirizador r = coletaRoteirizador(g.fonte(), QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(r.pedidos[0]->peso, "000001234.500000");
 
-    const ListaRegistros<TPedidoRoadnet> br = coletaPedidosRoadnet(g.fonte(), QLocale(QStringLiteral("pt_BR")));
+    const ListaRegistros<TPedidoRoadnet> br
+        = coletaPedidosRoadnet(g.fonte(), QLocale(QStringLiteral("pt_BR")));
     ASSERT_EQ(br.size(), 3);
     EXPECT_EQ(br[0]->numeroPedido, "           1001");
     EXPECT_EQ(br[0]->codigoCliente, "            101");
@@ -100,7 +107,8 @@ TEST(Registros, PadroesSeguemAsConfiguracoesRegionais)
     EXPECT_EQ(br[0]->dataEntrega, "13/12/2026");
     EXPECT_EQ(br[1]->valor, "1,00");
     EXPECT_EQ(br[1]->situacaoPedido, "C");
-    const ListaRegistros<TPedidoRoadnet> us = coletaPedidosRoadnet(g.fonte(), QLocale(QStringLiteral("en_US")));
+    const ListaRegistros<TPedidoRoadnet> us
+        = coletaPedidosRoadnet(g.fonte(), QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(us[0]->peso, "1234.500");
 }
 
@@ -146,22 +154,25 @@ TEST(Registros, LinhaSemMarcaOuEscondidaNaoConta)
 {
     Grade g;
     g.linhas = { { { "SELECIONADO", "0" }, { "SEQUENCIAL_PEDIDO", 1 } },
-                 { { "SELECIONADO", QVariant() }, { "SEQUENCIAL_PEDIDO", 2 } },
-                 { { "SELECIONADO", true }, { "SEQUENCIAL_PEDIDO", 3 } },
-                 { { "SEQUENCIAL_PEDIDO", 4 } } };
-    const ListaRegistros<TPedidoRoadnet> r = coletaPedidosRoadnet(g.fonte(), QLocale(QStringLiteral("pt_BR")));
+        { { "SELECIONADO", QVariant() }, { "SEQUENCIAL_PEDIDO", 2 } },
+        { { "SELECIONADO", true }, { "SEQUENCIAL_PEDIDO", 3 } }, { { "SEQUENCIAL_PEDIDO", 4 } } };
+    const ListaRegistros<TPedidoRoadnet> r
+        = coletaPedidosRoadnet(g.fonte(), QLocale(QStringLiteral("pt_BR")));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0]->numeroPedido.trimmed(), "3");
 }
 
 // The batch tool walks a query's rows instead of a grid.
-class RegistrosDaConsulta : public rot::test::DatabaseTest {};
+class RegistrosDaConsulta : public rot::test::DatabaseTest
+{
+};
 
 TEST_F(RegistrosDaConsulta, LinhasDeUmResultado)
 {
-    const Result r = db().exec("SELECT * FROM (VALUES ('1', 1001, 101, 12.5, 'L'), ('0', 1002, 102, 1, 'L'),"
-                               " ('1', 1003, 101, NULL, 'C')) T(SELECIONADO, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE,"
-                               " TOTAL_PESO, SITUACAO)");
+    const Result r
+        = db().exec("SELECT * FROM (VALUES ('1', 1001, 101, 12.5, 'L'), ('0', 1002, 102, 1, 'L'),"
+                    " ('1', 1003, 101, NULL, 'C')) T(SELECIONADO, SEQUENCIAL_PEDIDO, CODIGO_CLIENTE,"
+                    " TOTAL_PESO, SITUACAO)");
     const RegistrosRoteirizador registros = coletaRoteirizador(linhasDe(r), QLocale(QStringLiteral("pt_BR")));
     ASSERT_EQ(registros.pedidos.size(), 2);
     EXPECT_EQ(registros.pedidos[0]->peso, "000000012,500000");

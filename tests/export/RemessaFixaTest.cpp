@@ -1,17 +1,20 @@
 // The fixed-width remessa files against their expected copies, byte for byte.
-#include "RemessaTeste.h"
 #include "export/RemessaArquivos.h"
+#include "RemessaTeste.h"
 
 using namespace rot;
 using rot::test::comparaComEsperado;
 using rot::test::empresaRemessa;
 using rot::test::lerBytes;
 
-namespace {
+namespace
+{
 
 const QString sucesso = QStringLiteral("Arquivo gerado com sucesso!");
 
-class RemessaFixa : public rot::test::RemessaTeste {};
+class RemessaFixa : public rot::test::RemessaTeste
+{
+};
 
 TEST_F(RemessaFixa, ClientesDosPedidosEscolhidos)
 {
@@ -22,8 +25,8 @@ TEST_F(RemessaFixa, ClientesDosPedidosEscolhidos)
     // No message and the panel stays for the writers that follow.
     EXPECT_TRUE(ui.mensagens().isEmpty());
     EXPECT_EQ(ui.progresso(),
-              QStringList({ "inicia 3 ...", "avanca 0 Gerando arquivo " + r.arquivo + "...", "avanca 0 ",
-                            "avanca 1 ", "avanca 2 " }));
+        QStringList({ "inicia 3 ...", "avanca 0 Gerando arquivo " + r.arquivo + "...", "avanca 0 ",
+            "avanca 1 ", "avanca 2 " }));
     EXPECT_TRUE(ui.progressoVisivel());
 }
 
@@ -37,8 +40,9 @@ TEST_F(RemessaFixa, ProdutosDaExportacaoEDaCargaInicial)
 
     // The initial load binds no company: its query carries its own parameters.
     const Consulta carga { "SELECT CODIGO_PRODUTO, SEQUENCIAL_LINHA, DESCRICAO, QUANTIDADE_CAIXA, PESO_BRUTO,"
-                           " PESO_LIQUIDO, SITUACAO FROM (" + qryRemessaProduto().sql + ") X ORDER BY X.NUMERO_LINHA",
-                           { { "CODIGO_EMPRESA", empresaRemessa } } };
+                           " PESO_LIQUIDO, SITUACAO FROM ("
+            + qryRemessaProduto().sql + ") X ORDER BY X.NUMERO_LINHA",
+        { { "CODIGO_EMPRESA", empresaRemessa } } };
     const ResultadoRemessa inicial = GeraRemessaProduto(db(), ui, pasta(), QVariant(), true, carga);
     ASSERT_TRUE(inicial.sucesso) << ui.textos().join('\n').toStdString();
     EXPECT_EQ(inicial.arquivo, nomeEsperado("REMESSA_PRODUTO", "_1"));
@@ -64,7 +68,8 @@ TEST_F(RemessaFixa, PedidoSemLinhasDeItemTerminaSuaLinha)
     // The items of order 1002 vanish between the two queries.
     Consulta itens = qryRemessaItensPedido();
     itens.sql = "SELECT * FROM (" + itens.sql + ") X WHERE SEQUENCIAL_PEDIDO <> 1002";
-    const ResultadoRemessa r = GeraRemessaPedido(db(), ui, pasta(), empresaRemessa, qryRemessaPedido(), itens);
+    const ResultadoRemessa r
+        = GeraRemessaPedido(db(), ui, pasta(), empresaRemessa, qryRemessaPedido(), itens);
     ASSERT_TRUE(r.sucesso);
     const QList<QByteArray> linhas = lerBytes(r.arquivo).split('\n');
     ASSERT_EQ(linhas.size(), 5); // four lines and the empty rest after the last CR LF

@@ -1,6 +1,6 @@
 // The Roadnet remessa files against their expected copies, byte for byte.
-#include "RemessaTeste.h"
 #include "export/RemessaArquivos.h"
+#include "RemessaTeste.h"
 
 #include <QFile>
 
@@ -9,9 +9,12 @@ using rot::test::comparaComEsperado;
 using rot::test::empresaRemessa;
 using rot::test::lerBytes;
 
-namespace {
+namespace
+{
 
-class RemessaRoadnet : public rot::test::RemessaTeste {};
+class RemessaRoadnet : public rot::test::RemessaTeste
+{
+};
 
 TEST_F(RemessaRoadnet, ClientesComVirgulaNasCoordenadas)
 {
@@ -24,7 +27,8 @@ TEST_F(RemessaRoadnet, ClientesComVirgulaNasCoordenadas)
 
 TEST_F(RemessaRoadnet, ProdutosComoAConsultaOsDa)
 {
-    const ResultadoRemessa r = GeraRemessaProdutoRoadnet(db(), ui, pasta(), empresaRemessa, false, qryRemessaProduto());
+    const ResultadoRemessa r
+        = GeraRemessaProdutoRoadnet(db(), ui, pasta(), empresaRemessa, false, qryRemessaProduto());
     ASSERT_TRUE(r.sucesso) << ui.textos().join('\n').toStdString();
     EXPECT_EQ(r.arquivo, nomeEsperado("REMESSA_PRODUTO"));
     comparaComEsperado(r.arquivo, "REMESSA_PRODUTO_Roadnet.txt");
@@ -70,7 +74,8 @@ TEST_F(RemessaRoadnet, NomesDePedidoEProdutoEscolhidosCadaUmPorSi)
     ASSERT_TRUE(r.sucesso);
     EXPECT_EQ(r.arquivo, nomeEsperado("Pedido", "_1"));
     EXPECT_EQ(lerBytes(nomeEsperado("Pedido")), "anterior\r\n");
-    EXPECT_EQ(lerBytes(nomeEsperado("Produto")), lerBytes(QStringLiteral(ROT_SOURCE_DIR "/tests/fixtures/remessa/Produto.txt")));
+    EXPECT_EQ(lerBytes(nomeEsperado("Produto")),
+        lerBytes(QStringLiteral(ROT_SOURCE_DIR "/tests/fixtures/remessa/Produto.txt")));
 }
 
 } // namespace

@@ -2,13 +2,14 @@
 
 #include "common/Funcoes.h"
 
+#include <fstream>
+#include <iterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fstream>
-#include <iterator>
 
-namespace rot::test {
+namespace rot::test
+{
 
 void RemessaTeste::SetUp()
 {
@@ -62,7 +63,8 @@ void comparaComEsperado(const QString& arquivo, const QString& esperado)
         return;
     const QString copia = QStringLiteral(ROT_BINARY_DIR "/remessa-atual/") + esperado;
     QDir().mkpath(QFileInfo(copia).path());
-    std::ofstream(QFile::encodeName(copia).toStdString(), std::ios::binary).write(atual.constData(), atual.size());
+    std::ofstream(QFile::encodeName(copia).toStdString(), std::ios::binary)
+        .write(atual.constData(), atual.size());
     const QList<QByteArray> linhasAtuais = atual.split('\n');
     const QList<QByteArray> linhasPrevistas = previsto.split('\n');
     for (qsizetype i = 0; i < qMax(linhasAtuais.size(), linhasPrevistas.size()); ++i) {

@@ -2,17 +2,19 @@
 // Fixture of the remessa writer tests: the test company in a fresh database, an export
 // folder of its own, the scripted seam, no regional setting (so pt_BR), and comparison of
 // a written file with its expected copy under tests/fixtures/remessa.
-#include "DadosRemessa.h"
 #include "common/InteracaoRoteirizada.h"
+#include "DadosRemessa.h"
 #include "support/TestDatabase.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
-namespace rot::test {
+namespace rot::test
+{
 
-class RemessaTeste : public DatabaseTest {
+class RemessaTeste : public DatabaseTest
+{
 protected:
     void SetUp() override;
     void TearDown() override;

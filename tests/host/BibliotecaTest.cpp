@@ -1,11 +1,11 @@
 // The library's life in the host: DBSync adopts the connection and parameters, the
 // window opens modal or modeless by the clock rule, LibExit frees everything.
+#include "host/ui/Biblioteca.h"
 #include "common/Error.h"
-#include "console/DadosConsole.h"
 #include "common/ModeloGrade.h"
+#include "console/DadosConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "host/DataModule_Library.h"
-#include "host/ui/Biblioteca.h"
 #include "host/ui/TF_Erro.h"
 #include "support/TestDatabase.h"
 
@@ -27,12 +27,13 @@
 using namespace rot;
 using rot::test::DatabaseTest;
 
-namespace {
+namespace
+{
 void escreveSessao(Database& db, const QString& idioma)
 {
     db.exec("INSERT INTO NORAX.NORAX_SESSION (name, c_value, n_value) VALUES"
             " ('*BDE*DEFAULT COMPANY', '2', 1), ('*BDE*LANGUAGE', :idioma, 2)",
-            { { "idioma", idioma } });
+        { { "idioma", idioma } });
 }
 
 // The consoles among the application's windows, shown or not.
@@ -54,7 +55,8 @@ QList<qlonglong> pedidosDe(const ModeloGrade& lista)
 
 } // namespace
 
-class BibliotecaHost : public DatabaseTest {
+class BibliotecaHost : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -230,21 +232,26 @@ TEST_F(BibliotecaHost, HostCarregaABibliotecaEChamaAsTresEntradas)
     nm.start("nm", { "-D", "--defined-only", bin + "/src/libroteirizacao.so" });
     ASSERT_TRUE(nm.waitForFinished(30000));
     QStringList exportadas;
-    for (const QString& linha : QString::fromLatin1(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& linha :
+        QString::fromLatin1(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
         const QStringList partes = linha.split(' ', Qt::SkipEmptyParts);
         if (partes.size() == 3 && partes[1] == "T")
             exportadas << partes[2];
     }
     exportadas.sort();
-    EXPECT_EQ(exportadas, (QStringList { "DBSync", "Ex_F_IntegracaoMonitoramentoViagens",
-                              "Ex_F_IntegracaoPedidosRoteirizacao", "LibExit" }));
+    EXPECT_EQ(exportadas,
+        (QStringList { "DBSync", "Ex_F_IntegracaoMonitoramentoViagens", "Ex_F_IntegracaoPedidosRoteirizacao",
+            "LibExit" }));
 
     const auto roda = [&](const QProcessEnvironment& env, const QStringList& antes = {}) {
         QProcess host;
         host.setProcessEnvironment(env);
         QStringList argumentos = antes;
-        argumentos << bin + "/hostsim/norax-host" << "--library" << bin + "/src/libroteirizacao.so" << "--dsn"
-                   << testDatabase().conninfo() << "--empresa" << "3" << "--modeless";
+        argumentos << bin + "/hostsim/norax-host"
+                   << "--library" << bin + "/src/libroteirizacao.so"
+                   << "--dsn" << testDatabase().conninfo() << "--empresa"
+                   << "3"
+                   << "--modeless";
         host.start(argumentos.takeFirst(), argumentos);
         EXPECT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
@@ -276,16 +283,18 @@ TEST_F(BibliotecaHost, HostTiraAFotoDoConsoleEAPluginNao)
     test::cadastroConsole(db());
     test::empresaConsole(db(), 3, 3);
     test::pedido(db(), { .numero = 101, .empresa = 3 });
-    test::enviado(db(), test::pedido(db(), { .numero = 102, .empresa = 3 }), QStringLiteral("REMESSA_PEDIDO.TXT"));
+    test::enviado(
+        db(), test::pedido(db(), { .numero = 102, .empresa = 3 }), QStringLiteral("REMESSA_PEDIDO.TXT"));
     const QString bin = QStringLiteral(ROT_BINARY_DIR);
     QTemporaryDir pasta;
     const QString foto = pasta.filePath("console.png");
     const auto roda = [&](const QStringList& extras, const QProcessEnvironment& env) {
         QProcess host;
         host.setProcessEnvironment(env);
-        host.start(bin + "/hostsim/norax-host", QStringList { "--library", bin + "/src/libroteirizacao.so", "--dsn",
-                                                              testDatabase().conninfo(), "--empresa", "3" }
-                                                    + extras);
+        host.start(bin + "/hostsim/norax-host",
+            QStringList { "--library", bin + "/src/libroteirizacao.so", "--dsn", testDatabase().conninfo(),
+                "--empresa", "3" }
+                + extras);
         EXPECT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
     };

@@ -39,12 +39,12 @@ TEST(LocalizadorGradeTest, EscolheOIdiomaDeIndice1OuOUltimo)
     EXPECT_EQ(ausente.traduz("Filtro", "padrão"), "padrão");
 }
 
-
 // Before the host hands its connection over, the first use connects by itself: the
 // application role, the session settings and the company of "DEFAULT COMPANY".
 TEST_F(Sessao, ConexaoPropriaAssumeOPapelEAEmpresaPadrao)
 {
-    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'Dois', '2'), (1, 'Um', '1')");
+    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'Dois', '2'), "
+              "(1, 'Um', '1')");
     qputenv("ROT_DSN", testDatabase().conninfo().toUtf8());
     qputenv("ROT_PAPEL", "NORAX_USER");
     struct Limpa {
@@ -59,7 +59,8 @@ TEST_F(Sessao, ConexaoPropriaAssumeOPapelEAEmpresaPadrao)
         const char* parametros;
         qlonglong empresa;
     };
-    for (const Caso c : { Caso { "DEFAULT COMPANY=2", 2 }, Caso { "DEFAULT COMPANY=abc", 1 }, Caso { "", 1 } }) {
+    for (const Caso c :
+        { Caso { "DEFAULT COMPANY=2", 2 }, Caso { "DEFAULT COMPANY=abc", 1 }, Caso { "", 1 } }) {
         TDataModule_Library modulo;
         modulo.setParametros(QString::fromLatin1(c.parametros));
         Database& propria = modulo.Database1();

@@ -13,7 +13,8 @@
 using namespace rot;
 using rot::test::DatabaseTest;
 
-class JanelaErro : public DatabaseTest {
+class JanelaErro : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -43,7 +44,7 @@ protected:
             // what the online accounting records before it raises its error
             host_->exec("SELECT NORAX_FIS.PKG_INCONSISTENCIA_CONTABIL_REGISTRA(1, NULL, :c, 'NF', :doc,"
                         " repeat('x', 300))",
-                      { { "c", i }, { "doc", QStringLiteral("DOC%1").arg(i) } });
+                { { "c", i }, { "doc", QStringLiteral("DOC%1").arg(i) } });
     }
     int inconsistencias()
     {
@@ -67,8 +68,8 @@ TEST_F(JanelaErro, MostraOTextoDoBancoECopiaAsInformacoesTecnicas)
     EXPECT_EQ(janela_.memoMensagem->toPlainText(), "Traduzido: ERRO 123");
     janela_.CopiarInformacoesTecnicas();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("****** Mensagem Exibida ******\nTraduzido: ERRO 123\n\n"
-                             "****** Mensagem Técnica ******\nERRO 123"));
+        QStringLiteral("****** Mensagem Exibida ******\nTraduzido: ERRO 123\n\n"
+                       "****** Mensagem Técnica ******\nERRO 123"));
 }
 
 // A failed statement: the window shows the database's sentence; the statement and the
@@ -103,8 +104,9 @@ TEST_F(JanelaErro, SemTraducaoPossivelMostraAMensagemOriginal)
 TEST_F(JanelaErro, TraducaoNulaOuVaziaMostraAMensagemOriginal)
 {
     for (const char* resposta : { "NULL", "''" }) {
-        db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION NORAX.PKG_ERRO_MENSAGEM_ERRO(p_mensagem text) RETURNS text"
-                                 " LANGUAGE sql AS $$ SELECT CAST(%1 AS text) $$")
+        db().exec(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION NORAX.PKG_ERRO_MENSAGEM_ERRO(p_mensagem text) RETURNS text"
+            " LANGUAGE sql AS $$ SELECT CAST(%1 AS text) $$")
                       .arg(QLatin1String(resposta)));
         exibidas_.clear();
         janela_.Translate(nullptr, Error("ERRO 456: valor inválido"));
@@ -136,7 +138,8 @@ TEST_F(JanelaErro, CaminhoContabilMostraListaELimpaSempre)
 
 TEST_F(JanelaErro, RelatorioContabilComCabecalho)
 {
-    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Norte Sul', '1')");
+    db().exec(
+        "INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Norte Sul', '1')");
     host_->exec("SELECT NORAX.PKG_NORAX_SET_EMPRESA(1)");
     insereInconsistencias(1);
     host_->exec("SELECT NORAX_FIS.PKG_INCONSISTENCIA_CONTABIL_GRAVA_INCONSISTENCIA()");

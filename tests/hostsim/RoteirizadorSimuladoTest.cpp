@@ -1,7 +1,7 @@
 // The stand-in planner answers the export's own files with routes the importers read.
-#include "Planejamento.h"
 #include "import/LeitorPathFind.h"
 #include "import/LeitorRoadnet.h"
+#include "Planejamento.h"
 #include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +60,8 @@ TEST(RoteirizadorSimulado, RoadnetReturnReadsBackAsRoutesOfTheSentOrders)
     plano.paradasPorRota = 2;
     plano.placas = { QStringLiteral("ABC-1234") };
     plano.data = QStringLiteral("2026-12-15");
-    const rr::RetornoLido lido
-        = rr::leRetornoRoadnet(retornoRoadnet(planeja(lePedidosRoadnet(fixture("Pedido.txt")), plano), plano));
+    const rr::RetornoLido lido = rr::leRetornoRoadnet(
+        retornoRoadnet(planeja(lePedidosRoadnet(fixture("Pedido.txt")), plano), plano));
     ASSERT_EQ(lido.rotas.size(), 2);
     EXPECT_EQ(lido.rotas[0].km.toString(), QStringLiteral("45"));
     ASSERT_EQ(lido.rotas[1].paradas.size(), 2);

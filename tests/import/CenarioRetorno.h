@@ -3,17 +3,18 @@
 // (Roadnet) on the console's registry, their orders, vehicles, and the fleet catalogues
 // a toll posting reads; the committed return files; and the run of an importer with
 // scripted answers.
-#include "common/InteracaoRoteirizada.h"
 #include "common/db/Database.h"
+#include "common/InteracaoRoteirizada.h"
 #include "import/ImportadorArquivo.h"
 #include "support/ImpressaoQt.h"
 
+#include <ostream>
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <ostream>
 
-namespace rot::test {
+namespace rot::test
+{
 
 inline constexpr int kEmpresaPathFind = 3;
 inline constexpr int kEmpresaRoadnet = 5;
@@ -33,9 +34,9 @@ QByteArray arquivoFixo(const QString& nome);
 // Lines of PathFind records, for files built in a test.
 QString linhaCabecalho(const QString& placa, int entregas, const QString& km, const QString& pedagio);
 QString linhaParada(const QString& placa, int ordem, qlonglong cliente, qlonglong pedido,
-                    const QString& latitude = "-23.5", const QString& longitude = "-46.6");
-QString linhaParada146(const QString& idRoute, const QString& placa, int ordem, qlonglong cliente, qlonglong pedido,
-                       const QString& codigo = "R1", const QString& poi = "POI");
+    const QString& latitude = "-23.5", const QString& longitude = "-46.6");
+QString linhaParada146(const QString& idRoute, const QString& placa, int ordem, qlonglong cliente,
+    qlonglong pedido, const QString& codigo = "R1", const QString& poi = "POI");
 QString linhaPoly(const QString& polyline);
 // The lines joined with CR LF (and one after the last), as Windows-1252 bytes.
 QByteArray arquivoDe(const QStringList& linhas);
@@ -46,20 +47,23 @@ struct ExecucaoRetorno {
     retorno::ResultadoImportacao detalhes;
     QStringList mensagens;
 };
-class Importacao {
+class Importacao
+{
 public:
     explicit Importacao(Database& db)
         : db_(db)
     {
     }
-    ExecucaoRetorno roadnet(const QByteArray& arquivo, qlonglong empresa = kEmpresaRoadnet, bool ensaio = false);
-    ExecucaoRetorno pathFind(const QByteArray& arquivo, qlonglong empresa = kEmpresaPathFind, qlonglong tipoPedagio = 0,
-                      bool monitoramento = false, bool ensaio = false);
+    ExecucaoRetorno roadnet(
+        const QByteArray& arquivo, qlonglong empresa = kEmpresaRoadnet, bool ensaio = false);
+    ExecucaoRetorno pathFind(const QByteArray& arquivo, qlonglong empresa = kEmpresaPathFind,
+        qlonglong tipoPedagio = 0, bool monitoramento = false, bool ensaio = false);
     InteracaoRoteirizada& ui() { return ui_; }
     QString caminho(const QString& nome) const { return dir_.filePath(nome); }
 
 private:
-    ExecucaoRetorno executa(retorno::ImportadorArquivoRetorno& importador, const QByteArray& arquivo, qlonglong empresa);
+    ExecucaoRetorno executa(
+        retorno::ImportadorArquivoRetorno& importador, const QByteArray& arquivo, qlonglong empresa);
     Database& db_;
     InteracaoRoteirizada ui_;
     QTemporaryDir dir_;
@@ -71,4 +75,3 @@ private:
 QString estadoDoBanco(Database& db);
 
 } // namespace rot::test
-

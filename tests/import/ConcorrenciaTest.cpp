@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace rot::test {
-namespace {
+namespace rot::test
+{
+namespace
+{
 
-class Concorrencia : public DatabaseTest {
+class Concorrencia : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -32,7 +35,7 @@ TEST_F(Concorrencia, DuasImportacoesDoMesmoPedidoVinculamUmaVez)
         ExecucaoRetorno execucao;
     };
     Lado lados[2] = { { testDatabase().connect(), "ABC-1234;10;1;2026-03-10;501;1\r\n", {} },
-                      { testDatabase().connect(), "XYZ 9876;20;1;2026-03-10;501;1\r\n", {} } };
+        { testDatabase().connect(), "XYZ 9876;20;1;2026-03-10;501;1\r\n", {} } };
     std::vector<std::thread> threads;
     for (Lado& lado : lados)
         threads.emplace_back([&lado] {
@@ -46,16 +49,21 @@ TEST_F(Concorrencia, DuasImportacoesDoMesmoPedidoVinculamUmaVez)
         t.join();
     ASSERT_EQ(esperando, 2) << "both runs should have waited for the order";
 
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador_pedido WHERE sequencial_pedido = 501").toInt(), 1);
+    EXPECT_EQ(
+        db().scalar(
+                "SELECT count(*) FROM norax_ven.retorno_roteirizador_pedido WHERE sequencial_pedido = 501")
+            .toInt(),
+        1);
     const ExecucaoRetorno& primeiro = lados[0].execucao.resultado > 0 ? lados[0].execucao : lados[1].execucao;
     const ExecucaoRetorno& segundo = lados[0].execucao.resultado > 0 ? lados[1].execucao : lados[0].execucao;
     ASSERT_GT(primeiro.resultado, 0) << primeiro.mensagens.join('\n').toStdString();
     EXPECT_EQ(segundo.resultado, 0) << segundo.mensagens.join('\n').toStdString();
     const QString romaneio
-        = db().scalar("SELECT sequencial_romaneio FROM norax_ven.pedido WHERE sequencial_pedido = 501").toString();
+        = db().scalar("SELECT sequencial_romaneio FROM norax_ven.pedido WHERE sequencial_pedido = 501")
+              .toString();
     ASSERT_EQ(segundo.detalhes.inconsistencias.size(), 1);
     EXPECT_EQ(segundo.detalhes.inconsistencias[0].descricao,
-              QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(romaneio));
+        QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(romaneio));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), 1);
 }
 

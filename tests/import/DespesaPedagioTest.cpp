@@ -1,18 +1,21 @@
 // Toll posting of PathFind routes: the trip record and its toll item, in a run and on
 // their own, and what the run records when the register is incomplete.
+#include "import/DespesaPedagio.h"
 #include "console/DadosConsole.h"
 #include "import/CenarioRetorno.h"
-#include "import/DespesaPedagio.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-namespace rot::test {
-namespace {
+namespace rot::test
+{
+namespace
+{
 
 using namespace retorno;
 
-class DespesaPedagioTest : public DatabaseTest {
+class DespesaPedagioTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -29,7 +32,8 @@ protected:
     }
     static QString viagem()
     {
-        return "SELECT concat_ws('|', l.codigo_equipamento, l.codigo_proprietario, l.data_viagem = CURRENT_DATE,"
+        return "SELECT concat_ws('|', l.codigo_equipamento, l.codigo_proprietario, l.data_viagem = "
+               "CURRENT_DATE,"
                " l.data_final_viagem = CURRENT_DATE, l.quantidade_entrega, l.km_inicial, l.km_final,"
                " l.sequencial_romaneio = r.sequencial_romaneio, l.id_categoria_viagem)"
                " FROM norax_fro.lancamento_despesa l JOIN norax_ven.romaneio r USING (sequencial_romaneio)";
@@ -37,23 +41,27 @@ protected:
     static QString item()
     {
         return "SELECT concat_ws('|', sequencial_tipo_despesa, data_ocorrencia = CURRENT_DATE, valor_despesa,"
-               " id_grupo_despesa, origem, codigo_fornecedor, situacao_aprovacao, usuario_criacao = current_user)"
+               " id_grupo_despesa, origem, codigo_fornecedor, situacao_aprovacao, usuario_criacao = "
+               "current_user)"
                " FROM norax_fro.item_lancamento_despesa";
     }
 };
 
 TEST_F(DespesaPedagioTest, ViagemEItemDaRota)
 {
-    for (const auto& [aprovacao, situacao] : QList<std::pair<QVariant, QString>> { { 1, "P" }, { 0, "A" }, { QVariant(), "A" } }) {
+    for (const auto& [aprovacao, situacao] :
+        QList<std::pair<QVariant, QString>> { { 1, "P" }, { 0, "A" }, { QVariant(), "A" } }) {
         TestDatabase banco;
         cenarioRetorno(banco.db());
         cadastroPedagio(banco.db(), kEmpresaPathFind);
         banco.db().exec("UPDATE norax_fro.tipo_despesa SET necessita_aprovacao = :a", { { "a", aprovacao } });
         Importacao importacao(banco.db());
-        const ExecucaoRetorno e = importacao.pathFind(arquivoFixo("pathfind_limpo.txt"), kEmpresaPathFind, 50);
+        const ExecucaoRetorno e
+            = importacao.pathFind(arquivoFixo("pathfind_limpo.txt"), kEmpresaPathFind, 50);
         ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
         EXPECT_EQ(banco.db().scalar(viagem()).toString(), "3|7|t|t|2|0|123.45|t|4");
-        EXPECT_EQ(banco.db().scalar(item()).toString(), QStringLiteral("50|t|45.67|5|A|803|%1|t").arg(situacao));
+        EXPECT_EQ(
+            banco.db().scalar(item()).toString(), QStringLiteral("50|t|45.67|5|A|803|%1|t").arg(situacao));
     }
 }
 
@@ -61,16 +69,18 @@ TEST_F(DespesaPedagioTest, SemPedagioOuSemTipoNadaEhLancado)
 {
     cadastroPedagio(db(), kEmpresaPathFind);
     Importacao importacao(db());
-    EXPECT_GT(importacao.pathFind(arquivoDe({ linhaCabecalho("DEF-5678", 1, "10", "0.00"),
-                                              linhaParada("DEF-5678", 1, 10, 301) }),
-                                  kEmpresaPathFind, 50)
+    EXPECT_GT(importacao
+                  .pathFind(arquivoDe({ linhaCabecalho("DEF-5678", 1, "10", "0.00"),
+                                linhaParada("DEF-5678", 1, 10, 301) }),
+                      kEmpresaPathFind, 50)
                   .resultado,
-              0);
-    EXPECT_GT(importacao.pathFind(arquivoDe({ linhaCabecalho("DEF-5678", 1, "10", "9.90"),
-                                              linhaParada("DEF-5678", 1, 10, 303) }),
-                                  kEmpresaPathFind, 0)
+        0);
+    EXPECT_GT(importacao
+                  .pathFind(arquivoDe({ linhaCabecalho("DEF-5678", 1, "10", "9.90"),
+                                linhaParada("DEF-5678", 1, 10, 303) }),
+                      kEmpresaPathFind, 0)
                   .resultado,
-              0);
+        0);
     EXPECT_EQ(texto("SELECT count(*) FROM norax_fro.lancamento_despesa"), "0");
 }
 
@@ -79,47 +89,57 @@ TEST_F(DespesaPedagioTest, ViagemExistenteAtualizadaNoLugar)
     cadastroPedagio(db(), kEmpresaPathFind, true);
     veiculo(db(), 4, "GHI-0001");
     db().exec("INSERT INTO norax_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (40, 3)");
-    db().exec("INSERT INTO norax_fro.lancamento_despesa (sequencial_controle, codigo_equipamento, data_viagem,"
-              " quantidade_entrega, km_inicial, km_final, sequencial_romaneio, id_categoria_viagem)"
-              " VALUES (900, 4, DATE '2026-01-02', 9, 1, 2, 40, 4)");
-    db().exec("INSERT INTO norax_fro.item_lancamento_despesa (sequencial_item_lancamento, sequencial_controle,"
-              " sequencial_tipo_despesa, data_ocorrencia, valor_despesa, origem, situacao_aprovacao)"
-              " VALUES (901, 900, 50, DATE '2026-01-02', 1.00, 'M', 'A')");
+    db().exec(
+        "INSERT INTO norax_fro.lancamento_despesa (sequencial_controle, codigo_equipamento, data_viagem,"
+        " quantidade_entrega, km_inicial, km_final, sequencial_romaneio, id_categoria_viagem)"
+        " VALUES (900, 4, DATE '2026-01-02', 9, 1, 2, 40, 4)");
+    db().exec(
+        "INSERT INTO norax_fro.item_lancamento_despesa (sequencial_item_lancamento, sequencial_controle,"
+        " sequencial_tipo_despesa, data_ocorrencia, valor_despesa, origem, situacao_aprovacao)"
+        " VALUES (901, 900, 50, DATE '2026-01-02', 1.00, 'M', 'A')");
     db().begin();
     const CadastroPedagio cadastro = leCadastroPedagio(db(), kEmpresaPathFind, 50);
     for (const char* valor : { "12.34", "56.78" }) {
-        const QStringList mensagens = lancaDespesaPedagio(
-            db(), cadastro,
-            { .romaneio = 40, .veiculo = 3, .entregas = 5, .kmInicial = Decimal(0), .kmFinal = Decimal::deTexto("88.8"),
-              .valor = Decimal::deTexto(valor) });
+        const QStringList mensagens = lancaDespesaPedagio(db(), cadastro,
+            { .romaneio = 40,
+                .veiculo = 3,
+                .entregas = 5,
+                .kmInicial = Decimal(0),
+                .kmFinal = Decimal::deTexto("88.8"),
+                .valor = Decimal::deTexto(valor) });
         EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     }
     db().commit();
     // The same record and the same item, changed; the trip date (and the missing owner) as they were.
-    EXPECT_EQ(texto("SELECT string_agg(concat_ws('|', sequencial_controle, codigo_equipamento, codigo_proprietario,"
-                    " data_viagem, data_final_viagem = CURRENT_DATE, quantidade_entrega, km_inicial, km_final), ';')"
-                    " FROM norax_fro.lancamento_despesa"),
-              "900|3|2026-01-02|t|5|0|88.8");
+    EXPECT_EQ(
+        texto(
+            "SELECT string_agg(concat_ws('|', sequencial_controle, codigo_equipamento, codigo_proprietario,"
+            " data_viagem, data_final_viagem = CURRENT_DATE, quantidade_entrega, km_inicial, km_final), ';')"
+            " FROM norax_fro.lancamento_despesa"),
+        "900|3|2026-01-02|t|5|0|88.8");
     EXPECT_EQ(texto("SELECT string_agg(concat_ws('|', sequencial_item_lancamento, valor_despesa, origem,"
                     " situacao_aprovacao, codigo_fornecedor), ';') FROM norax_fro.item_lancamento_despesa"),
-              "901|56.78|A|P|803");
+        "901|56.78|A|P|803");
 }
 
 TEST_F(DespesaPedagioTest, CadastroIncompletoViraInconsistenciaDaRota)
 {
-    const QString semCategoria = QString::fromUtf8("Não foi configurado a Categoria de Viagem no Parametros de Vendas.");
+    const QString semCategoria
+        = QString::fromUtf8("Não foi configurado a Categoria de Viagem no Parametros de Vendas.");
     const QString semFornecedor = QString::fromUtf8("Não Existe nenhuma Fornecedor vinculados a Empresa.");
-    const QByteArray duasRotas = arquivoDe({ linhaCabecalho("DEF-5678", 1, "10", "5"), linhaParada("DEF-5678", 1, 10, 301),
-                                             linhaCabecalho("DEF-5678", 1, "20", "0"), linhaParada("DEF-5678", 1, 10, 303),
-                                             linhaCabecalho("DEF-5678", 1, "30", "7"), linhaParada("DEF-5678", 1, 11, 302) });
+    const QByteArray duasRotas
+        = arquivoDe({ linhaCabecalho("DEF-5678", 1, "10", "5"), linhaParada("DEF-5678", 1, 10, 301),
+            linhaCabecalho("DEF-5678", 1, "20", "0"), linhaParada("DEF-5678", 1, 10, 303),
+            linhaCabecalho("DEF-5678", 1, "30", "7"), linhaParada("DEF-5678", 1, 11, 302) });
     struct Caso {
         const char* ajuste;
         QStringList esperado;
     };
     for (const Caso& c : {
              Caso { "UPDATE norax_ven.parametros SET id_categoria_viagem = NULL",
-                    { "0|DEF-5678|" + semCategoria, "0|DEF-5678|" + semCategoria } },
-             Caso { "DELETE FROM norax_mat.fornecedor", { "0|DEF-5678|" + semFornecedor, "0|DEF-5678|" + semFornecedor } },
+                 { "0|DEF-5678|" + semCategoria, "0|DEF-5678|" + semCategoria } },
+             Caso { "DELETE FROM norax_mat.fornecedor",
+                 { "0|DEF-5678|" + semFornecedor, "0|DEF-5678|" + semFornecedor } },
          }) {
         TestDatabase banco;
         cenarioRetorno(banco.db());
@@ -140,9 +160,9 @@ TEST_F(DespesaPedagioTest, VeiculoDesconhecidoComPedagio)
     cadastroPedagio(db(), kEmpresaPathFind);
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
-    const ExecucaoRetorno e = importacao.pathFind(arquivoDe({ linhaCabecalho("ZZZ-9999", 1, "10", "5"),
-                                                       linhaParada("ZZZ-9999", 1, 10, 301) }),
-                                           kEmpresaPathFind, 50);
+    const ExecucaoRetorno e = importacao.pathFind(
+        arquivoDe({ linhaCabecalho("ZZZ-9999", 1, "10", "5"), linhaParada("ZZZ-9999", 1, 10, 301) }),
+        kEmpresaPathFind, 50);
     EXPECT_EQ(e.resultado, 0);
     const QStringList d = descricoes(e);
     // Reported twice (the toll looks the vehicle up again); the database's refusals of the
@@ -161,10 +181,20 @@ TEST_F(DespesaPedagioTest, RecusaDoBancoNaoDerrubaATransacaoDaExecucao)
     // is recorded and the other route is still posted within the same transaction.
     cadastroPedagio(db(), kEmpresaPathFind);
     db().begin();
-    const QList<QStringList> mensagens = lancaDespesasPedagio(
-        db(), leCadastroPedagio(db(), kEmpresaPathFind, 50),
-        { { .romaneio = 0, .veiculo = 3, .entregas = 1, .kmInicial = Decimal(0), .kmFinal = Decimal(-5), .valor = Decimal(1) },
-          { .romaneio = 0, .veiculo = 3, .entregas = 1, .kmInicial = Decimal(0), .kmFinal = Decimal(5), .valor = Decimal(2) } });
+    const QList<QStringList> mensagens
+        = lancaDespesasPedagio(db(), leCadastroPedagio(db(), kEmpresaPathFind, 50),
+            { { .romaneio = 0,
+                  .veiculo = 3,
+                  .entregas = 1,
+                  .kmInicial = Decimal(0),
+                  .kmFinal = Decimal(-5),
+                  .valor = Decimal(1) },
+                { .romaneio = 0,
+                    .veiculo = 3,
+                    .entregas = 1,
+                    .kmInicial = Decimal(0),
+                    .kmFinal = Decimal(5),
+                    .valor = Decimal(2) } });
     EXPECT_FALSE(db().transactionFailed());
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_FALSE(mensagens[0].isEmpty());

@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
-namespace rot::test {
-namespace {
+namespace rot::test
+{
+namespace
+{
 
 using retorno::mensagemFalha;
 using retorno::mensagemInconsistencias;
 using retorno::mensagemSucesso;
 
-class ImportacaoRoadnet : public DatabaseTest {
+class ImportacaoRoadnet : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -43,7 +46,7 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
 
     const Result run = db().exec("SELECT codigo_empresa, nome_arquivo, situacao, arquivo, inconsistencias"
                                  " FROM norax_ven.retorno_roteirizador WHERE id_retorno_roteirizador = :id",
-                                 { { "id", e.resultado } });
+        { { "id", e.resultado } });
     ASSERT_EQ(run.rowCount(), 1);
     EXPECT_EQ(run.value(0, "codigo_empresa").toInt(), kEmpresaRoadnet);
     EXPECT_EQ(run.value(0, "nome_arquivo").toString(), "RETORNO.TXT");
@@ -52,10 +55,11 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
     EXPECT_TRUE(run.value(0, "inconsistencias").isNull());
 
     // Two routes, two romaneios with their vehicle and distance (decimal comma and point).
-    const Result romaneios = db().exec(
-        "SELECT r.sequencial_romaneio, r.codigo_veiculo, r.km_final, r.valor_pedagio, r.tipo_transporte, r.frete,"
-        " r.codigo_modalidade_frete, r.liberado, r.usuario_visto = current_user AS usuario, r.polyline_roteirizador"
-        " FROM norax_ven.romaneio r ORDER BY r.sequencial_romaneio");
+    const Result romaneios = db().exec("SELECT r.sequencial_romaneio, r.codigo_veiculo, r.km_final, "
+                                       "r.valor_pedagio, r.tipo_transporte, r.frete,"
+                                       " r.codigo_modalidade_frete, r.liberado, r.usuario_visto = "
+                                       "current_user AS usuario, r.polyline_roteirizador"
+                                       " FROM norax_ven.romaneio r ORDER BY r.sequencial_romaneio");
     ASSERT_EQ(romaneios.rowCount(), 2);
     EXPECT_EQ(romaneios.value(0, "codigo_veiculo").toInt(), 1);
     EXPECT_EQ(romaneios.value(0, "km_final").toString(), "12.5");
@@ -74,12 +78,13 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
     const qlonglong r2 = romaneios.value(1, 0).toLongLong();
 
     // The links keep the planner's loading order; the orders are renumbered by it.
-    const Result links = db().exec("SELECT l.sequencial_pedido, l.placa, l.ordem_carregamento AS ordem_link,"
-                                   " p.sequencial_romaneio, p.ordem_carregamento, l.id_retorno_roteirizador,"
-                                   " p.usuario_inclusao_romaneio = current_user AS usuario,"
-                                   " p.data_inclusao_romaneio IS NOT NULL AS data"
-                                   " FROM norax_ven.retorno_roteirizador_pedido l"
-                                   " JOIN norax_ven.pedido p USING (sequencial_pedido) ORDER BY l.sequencial_pedido");
+    const Result links
+        = db().exec("SELECT l.sequencial_pedido, l.placa, l.ordem_carregamento AS ordem_link,"
+                    " p.sequencial_romaneio, p.ordem_carregamento, l.id_retorno_roteirizador,"
+                    " p.usuario_inclusao_romaneio = current_user AS usuario,"
+                    " p.data_inclusao_romaneio IS NOT NULL AS data"
+                    " FROM norax_ven.retorno_roteirizador_pedido l"
+                    " JOIN norax_ven.pedido p USING (sequencial_pedido) ORDER BY l.sequencial_pedido");
     ASSERT_EQ(links.rowCount(), 3);
     const QList<QStringList> esperado {
         { "501", "ABC-1234", "2", QString::number(r1), "2" },
@@ -96,10 +101,14 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
         EXPECT_TRUE(links.value(i, "data").toBool());
     }
     // Key list 2: the run's romaneios; key list 3: the orders of the last one.
-    EXPECT_EQ(db().scalar("SELECT string_agg(numero::text, ',' ORDER BY numero) FROM norax.clausula_in WHERE chave = 2")
-                  .toString(),
-              QStringLiteral("%1,%2").arg(r1).arg(r2));
-    EXPECT_EQ(db().scalar("SELECT string_agg(numero::text, ',') FROM norax.clausula_in WHERE chave = 3").toString(), "503");
+    EXPECT_EQ(
+        db().scalar(
+                "SELECT string_agg(numero::text, ',' ORDER BY numero) FROM norax.clausula_in WHERE chave = 2")
+            .toString(),
+        QStringLiteral("%1,%2").arg(r1).arg(r2));
+    EXPECT_EQ(
+        db().scalar("SELECT string_agg(numero::text, ',') FROM norax.clausula_in WHERE chave = 3").toString(),
+        "503");
     EXPECT_FALSE(db().inTransaction());
 }
 
@@ -115,23 +124,24 @@ TEST_F(ImportacaoRoadnet, CadaChecagemComSuaMensagem)
     const QString antes = estadoDoBanco(db());
 
     Importacao importacao(db());
-    const ExecucaoRetorno e = importacao.roadnet("ABC-1234;10;1;2026-03-10;301;1\r\n"  // another company's order
-                                          "ABC-1234;10;2;2026-03-10;999;1\r\n"  // no such order
-                                          "ABC-1234;10;3;2026-03-10;502;1\r\n"  // already in romaneio 77
-                                          "ABC-1234;10;4;2026-03-10;503;1\r\n"  // cancelled
-                                          "ABC-1234;10;5;2026-03-10;504;1\r\n"  // rejected
-                                          "ABC-1234;10;6;2026-03-10;501;1\r\n"  // accepted...
-                                          "ABC-1234;10;7;2026-03-10;501;1\r\n"); // ...and then already linked
+    const ExecucaoRetorno e
+        = importacao.roadnet("ABC-1234;10;1;2026-03-10;301;1\r\n" // another company's order
+                             "ABC-1234;10;2;2026-03-10;999;1\r\n" // no such order
+                             "ABC-1234;10;3;2026-03-10;502;1\r\n" // already in romaneio 77
+                             "ABC-1234;10;4;2026-03-10;503;1\r\n" // cancelled
+                             "ABC-1234;10;5;2026-03-10;504;1\r\n" // rejected
+                             "ABC-1234;10;6;2026-03-10;501;1\r\n" // accepted...
+                             "ABC-1234;10;7;2026-03-10;501;1\r\n"); // ...and then already linked
     EXPECT_EQ(e.resultado, 0);
     EXPECT_EQ(e.mensagens, QStringList({ mensagemInconsistencias() }));
     const qlonglong romaneio = e.detalhes.inconsistencias.value(0).romaneio;
     EXPECT_EQ(inconsistencias(e),
-              QStringList({ "301|ABC-1234|O pedido não é da empresa selecionada.",
-                            "999|ABC-1234|O pedido não é da empresa selecionada.",
-                            "502|ABC-1234|O pedido já está vinculado ao romaneio 77.",
-                            "503|ABC-1234|O pedido está cancelado ou reprovado.",
-                            "504|ABC-1234|O pedido está cancelado ou reprovado.",
-                            QStringLiteral("501|ABC-1234|O pedido já está vinculado ao romaneio %1.").arg(romaneio) }));
+        QStringList({ "301|ABC-1234|O pedido não é da empresa selecionada.",
+            "999|ABC-1234|O pedido não é da empresa selecionada.",
+            "502|ABC-1234|O pedido já está vinculado ao romaneio 77.",
+            "503|ABC-1234|O pedido está cancelado ou reprovado.",
+            "504|ABC-1234|O pedido está cancelado ou reprovado.",
+            QStringLiteral("501|ABC-1234|O pedido já está vinculado ao romaneio %1.").arg(romaneio) }));
     // Each has its key from the sequence, in order, under key list... rolled back with the run.
     EXPECT_LT(e.detalhes.inconsistencias.first().id, e.detalhes.inconsistencias.last().id);
     EXPECT_EQ(estadoDoBanco(db()), antes);
@@ -142,8 +152,8 @@ TEST_F(ImportacaoRoadnet, PlacaDesconhecidaNaoDeixaNada)
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
     const ExecucaoRetorno e = importacao.roadnet("ZZZ-0000;10;1;2026-03-10;501;1\r\n"
-                                          "ZZZ-0000;10;2;2026-03-10;502;1\r\n"
-                                          "ABC-1234;10;1;2026-03-10;503;2\r\n");
+                                                 "ZZZ-0000;10;2;2026-03-10;502;1\r\n"
+                                                 "ABC-1234;10;1;2026-03-10;503;2\r\n");
     EXPECT_EQ(e.resultado, 0);
     // One inconsistency for the route (order 0); each of its orders is an error without one.
     EXPECT_EQ(inconsistencias(e), QStringList({ QString::fromUtf8("0|ZZZ-0000|Veículo não cadastrado.") }));
@@ -157,10 +167,11 @@ TEST_F(ImportacaoRoadnet, FalhaDeLeituraNaoDeixaNada)
     const QString antes = estadoDoBanco(db());
     Importacao importacao(db());
     const ExecucaoRetorno e = importacao.roadnet("ABC-1234;10;1;2026-03-10;501;1\r\n"
-                                          "ABC-1234;10;1;2026-03-10;502\r\n");
+                                                 "ABC-1234;10;1;2026-03-10;502\r\n");
     EXPECT_EQ(e.resultado, -1);
     EXPECT_EQ(e.mensagens,
-              QStringList({ mensagemFalha("Linha 2: a linha tem 5 campo(s) separados por \";\"; são necessários 6.") }));
+        QStringList(
+            { mensagemFalha("Linha 2: a linha tem 5 campo(s) separados por \";\"; são necessários 6.") }));
     EXPECT_EQ(estadoDoBanco(db()), antes);
     EXPECT_FALSE(db().inTransaction());
 }
@@ -185,11 +196,14 @@ TEST_F(ImportacaoRoadnet, CommitDesfeitoPeloServidorEhFalha)
 TEST_F(ImportacaoRoadnet, NumerosComTodosOsDigitos)
 {
     Importacao importacao(db());
-    const ExecucaoRetorno e = importacao.roadnet("ABC-1234;12345678901234.123456789;0.000000001;2026-03-10;501;1\r\n");
+    const ExecucaoRetorno e
+        = importacao.roadnet("ABC-1234;12345678901234.123456789;0.000000001;2026-03-10;501;1\r\n");
     ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
-    EXPECT_EQ(db().scalar("SELECT km_final::text FROM norax_ven.romaneio").toString(), "12345678901234.123456789");
-    EXPECT_EQ(db().scalar("SELECT ordem_carregamento::text FROM norax_ven.retorno_roteirizador_pedido").toString(),
-              "0.000000001");
+    EXPECT_EQ(
+        db().scalar("SELECT km_final::text FROM norax_ven.romaneio").toString(), "12345678901234.123456789");
+    EXPECT_EQ(
+        db().scalar("SELECT ordem_carregamento::text FROM norax_ven.retorno_roteirizador_pedido").toString(),
+        "0.000000001");
 }
 
 TEST_F(ImportacaoRoadnet, EnsaioDeixaOBancoComoEstava)
@@ -225,7 +239,7 @@ TEST_F(ImportacaoRoadnet, TransacaoAbertaPeloChamadorEhConfirmada)
     EXPECT_FALSE(db().inTransaction());
     auto outra = testDatabase().connect();
     EXPECT_EQ(outra->scalar("SELECT contato FROM norax_fin.cliente WHERE codigo_cliente = 10").toString(),
-              "antes do retorno");
+        "antes do retorno");
 }
 
 } // namespace

@@ -10,19 +10,24 @@ using namespace rot;
 using namespace rot::test;
 using namespace rot::retorno;
 
-namespace {
+namespace
+{
 
-class ImportacaoVisilog : public DatabaseTest {
+class ImportacaoVisilog : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
         cenarioRetorno(db());
         // The owner of vehicle 3 is also a carrier (same CNPJ).
-        db().exec("UPDATE norax_fro.proprietario SET cnpj_cpf = '77.777.777/0001-77' WHERE codigo_proprietario = 7");
-        db().exec("INSERT INTO norax_ven.entidade (id_entidade, nome, cpf_cnpj) VALUES (77, 'Frota', '77.777.777/0001-77')");
-        db().exec("INSERT INTO norax_ven.transportadora (sequencial_transportadora, id_entidade, razao_social) "
-                  "VALUES (70, 77, 'Frota Própria Transportes')");
+        db().exec("UPDATE norax_fro.proprietario SET cnpj_cpf = '77.777.777/0001-77' WHERE "
+                  "codigo_proprietario = 7");
+        db().exec("INSERT INTO norax_ven.entidade (id_entidade, nome, cpf_cnpj) VALUES (77, 'Frota', "
+                  "'77.777.777/0001-77')");
+        db().exec(
+            "INSERT INTO norax_ven.transportadora (sequencial_transportadora, id_entidade, razao_social) "
+            "VALUES (70, 77, 'Frota Própria Transportes')");
     }
     ResultadoImportacao importa(const QString& json, bool ensaio = false)
     {
@@ -35,11 +40,13 @@ protected:
     qlonglong contagem(const QString& sql) { return db().scalar(sql).toLongLong(); }
     QString romaneioDe(qlonglong pedido)
     {
-        return db().scalar(QStringLiteral("SELECT R.placa_veiculo || '/' || R.codigo_veiculo || '/' || "
-                                          "COALESCE(R.sequencial_transportadora::text, '-') || '/' || P.ordem_carregamento "
-                                          "FROM norax_ven.pedido P JOIN norax_ven.romaneio R "
-                                          "ON R.sequencial_romaneio = P.sequencial_romaneio WHERE P.sequencial_pedido = %1")
-                               .arg(pedido))
+        return db()
+            .scalar(QStringLiteral(
+                "SELECT R.placa_veiculo || '/' || R.codigo_veiculo || '/' || "
+                "COALESCE(R.sequencial_transportadora::text, '-') || '/' || P.ordem_carregamento "
+                "FROM norax_ven.pedido P JOIN norax_ven.romaneio R "
+                "ON R.sequencial_romaneio = P.sequencial_romaneio WHERE P.sequencial_pedido = %1")
+                        .arg(pedido))
             .toString();
     }
 };
@@ -48,7 +55,9 @@ QString rota(const QString& placa, const QString& codigo, const QList<qlonglong>
 {
     QStringList ps;
     for (int i = 0; i < pedidos.size(); ++i)
-        ps << QStringLiteral("{\"PED_DOC\":%1,\"PED_ROTA_SEQ\":%2,\"PED_ROTA\":77}").arg(pedidos[i]).arg(i + 1);
+        ps << QStringLiteral("{\"PED_DOC\":%1,\"PED_ROTA_SEQ\":%2,\"PED_ROTA\":77}")
+                  .arg(pedidos[i])
+                  .arg(i + 1);
     return QStringLiteral("{\"ROT_PLACA\":%1,\"ROT_CODROTA\":\"%2\",\"ROT_LISTPED\":[%3]}")
         .arg(placa.isNull() ? QStringLiteral("null") : '"' + placa + '"', codigo, ps.join(','));
 }
@@ -58,8 +67,8 @@ QString rota(const QString& placa, const QString& codigo, const QList<qlonglong>
 TEST_F(ImportacaoVisilog, AcceptedOrdersStayBesideTheRejectedOnes)
 {
     db().exec("UPDATE norax_ven.pedido SET situacao = 'C' WHERE sequencial_pedido = 303");
-    const QString json = '[' + rota("DEF 5678", "R1", { 301, 302, 303 }) + ',' + rota(QString(), "R2", { 301 }) + ','
-        + rota("ZZZ-0000", "R3", { 501 }) + ']';
+    const QString json = '[' + rota("DEF 5678", "R1", { 301, 302, 303 }) + ','
+        + rota(QString(), "R2", { 301 }) + ',' + rota("ZZZ-0000", "R3", { 501 }) + ']';
     const ResultadoImportacao r = importa(json);
 
     EXPECT_EQ(r.resultado, 0);
@@ -68,20 +77,25 @@ TEST_F(ImportacaoVisilog, AcceptedOrdersStayBesideTheRejectedOnes)
     // loading order from the stop's position (3 stops: 1 -> 3, 2 -> 2).
     EXPECT_EQ(romaneioDe(301), "DEF 5678/3/70/3");
     EXPECT_EQ(romaneioDe(302), "DEF 5678/3/70/2");
-    EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido = 303 AND sequencial_romaneio IS NOT NULL"), 0);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido = 303 AND "
+                       "sequencial_romaneio IS NOT NULL"),
+        0);
     // R3's only order was refused: no romaneio stays for it.
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.romaneio"), 1);
-    EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador_pedido WHERE codigo_rota_visilog = 77"), 2);
-    EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador WHERE nome_arquivo = 'WSVisilog.txt' "
-                       "AND situacao = 'F'"),
-              1);
+    EXPECT_EQ(
+        contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador_pedido WHERE codigo_rota_visilog = 77"),
+        2);
+    EXPECT_EQ(
+        contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador WHERE nome_arquivo = 'WSVisilog.txt' "
+                 "AND situacao = 'F'"),
+        1);
 
     QStringList textos;
     for (const Inconsistencia& i : r.inconsistencias)
         textos << QStringLiteral("%1: %2").arg(i.pedido).arg(i.descricao);
-    EXPECT_EQ(textos, QStringList({ "0: Placa não Cadastrada para a Rota: R2", "0: Veículo não cadastrado.",
-                                    "303: O pedido está cancelado ou reprovado.",
-                                    "501: O pedido não é da empresa selecionada." }));
+    EXPECT_EQ(textos,
+        QStringList({ "0: Placa não Cadastrada para a Rota: R2", "0: Veículo não cadastrado.",
+            "303: O pedido está cancelado ou reprovado.", "501: O pedido não é da empresa selecionada." }));
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador_inconsis"), 4);
 }
 
@@ -107,11 +121,13 @@ TEST_F(ImportacaoVisilog, MalformedRepliesFailAndLeaveNothing)
         { "não é JSON", QStringLiteral("<html>erro</html>") },
         { "não é lista", QStringLiteral("{\"ROT_PLACA\":\"ABC\"}") },
         { "rota que não é objeto", QStringLiteral("[1]") },
-        { "PED_DOC em texto", QStringLiteral("[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R\",\"ROT_LISTPED\":"
-                                             "[{\"PED_DOC\":\"301\",\"PED_ROTA_SEQ\":1,\"PED_ROTA\":1}]}]") },
+        { "PED_DOC em texto",
+            QStringLiteral("[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R\",\"ROT_LISTPED\":"
+                           "[{\"PED_DOC\":\"301\",\"PED_ROTA_SEQ\":1,\"PED_ROTA\":1}]}]") },
         { "falta PED_ROTA depois de uma rota boa",
-          '[' + rota("ABC-1234", "R1", { 301 }) + QStringLiteral(",{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R\","
-                                                                "\"ROT_LISTPED\":[{\"PED_DOC\":302,\"PED_ROTA_SEQ\":1}]}]") },
+            '[' + rota("ABC-1234", "R1", { 301 })
+                + QStringLiteral(",{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R\","
+                                 "\"ROT_LISTPED\":[{\"PED_DOC\":302,\"PED_ROTA_SEQ\":1}]}]") },
     };
     for (const Caso& c : casos) {
         EXPECT_THROW(importa(c.json), Error) << c.nome;

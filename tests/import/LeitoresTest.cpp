@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
-namespace rot::test {
-namespace {
+namespace rot::test
+{
+namespace
+{
 
 using namespace retorno;
 
@@ -34,7 +36,8 @@ TEST(LeitorRoadnet, CadaFalhaNomeiaALinha)
         const char* trecho;
     };
     for (const Caso c : {
-             Caso { "P1;1;1;2026-01-01;10", "Linha 2: a linha tem 5 campo(s)" }, // no longer reads field 5 as the route
+             Caso { "P1;1;1;2026-01-01;10",
+                 "Linha 2: a linha tem 5 campo(s)" }, // no longer reads field 5 as the route
              Caso { "", "Linha 2: a linha tem 1 campo(s)" },
              Caso { "P1;x;1;2026-01-01;10;7", "Linha 2: o campo distância (\"x\")" },
              Caso { "P1;;1;2026-01-01;10;7", "Linha 2: o campo distância (\"\")" },
@@ -73,7 +76,8 @@ TEST(LeitorPathFind, CabecalhoDaPrimeiraLinha)
              Caso { QStringLiteral("HEADEX") + cabecalho.mid(6), mensagemCabecalhoSemHeader() },
          }) {
         try {
-            leRetornoPathFind(arquivoDe({ c.primeira, linhaParada("ABC-1234", 1, 10, 301) }), TipoRetorno::PathFind);
+            leRetornoPathFind(
+                arquivoDe({ c.primeira, linhaParada("ABC-1234", 1, 10, 301) }), TipoRetorno::PathFind);
             ADD_FAILURE() << "aceitou: " << c.primeira.toStdString();
         } catch (const ArquivoRecusado& e) {
             EXPECT_EQ(e.message(), c.mensagem);
@@ -115,9 +119,9 @@ TEST(LeitorPathFind, PolylineEmQualquerLinhaQueATraga)
 {
     const QString cabecalho = linhaCabecalho("ABC-1234", 1, "10", "0");
     // "POLY" in a stop's own field makes it a polyline record too; a header may carry one.
-    const RetornoLido lido = leRetornoPathFind(arquivoDe({ cabecalho, linhaParada("POLY", 1, 10, 301),
-                                                           linhaCabecalho("POLY-001", 1, "5", "0") }),
-                                               TipoRetorno::PathFind);
+    const RetornoLido lido = leRetornoPathFind(
+        arquivoDe({ cabecalho, linhaParada("POLY", 1, 10, 301), linhaCabecalho("POLY-001", 1, "5", "0") }),
+        TipoRetorno::PathFind);
     ASSERT_EQ(lido.rotas.size(), 2);
     EXPECT_TRUE(lido.rotas[0].paradas.isEmpty());
     EXPECT_EQ(lido.rotas[0].polyline.value_or("-"), linhaParada("POLY", 1, 10, 301).mid(16).trimmed());

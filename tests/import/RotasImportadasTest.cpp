@@ -1,19 +1,21 @@
 // The imported runs over the stand-in database: the list of a period by day, a run's
 // romaneios and orders as they are now, the stored file, and the undo with its preview
 // against the ERP's own undo procedure.
+#include "import/RotasImportadas.h"
 #include "common/Error.h"
 #include "console/DadosConsole.h"
 #include "import/CenarioRetorno.h"
-#include "import/RotasImportadas.h"
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
-namespace rot::test {
-namespace {
+namespace rot::test
+{
+namespace
+{
 
 using namespace rot::retorno;
 
@@ -25,7 +27,8 @@ QList<qlonglong> coluna(const Result& r, const char* campo)
     return out;
 }
 
-class RotasImportadas : public DatabaseTest {
+class RotasImportadas : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -46,21 +49,24 @@ protected:
     }
     qlonglong novoRomaneio(qlonglong veiculo)
     {
-        return db().scalar("INSERT INTO norax_ven.romaneio (sequencial_romaneio, codigo_empresa, codigo_veiculo)"
-                           " VALUES (nextval('norax_ven.sq_romaneio'), 5, :v) RETURNING sequencial_romaneio",
-                           { { "v", veiculo } })
+        return db()
+            .scalar("INSERT INTO norax_ven.romaneio (sequencial_romaneio, codigo_empresa, codigo_veiculo)"
+                    " VALUES (nextval('norax_ven.sq_romaneio'), 5, :v) RETURNING sequencial_romaneio",
+                { { "v", veiculo } })
             .toLongLong();
     }
     qlonglong romaneioDoPedido(qlonglong pedido)
     {
-        return db().scalar("SELECT sequencial_romaneio FROM norax_ven.pedido WHERE sequencial_pedido = :p",
-                           { { "p", pedido } })
+        return db()
+            .scalar("SELECT sequencial_romaneio FROM norax_ven.pedido WHERE sequencial_pedido = :p",
+                { { "p", pedido } })
             .toLongLong();
     }
     bool existe(const char* tabela, const char* coluna, qlonglong chave)
     {
-        return !db().scalar(QStringLiteral("SELECT 1 FROM norax_ven.%1 WHERE %2 = :k").arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
-                            { { "k", chave } })
+        return !db().scalar(QStringLiteral("SELECT 1 FROM norax_ven.%1 WHERE %2 = :k")
+                                .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)),
+                        { { "k", chave } })
                     .isNull();
     }
     qlonglong r1 = 0;
@@ -77,14 +83,18 @@ TEST_F(RotasImportadas, ListaDoPeriodoComparaDiasSemHora)
         const char* situacao;
     };
     const Rodada rodadas[] = {
-        { 11, 5, "2026-03-09 23:59:59", "F" }, { 12, 5, "2026-03-10 00:00:00", "F" },
-        { 13, 5, "2026-03-10 23:59:59", "P" }, { 14, 5, "2026-03-11 00:00:00", "F" },
+        { 11, 5, "2026-03-09 23:59:59", "F" },
+        { 12, 5, "2026-03-10 00:00:00", "F" },
+        { 13, 5, "2026-03-10 23:59:59", "P" },
+        { 14, 5, "2026-03-11 00:00:00", "F" },
         { 15, 3, "2026-03-10 12:00:00", "F" },
     };
     for (const Rodada& r : rodadas)
-        db().exec("INSERT INTO norax_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa, data_importacao,"
-                  " nome_arquivo, situacao) VALUES (:id, :empresa, CAST(:quando AS timestamp), 'R.TXT', :situacao)",
-                  { { "id", r.id }, { "empresa", r.empresa }, { "quando", r.quando }, { "situacao", r.situacao } });
+        db().exec(
+            "INSERT INTO norax_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa, "
+            "data_importacao,"
+            " nome_arquivo, situacao) VALUES (:id, :empresa, CAST(:quando AS timestamp), 'R.TXT', :situacao)",
+            { { "id", r.id }, { "empresa", r.empresa }, { "quando", r.quando }, { "situacao", r.situacao } });
 
     struct Caso {
         QDate de, ate;
@@ -100,31 +110,36 @@ TEST_F(RotasImportadas, ListaDoPeriodoComparaDiasSemHora)
         const Result r = abreRetornos(db(), { .empresa = 5, .dataInicial = c.de, .dataFinal = c.ate });
         EXPECT_EQ(coluna(r, "id_retorno_roteirizador"), c.ids) << c.de.toString(Qt::ISODate).toStdString();
     }
-    const Result r = abreRetornos(db(), { .empresa = 5, .dataInicial = QDate(2026, 3, 10), .dataFinal = QDate(2026, 3, 10) });
+    const Result r = abreRetornos(
+        db(), { .empresa = 5, .dataInicial = QDate(2026, 3, 10), .dataFinal = QDate(2026, 3, 10) });
     ASSERT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.value(0, "SITUACAODESC").toString(), "Finalizado");
     EXPECT_EQ(r.value(1, "SITUACAODESC").toString(), "Pendente");
-    for (const char* campo : { "codigo_empresa", "data_importacao", "situacao", "arquivo", "nome_arquivo", "inconsistencias" })
+    for (const char* campo :
+        { "codigo_empresa", "data_importacao", "situacao", "arquivo", "nome_arquivo", "inconsistencias" })
         EXPECT_GE(r.columnIndex(QString::fromLatin1(campo)), 0) << campo;
 }
 
 TEST_F(RotasImportadas, DetalhesMostramOPedidoNoRomaneioDeAgora)
 {
     db().exec("INSERT INTO norax_fro.modelo (codigo_modelo, descricao) VALUES (9, 'Truck')");
-    db().exec("UPDATE norax_fro.equipamento SET codigo_modelo = 9, codigo_proprietario = 7 WHERE codigo_equipamento = 2");
+    db().exec("UPDATE norax_fro.equipamento SET codigo_modelo = 9, codigo_proprietario = 7 WHERE "
+              "codigo_equipamento = 2");
     const qlonglong id = importa();
     // After the import, 502 was moved by hand to a romaneio of vehicle 3.
     const qlonglong outro = novoRomaneio(3);
-    db().exec("UPDATE norax_ven.pedido SET sequencial_romaneio = :r WHERE sequencial_pedido = 502", { { "r", outro } });
+    db().exec("UPDATE norax_ven.pedido SET sequencial_romaneio = :r WHERE sequencial_pedido = 502",
+        { { "r", outro } });
 
     const Result romaneios = abreRomaneiosRetorno(db(), id);
     ASSERT_EQ(coluna(romaneios, "sequencial_romaneio"), QList<qlonglong>({ r1, r2, outro }));
     const QStringList esperado = { "ABC-1234||", "XYZ 9876|Truck|Frota Própria", "DEF-5678||Frota Própria" };
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(QStringList({ romaneios.value(i, "NUMERO_PLACA").toString(), romaneios.value(i, "MODELO").toString(),
-                                romaneios.value(i, "PROPRIETARIO").toString() })
+        EXPECT_EQ(QStringList({ romaneios.value(i, "NUMERO_PLACA").toString(),
+                                  romaneios.value(i, "MODELO").toString(),
+                                  romaneios.value(i, "PROPRIETARIO").toString() })
                       .join('|'),
-                  esperado[i]);
+            esperado[i]);
 
     const Result pedidos = abrePedidosRetorno(db(), id);
     EXPECT_EQ(coluna(pedidos, "sequencial_pedido"), QList<qlonglong>({ 501, 502, 503 }));
@@ -139,10 +154,12 @@ TEST_F(RotasImportadas, PreviaEhOQueODesfazerFaz)
     const qlonglong id = importa();
     // 502 moved to another romaneio after the import; an unrelated romaneio with order 504.
     const qlonglong movido = novoRomaneio(3);
-    db().exec("UPDATE norax_ven.pedido SET sequencial_romaneio = :r WHERE sequencial_pedido = 502", { { "r", movido } });
+    db().exec("UPDATE norax_ven.pedido SET sequencial_romaneio = :r WHERE sequencial_pedido = 502",
+        { { "r", movido } });
     pedido(db(), { .numero = 504, .empresa = kEmpresaRoadnet });
     const qlonglong alheio = novoRomaneio(1);
-    db().exec("UPDATE norax_ven.pedido SET sequencial_romaneio = :r WHERE sequencial_pedido = 504", { { "r", alheio } });
+    db().exec("UPDATE norax_ven.pedido SET sequencial_romaneio = :r WHERE sequencial_pedido = 504",
+        { { "r", alheio } });
 
     const QString antes = estadoDoBanco(db());
     const PreviaDesfazer previa = previaDesfazer(db(), id);
@@ -165,7 +182,7 @@ TEST_F(RotasImportadas, PreviaEhOQueODesfazerFaz)
     ui.enfileiraResposta(Resposta::Sim);
     int previas = 0, reaberturas = 0;
     const PassosDesfazer passos { .mostraPrevia = [&](const PreviaDesfazer&) { ++previas; },
-                                  .reabreLista = [&] { ++reaberturas; } };
+        .reabreLista = [&] { ++reaberturas; } };
     EXPECT_EQ(desfazRetorno(db(), ui, id, 5, passos), DesfechoDesfazer::Desfeito);
     EXPECT_EQ(ui.textos(), QStringList({ perguntaDesfazer(), mensagemDesfeita() }));
     EXPECT_EQ(previas, 1);
@@ -190,11 +207,13 @@ TEST_F(RotasImportadas, RomaneioExpedidoRecusaComOMotivoDoErp)
     EXPECT_EQ(estadoDoBanco(db()), antes);
     EXPECT_TRUE(db().scalar("SELECT inconsistencias FROM norax_ven.retorno_roteirizador").isNull());
     ASSERT_TRUE(previa.recusada);
-    const QString motivo = QStringLiteral("A rota não pode ser desfeita:\nRomaneio %1 já foi expedido.").arg(r2);
+    const QString motivo
+        = QStringLiteral("A rota não pode ser desfeita:\nRomaneio %1 já foi expedido.").arg(r2);
     EXPECT_EQ(previa.motivo, motivo);
     EXPECT_EQ(previa.romaneiosRecusados(), QList<qlonglong>({ r2 }));
     EXPECT_EQ(previa.romaneios.size(), 2);
-    EXPECT_TRUE(textoPrevia(previa).join('\n').contains(QStringLiteral("Romaneio %1 já foi expedido.").arg(r2)));
+    EXPECT_TRUE(
+        textoPrevia(previa).join('\n').contains(QStringLiteral("Romaneio %1 já foi expedido.").arg(r2)));
 
     InteracaoRoteirizada ui;
     ui.enfileiraResposta(Resposta::Sim);
@@ -255,9 +274,12 @@ TEST_F(RotasImportadas, ArquivoGuardadoVaiParaPastaPrivadaComONomeBase)
         QString armazenado, gravado;
     };
     const Caso casos[] = {
-        { "RETORNO.TXT", "RETORNO.TXT" },        { "../../.bashrc", ".bashrc" },
-        { "C:\\Rotas\\dia 10.txt", "dia 10.txt" }, { "/etc/passwd", "passwd" },
-        { "", QStringLiteral("retorno_%1").arg(id) }, { "..", QStringLiteral("retorno_%1").arg(id) },
+        { "RETORNO.TXT", "RETORNO.TXT" },
+        { "../../.bashrc", ".bashrc" },
+        { "C:\\Rotas\\dia 10.txt", "dia 10.txt" },
+        { "/etc/passwd", "passwd" },
+        { "", QStringLiteral("retorno_%1").arg(id) },
+        { "..", QStringLiteral("retorno_%1").arg(id) },
         { "pasta/", QStringLiteral("retorno_%1").arg(id) },
     };
     for (const Caso& c : casos)
@@ -269,9 +291,15 @@ TEST_F(RotasImportadas, ArquivoGuardadoVaiParaPastaPrivadaComONomeBase)
     const QFileInfo info(caminho);
     EXPECT_EQ(info.fileName(), "R.TXT");
     EXPECT_TRUE(info.absolutePath().startsWith(QDir(QDir::tempPath()).absolutePath()));
-    EXPECT_EQ((info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)).toInt(), 0);
+    EXPECT_EQ(
+        (info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther))
+            .toInt(),
+        0);
     const QFileInfo pasta(info.absolutePath());
-    EXPECT_EQ((pasta.permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup)).toInt(), 0);
+    EXPECT_EQ(
+        (pasta.permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup))
+            .toInt(),
+        0);
     EXPECT_EQ(gravaArquivoTemporario({ "R.TXT", "segundo" }, id), caminho);
     QFile lido(caminho);
     ASSERT_TRUE(lido.open(QIODevice::ReadOnly));

@@ -170,9 +170,8 @@ TEST_F(PedidosRavex, RefusedOrderStopsBeforeItsItemsAndIsNotMarkedSent)
     ASSERT_EQ(r.size(), 4); // group, point, product, order
     EXPECT_EQ(r.last().caminho, "/ravex/api/pedidos");
     EXPECT_EQ(linhas(saida, CorLog::Vermelho),
-        QStringList {
-            "Atenção! Falha no Envio do Pedido - {\"message\":\"Ponto de referência inexistente\","
-            "\"success\":false}, verique no console de integração" });
+        QStringList { "Atenção! Falha no Envio do Pedido - {\"message\":\"Ponto de referência inexistente\","
+                      "\"success\":false}, verique no console de integração" });
     // What Ravex accepted keeps its id; the order is neither registered nor marked sent.
     EXPECT_EQ(
         valor("NORAX_FIN.CLIENTE", "ID_INTEGRACAO_RAVEX", "CODIGO_CLIENTE", 100), QStringLiteral("PR-100"));

@@ -2,14 +2,16 @@
 
 #include "common/Error.h"
 
+#include <atomic>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
-#include <atomic>
 
-namespace rot::test {
+namespace rot::test
+{
 
-namespace {
+namespace
+{
 QString templateName()
 {
     const QString name = qEnvironmentVariable("ROT_TEST_TEMPLATE");
@@ -18,9 +20,15 @@ QString templateName()
     return name;
 }
 
-std::unique_ptr<Database> maintenance() { return Database::open(QStringLiteral("dbname=postgres")); }
+std::unique_ptr<Database> maintenance()
+{
+    return Database::open(QStringLiteral("dbname=postgres"));
+}
 
-QString quoted(const QString& identifier) { return u'"' + identifier + u'"'; }
+QString quoted(const QString& identifier)
+{
+    return u'"' + identifier + u'"';
+}
 } // namespace
 
 TestDatabase::TestDatabase()
@@ -28,7 +36,8 @@ TestDatabase::TestDatabase()
     static std::atomic<int> counter { 0 };
     name_ = QStringLiteral("rot_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     // identifiers cannot be bound; both names are made here, never taken from outside
-    maintenance()->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(name_), quoted(templateName())));
+    maintenance()->exec(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quoted(name_), quoted(templateName())));
     db_ = connect();
 }
 
@@ -42,9 +51,15 @@ TestDatabase::~TestDatabase()
     }
 }
 
-QString TestDatabase::conninfo() const { return QStringLiteral("dbname=%1").arg(name_); }
+QString TestDatabase::conninfo() const
+{
+    return QStringLiteral("dbname=%1").arg(name_);
+}
 
-std::unique_ptr<Database> TestDatabase::connect() const { return Database::open(conninfo()); }
+std::unique_ptr<Database> TestDatabase::connect() const
+{
+    return Database::open(conninfo());
+}
 
 void DatabaseTest::SetUp()
 {
@@ -55,7 +70,10 @@ void DatabaseTest::SetUp()
     }
 }
 
-void DatabaseTest::TearDown() { testDb_.reset(); }
+void DatabaseTest::TearDown()
+{
+    testDb_.reset();
+}
 
 int esperaSessoesEmTrava(Database& observador, int quantas, int prazoMs)
 {

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace rot::test {
+namespace rot::test
+{
 
-class TestDatabase {
+class TestDatabase
+{
 public:
     TestDatabase();
     ~TestDatabase();
@@ -29,7 +31,8 @@ private:
 };
 
 // Base fixture for tests that need the database.
-class DatabaseTest : public ::testing::Test {
+class DatabaseTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

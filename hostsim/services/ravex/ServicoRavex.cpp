@@ -23,10 +23,7 @@ using namespace servicos;
 class ServicoRavex final : public ServicoMonitoramento
 {
 public:
-    ServicoRavex()
-    {
-        rotaCredenciais(atual_.usuario, atual_.senha);
-    }
+    ServicoRavex() { rotaCredenciais(atual_.usuario, atual_.senha); }
 
     QString nome() const override { return QStringLiteral("ravex"); }
     quint16 portaPadrao() const override { return 18082; }

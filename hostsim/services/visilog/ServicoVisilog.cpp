@@ -34,7 +34,9 @@ const QStringList kOperacoes { QStringLiteral("getRotas"), QStringLiteral("delet
 
 QString escapaXml(QString texto)
 {
-    return texto.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    return texto.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
 }
 
 Resposta envelope(int status, const QString& corpo)
@@ -50,9 +52,10 @@ Resposta envelope(int status, const QString& corpo)
 
 Resposta falha(const QString& texto)
 {
-    return envelope(500, QStringLiteral("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>%1</faultstring>"
-                                        "<detail /></soap:Fault>")
-                             .arg(escapaXml(texto)));
+    return envelope(500,
+        QStringLiteral("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>%1</faultstring>"
+                       "<detail /></soap:Fault>")
+            .arg(escapaXml(texto)));
 }
 
 struct Chamada {
@@ -76,7 +79,8 @@ Chamada leEnvelope(const QByteArray& corpo, QString& erro)
             return {};
         case QXmlStreamReader::StartElement:
             ++profundidade;
-            if (nivelOperacao < 0 && xml.namespaceUri() == kNamespace && kOperacoes.contains(xml.name().toString())) {
+            if (nivelOperacao < 0 && xml.namespaceUri() == kNamespace
+                && kOperacoes.contains(xml.name().toString())) {
                 c.operacao = xml.name().toString();
                 nivelOperacao = profundidade;
             } else if (nivelOperacao > 0 && profundidade == nivelOperacao + 1) {
@@ -109,9 +113,8 @@ class ServicoVisilog final : public Servico
 public:
     ServicoVisilog()
     {
-        rota("POST", "/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx", [this](const Requisicao& r) {
-            return atende(r);
-        });
+        rota("POST", "/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx",
+            [this](const Requisicao& r) { return atende(r); });
         rotaControle("PUT", "/rotas", [this](const Requisicao& r) {
             atual_.rotas = QString::fromUtf8(r.corpo);
             return Resposta::vazia();
@@ -141,8 +144,9 @@ public:
                 const QByteArray json = arquivo.readAll();
                 QJsonParseError erro;
                 if (!QJsonDocument::fromJson(json, &erro).isArray())
-                    throw std::runtime_error(
-                        QStringLiteral("%1: não é um array JSON (%2)").arg(arquivo.fileName(), erro.errorString()).toStdString());
+                    throw std::runtime_error(QStringLiteral("%1: não é um array JSON (%2)")
+                                                 .arg(arquivo.fileName(), erro.errorString())
+                                                 .toStdString());
                 inicial_.rotas = QStringLiteral("T") + QString::fromUtf8(json).trimmed();
             }
         }
@@ -169,7 +173,8 @@ private:
         if (acao.startsWith(u'"') && acao.endsWith(u'"') && acao.size() >= 2)
             acao = acao.mid(1, acao.size() - 2);
         if (acao != kNamespace + c.operacao)
-            return falha(QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.").arg(acao));
+            return falha(QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.")
+                             .arg(acao));
         if (!atual_.falha.isEmpty())
             return falha(atual_.falha);
 
@@ -180,15 +185,18 @@ private:
             resultado = QStringLiteral("T");
         else
             resultado = atual_.rotas;
-        return envelope(200, QStringLiteral("<%1Response xmlns=\"%2\"><%1Result>%3</%1Result></%1Response>")
-                                 .arg(c.operacao, kNamespace, escapaXml(resultado)));
+        return envelope(200,
+            QStringLiteral("<%1Response xmlns=\"%2\"><%1Result>%3</%1Result></%1Response>")
+                .arg(c.operacao, kNamespace, escapaXml(resultado)));
     }
 
     bool credenciaisValidas(const QString& seacAut) const
     {
         const QJsonObject aut = QJsonDocument::fromJson(seacAut.toUtf8()).array().at(0).toObject();
-        return aut.value("AUT_CONTA").toInt() == 212 && aut.value("AUT_LOCAL").toString() == QLatin1String("001")
-            && aut.value("AUT_USUARIO").toString() == atual_.usuario && aut.value("AUT_SENHA").toString() == atual_.senha;
+        return aut.value("AUT_CONTA").toInt() == 212
+            && aut.value("AUT_LOCAL").toString() == QLatin1String("001")
+            && aut.value("AUT_USUARIO").toString() == atual_.usuario
+            && aut.value("AUT_SENHA").toString() == atual_.senha;
     }
 
     Estado inicial_;

@@ -1,15 +1,17 @@
 #include "common/db/Batch.h"
 
-#include "common/Error.h"
 #include "common/db/ErrosServidor.h"
+#include "common/Error.h"
 
 #include <libpq-fe.h>
 #include <optional>
 #include <poll.h>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 Error connectionError(PGconn* conn, const QString& what)
 {
@@ -18,13 +20,17 @@ Error connectionError(PGconn* conn, const QString& what)
 
 Error statementError(const Error& cause, std::size_t index, std::size_t total, const BoundStatement& stmt)
 {
-    QString context = QStringLiteral("instrução %1 de %2 do lote: %3").arg(index + 1).arg(total).arg(stmt.context());
+    QString context
+        = QStringLiteral("instrução %1 de %2 do lote: %3").arg(index + 1).arg(total).arg(stmt.context());
     if (!cause.context().isEmpty())
         context += u'\n' + cause.context();
     return Error(cause.message(), context, cause.sqlState());
 }
 
-Error resultError(const PGresult* res, PGconn* conn) { return erroDaInstrucao(res, conn, {}); }
+Error resultError(const PGresult* res, PGconn* conn)
+{
+    return erroDaInstrucao(res, conn, {});
+}
 
 // Sends what libpq holds; while the server cannot take more, reads what it answered
 // so far, so neither side waits on the other.
@@ -46,7 +52,8 @@ void flushAll(PGconn* conn)
 
 // Pipeline mode for one exchange, left on every path; the connection's blocking mode
 // is restored.
-class Pipeline {
+class Pipeline
+{
 public:
     explicit Pipeline(PGconn* conn)
         : conn_(conn)
@@ -134,11 +141,10 @@ Batch::Outcome Batch::send(std::size_t end, const std::vector<QByteArray>& names
     for (std::size_t i = 0; i < end; ++i) {
         const BoundStatement& stmt = *statements_[i];
         const std::vector<const char*> values = stmt.values();
-        const int sent = names[i].isEmpty()
-            ? PQsendQueryParams(conn, stmt.text().constData(), stmt.count(), nullptr, values.data(), stmt.lengths(),
-                                stmt.formats(), 0)
-            : PQsendQueryPrepared(conn, names[i].constData(), stmt.count(), values.data(), stmt.lengths(),
-                                  stmt.formats(), 0);
+        const int sent = names[i].isEmpty() ? PQsendQueryParams(conn, stmt.text().constData(), stmt.count(),
+                             nullptr, values.data(), stmt.lengths(), stmt.formats(), 0)
+                                            : PQsendQueryPrepared(conn, names[i].constData(), stmt.count(),
+                                                values.data(), stmt.lengths(), stmt.formats(), 0);
         if (!sent)
             throw connectionError(conn, QStringLiteral("enviar o lote"));
     }

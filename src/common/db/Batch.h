@@ -21,9 +21,11 @@
 #include <memory>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-class Batch {
+class Batch
+{
 public:
     explicit Batch(Database& db);
     ~Batch();

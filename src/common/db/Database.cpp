@@ -1,22 +1,27 @@
 #include "common/db/Database.h"
 
-#include "common/Decimal.h"
-#include "common/Error.h"
 #include "common/db/ErrosServidor.h"
 #include "common/db/Statement.h"
+#include "common/Decimal.h"
+#include "common/Error.h"
 
+#include <libpq-fe.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <libpq-fe.h>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 void quietNotices(void*, const char*) { }
 
-Error resultError(const PGresult* res, pg_conn* conn, const QString& sql) { return erroDaInstrucao(res, conn, sql); }
+Error resultError(const PGresult* res, pg_conn* conn, const QString& sql)
+{
+    return erroDaInstrucao(res, conn, sql);
+}
 } // namespace
 
 QByteArray parameterText(const QVariant& value)
@@ -92,7 +97,8 @@ std::unique_ptr<Database> Database::open(const QString& conninfo)
     return std::unique_ptr<Database>(new Database(conn, true));
 }
 
-namespace {
+namespace
+{
 bool succeeded(const PGresult* res)
 {
     const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -151,7 +157,7 @@ Result Database::exec(const QString& sql, const Params& params)
     deallocatePending();
     if (!stmt.preparable()) {
         PGresult* res = PQexecParams(conn_, stmt.text().constData(), stmt.count(), nullptr, values.data(),
-                                     stmt.lengths(), stmt.formats(), 0);
+            stmt.lengths(), stmt.formats(), 0);
         Result result(res); // frees it on every path
         if (!succeeded(res))
             throw resultError(res, conn_, sql);
@@ -159,8 +165,8 @@ Result Database::exec(const QString& sql, const Params& params)
     }
     for (int attempt = 0;; ++attempt) {
         const QByteArray name = prepare(stmt);
-        PGresult* res = PQexecPrepared(conn_, name.constData(), stmt.count(), values.data(), stmt.lengths(),
-                                       stmt.formats(), 0);
+        PGresult* res = PQexecPrepared(
+            conn_, name.constData(), stmt.count(), values.data(), stmt.lengths(), stmt.formats(), 0);
         Result result(res);
         if (succeeded(res))
             return result;
@@ -180,11 +186,20 @@ QVariant Database::scalar(const QString& sql, const Params& params)
     return r.rowCount() > 0 && r.columnCount() > 0 ? r.value(0, 0) : QVariant();
 }
 
-qlonglong Database::execute(const QString& sql, const Params& params) { return exec(sql, params).affectedRows(); }
+qlonglong Database::execute(const QString& sql, const Params& params)
+{
+    return exec(sql, params).affectedRows();
+}
 
-bool Database::inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+bool Database::inTransaction() const
+{
+    return PQtransactionStatus(conn_) != PQTRANS_IDLE;
+}
 
-bool Database::transactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+bool Database::transactionFailed() const
+{
+    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
 
 void Database::begin()
 {
@@ -208,12 +223,13 @@ void Database::commit()
         throw resultError(res, conn_, QStringLiteral("COMMIT")); // the outcome is unknown
     if (!ok) {
         const Error cause = resultError(res, conn_, QStringLiteral("COMMIT"));
-        throw Error(QStringLiteral("A transação foi desfeita pelo servidor: nada foi gravado (%1)").arg(cause.message()),
-                    QStringLiteral("COMMIT"), cause.sqlState());
+        throw Error(QStringLiteral("A transação foi desfeita pelo servidor: nada foi gravado (%1)")
+                        .arg(cause.message()),
+            QStringLiteral("COMMIT"), cause.sqlState());
     }
     if (undone)
         throw Error(QStringLiteral("A transação foi desfeita pelo servidor: nada foi gravado"),
-                    QStringLiteral("COMMIT de uma transação em que uma instrução falhou"), QStringLiteral("25P02"));
+            QStringLiteral("COMMIT de uma transação em que uma instrução falhou"), QStringLiteral("25P02"));
     deallocatePending();
 }
 
@@ -253,7 +269,7 @@ void Transaction::commit()
         db_.commit();
     } else if (db_.transactionFailed()) {
         throw Error(QStringLiteral("A transação foi desfeita pelo servidor: nada foi gravado"),
-                    QStringLiteral("transação em que uma instrução falhou"), QStringLiteral("25P02"));
+            QStringLiteral("transação em que uma instrução falhou"), QStringLiteral("25P02"));
     }
 }
 

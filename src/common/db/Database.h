@@ -13,17 +13,19 @@
 #include "common/db/Result.h"
 #include "common/db/StatementCache.h"
 
+#include <memory>
 #include <QList>
 #include <QString>
-#include <memory>
 
 struct pg_conn;
 
-namespace rot {
+namespace rot
+{
 
 class BoundStatement;
 
-class Database {
+class Database
+{
 public:
     // Uses the host's open connection; the host keeps ownership.
     static std::unique_ptr<Database> adopt(pg_conn* handle);
@@ -87,7 +89,8 @@ private:
 // Ends what it began: a transaction begun here and not committed is rolled back
 // when the guard leaves scope, on every path. Joins an active transaction
 // without taking it over.
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(Database& db);
     ~Transaction(); // never throws
@@ -115,7 +118,8 @@ private:
 // Outside a transaction it begins one for the step: release() commits it (throwing as
 // Database::commit does), anything else rolls it back. Either way the guarded steps
 // are kept or undone together.
-class Savepoint {
+class Savepoint
+{
 public:
     explicit Savepoint(Database& db);
     ~Savepoint(); // never throws

@@ -1,11 +1,13 @@
 #include "common/db/ErrosServidor.h"
 
-#include <QStringList>
 #include <libpq-fe.h>
+#include <QStringList>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 QString campo(const PGresult* res, int qual)
 {
@@ -73,12 +75,13 @@ Error erroDeConexao(pg_conn* conn, const QString& conninfo)
         motivo = QStringLiteral("o usuário ou a senha não foram aceitos (%1)").arg(causa);
     else if (causa.contains(QLatin1String("does not exist")) && causa.contains(QLatin1String("database")))
         motivo = QStringLiteral("o banco de dados não existe (%1)").arg(causa);
-    else if (causa.contains(QLatin1String("No such file or directory")) || causa.contains(QLatin1String("Connection refused")))
+    else if (causa.contains(QLatin1String("No such file or directory"))
+        || causa.contains(QLatin1String("Connection refused")))
         motivo = QStringLiteral("o servidor não está aceitando conexões (%1)").arg(causa);
     else if (causa.contains(QLatin1String("timeout")))
         motivo = QStringLiteral("o servidor não respondeu a tempo (%1)").arg(causa);
     return Error(QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(motivo),
-                 QStringLiteral("conectar ao banco de dados"), QStringLiteral("08001"));
+        QStringLiteral("conectar ao banco de dados"), QStringLiteral("08001"));
 }
 
 } // namespace rot

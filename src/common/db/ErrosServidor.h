@@ -9,7 +9,8 @@
 struct pg_conn;
 struct pg_result;
 
-namespace rot {
+namespace rot
+{
 
 // A statement that failed: `res` may be null (the connection's last error is used).
 Error erroDaInstrucao(const pg_result* res, pg_conn* conn, const QString& sql);

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QSet>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 QString elementoDeArray(const char* t, int n)
 {
@@ -38,7 +40,8 @@ QByteArray Result::chave(int row, const std::vector<int>& colunas) const
     return k;
 }
 
-Result Result::junta(const Result& base, const QList<LigacaoJuncao>& ligacoes, const QList<ColunaJuncao>& colunas)
+Result Result::junta(
+    const Result& base, const QList<LigacaoJuncao>& ligacoes, const QList<ColunaJuncao>& colunas)
 {
     auto j = std::make_shared<Juncao>();
     j->fontes.push_back(base);

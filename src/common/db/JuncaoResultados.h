@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
 struct Result::Juncao {
     struct Coluna {
@@ -23,7 +24,8 @@ struct Result::Juncao {
 
     const QVariant& valorLigacao(int fonte, int linha, int coluna) const
     {
-        return valoresLigacoes[size_t(fonte - 1)][size_t(linha) * size_t(fontes[size_t(fonte)].columnCount()) + size_t(coluna)];
+        return valoresLigacoes[size_t(fonte - 1)]
+                              [size_t(linha) * size_t(fontes[size_t(fonte)].columnCount()) + size_t(coluna)];
     }
 
     int rowCount() const { return fontes.empty() ? 0 : int(linhas.size() / fontes.size()); }
@@ -40,7 +42,9 @@ struct Result::Juncao {
     {
         for (const auto& [fonte, coluna] : colunas[size_t(column)].fontes) {
             const int linha = linhaFonte(row, fonte);
-            if (linha >= 0 && !(fonte == 0 ? fontes[0].isNull(linha, coluna) : valorLigacao(fonte, linha, coluna).isNull()))
+            if (linha >= 0
+                && !(fonte == 0 ? fontes[0].isNull(linha, coluna)
+                                : valorLigacao(fonte, linha, coluna).isNull()))
                 return Origem { fonte, linha, coluna };
         }
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "common/db/Params.h"
 
-namespace rot {
+namespace rot
+{
 
 Params& Params::bind(const QString& name, const QVariant& value)
 {
@@ -28,8 +29,12 @@ QVariant Params::value(const QString& name, bool* found) const
     return {};
 }
 
-namespace {
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+namespace
+{
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 } // namespace
 
 ParsedStatement parseNamedParameters(const QString& sql)
@@ -113,7 +118,8 @@ QString arrayLiteral(const QStringList& textos)
     QStringList elementos;
     elementos.reserve(textos.size());
     for (QString t : textos)
-        elementos << u'"' + t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+        elementos << u'"' + t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
+                + u'"';
     return u'{' + elementos.join(u',') + u'}';
 }
 

@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-class Params {
+class Params
+{
 public:
     Params() = default;
     Params(std::initializer_list<std::pair<QString, QVariant>> values)
@@ -30,7 +32,7 @@ private:
 
 // A statement with its `:name` placeholders turned into `$n` positions.
 struct ParsedStatement {
-    QString sql;                // text sent to the server
+    QString sql; // text sent to the server
     std::vector<QString> names; // names in `$n` order (each name once)
 };
 

@@ -5,14 +5,16 @@
 #include "common/Decimal.h"
 #include "common/Error.h"
 
+#include <libpq-fe.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <libpq-fe.h>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 // Type oids of the built-in types (pg_type.h).
 enum : Oid {
     BoolOid = 16,
@@ -45,7 +47,10 @@ QDateTime parseTimestamp(const QString& text)
 }
 } // namespace
 
-void Result::Free::operator()(pg_result* r) const { PQclear(r); }
+void Result::Free::operator()(pg_result* r) const
+{
+    PQclear(r);
+}
 
 Result::Result(pg_result* res)
     : res_(res, Free {})
@@ -187,6 +192,9 @@ QVariant Result::value(int row, int column) const
     }
 }
 
-QVariant Result::value(int row, const QString& column) const { return value(row, colunaObrigatoria(column)); }
+QVariant Result::value(int row, const QString& column) const
+{
+    return value(row, colunaObrigatoria(column));
+}
 
 } // namespace rot

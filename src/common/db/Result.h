@@ -1,22 +1,24 @@
 #pragma once
 // The rows of one executed statement, owning the libpq result and freeing it; or the rows
 // of one result joined, by key columns, to rows of others (Result::junta).
+#include <memory>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <memory>
 #include <utility>
 #include <vector>
 
 struct pg_result;
 
-namespace rot {
+namespace rot
+{
 
 struct LigacaoJuncao;
 struct ColunaJuncao;
 
-class Result {
+class Result
+{
 public:
     Result() = default;
     explicit Result(pg_result* res);
@@ -42,7 +44,8 @@ public:
     // (the first, should a key repeat), laid out as `colunas`. The values are read from
     // the sources when asked for, not copied. Throws rot::Error for a column or key that
     // its source lacks.
-    static Result junta(const Result& base, const QList<LigacaoJuncao>& ligacoes, const QList<ColunaJuncao>& colunas);
+    static Result junta(
+        const Result& base, const QList<LigacaoJuncao>& ligacoes, const QList<ColunaJuncao>& colunas);
     // The distinct values of some columns taken together, in order of first appearance:
     // one PostgreSQL array literal per column (elements quoted, null as NULL), to bind
     // as the keys of a statement that looks them up (`unnest(CAST(:a AS bigint[]), …)`).

@@ -1,11 +1,13 @@
-#include "common/Error.h"
 #include "common/db/Database.h"
+#include "common/Error.h"
 
 #include <atomic>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 QString newSavepointName()
 {
     static std::atomic<unsigned long long> next { 0 };
@@ -46,7 +48,7 @@ void Savepoint::release()
     if (db_.transactionFailed()) {
         rollback();
         throw Error(QStringLiteral("Uma instrução falhou e o passo foi desfeito"),
-                    QStringLiteral("RELEASE SAVEPOINT ") + name_, QStringLiteral("25P02"));
+            QStringLiteral("RELEASE SAVEPOINT ") + name_, QStringLiteral("25P02"));
     }
     done_ = true;
     db_.exec(QStringLiteral("RELEASE SAVEPOINT ") + name_);

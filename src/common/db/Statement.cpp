@@ -1,11 +1,12 @@
 #include "common/db/Statement.h"
 
-#include "common/Error.h"
 #include "common/db/Database.h"
+#include "common/Error.h"
 
 #include <cctype>
 
-namespace rot {
+namespace rot
+{
 
 BoundStatement::BoundStatement(const QString& sql, const Params& params)
     : context_(sql.simplified().left(200))
@@ -45,7 +46,10 @@ std::vector<const char*> BoundStatement::values() const
     return out;
 }
 
-bool BoundStatement::preparable() const { return count() > 0 && isPlannableStatement(text_); }
+bool BoundStatement::preparable() const
+{
+    return count() > 0 && isPlannableStatement(text_);
+}
 
 bool isPlannableStatement(const QByteArray& text)
 {
@@ -69,7 +73,8 @@ bool isPlannableStatement(const QByteArray& text)
     while (end < n && std::isalpha(static_cast<unsigned char>(text[end])))
         ++end;
     const QByteArray word = text.mid(i, end - i).toUpper();
-    static const char* const kinds[] = { "SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES", "MERGE", "TABLE" };
+    static const char* const kinds[]
+        = { "SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES", "MERGE", "TABLE" };
     for (const char* kind : kinds)
         if (word == kind)
             return true;

@@ -6,9 +6,11 @@
 #include <QByteArray>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
-class BoundStatement {
+class BoundStatement
+{
 public:
     // Throws rot::Error when a placeholder has no value.
     BoundStatement(const QString& sql, const Params& params);

@@ -2,7 +2,8 @@
 
 #include <atomic>
 
-namespace rot {
+namespace rot
+{
 
 StatementCache::StatementCache(qsizetype capacity)
     : capacity_(capacity < 1 ? 1 : capacity)

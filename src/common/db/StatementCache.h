@@ -1,14 +1,16 @@
 #pragma once
 // The statements prepared on one connection, by text, least recently used first out.
 // Only bookkeeping: Database prepares and deallocates on the server.
+#include <list>
 #include <QByteArray>
 #include <QHash>
-#include <list>
 #include <utility>
 
-namespace rot {
+namespace rot
+{
 
-class StatementCache {
+class StatementCache
+{
 public:
     explicit StatementCache(qsizetype capacity = 256);
 

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <vector>
 
-namespace rot::biff {
+namespace rot::biff
+{
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t TamanhoSetor = 512;
 constexpr std::uint32_t EntradasPorSetor = TamanhoSetor / 4;
@@ -61,7 +63,8 @@ void entradaDiretorio(QByteArray& b, std::uint32_t pos, const QString& nome, std
 QByteArray montaArquivoComposto(QByteArray workbook)
 {
     if (static_cast<std::uint64_t>(workbook.size()) > 0x7FFFFFFFu)
-        throw Error(QStringLiteral("Planilha grande demais para o formato xls"), QStringLiteral("planilha xls"));
+        throw Error(
+            QStringLiteral("Planilha grande demais para o formato xls"), QStringLiteral("planilha xls"));
     if (workbook.size() < static_cast<qsizetype>(LimiteMiniStream))
         workbook.append(QByteArray(LimiteMiniStream - workbook.size(), '\0'));
     const auto tamanhoFluxo = static_cast<std::uint32_t>(workbook.size());
@@ -90,7 +93,7 @@ QByteArray montaArquivoComposto(QByteArray workbook)
     auto inicioSetor = [](std::uint32_t setor) { return TamanhoSetor * (setor + 1); };
 
     // Header.
-    static const unsigned char assinatura[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    static const unsigned char assinatura[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
     std::memcpy(arquivo.data(), assinatura, sizeof assinatura);
     poe16(arquivo, 24, 0x003E); // minor version
     poe16(arquivo, 26, 0x0003); // major version 3
@@ -114,7 +117,8 @@ QByteArray montaArquivoComposto(QByteArray workbook)
             const std::uint32_t fat = DifatNoCabecalho + d * (EntradasPorSetor - 1) + i;
             poe32(arquivo, base + 4 * i, fat < setoresFat ? fat : SetorLivre);
         }
-        poe32(arquivo, base + 4 * (EntradasPorSetor - 1), d + 1 < setoresDifat ? primeiroDifat + d + 1 : FimDeCadeia);
+        poe32(arquivo, base + 4 * (EntradasPorSetor - 1),
+            d + 1 < setoresDifat ? primeiroDifat + d + 1 : FimDeCadeia);
     }
 
     // FAT.
@@ -133,7 +137,8 @@ QByteArray montaArquivoComposto(QByteArray workbook)
     // child; the two spare entries of the sector stay empty.
     const std::uint32_t diretorio = inicioSetor(setorDiretorio);
     entradaDiretorio(arquivo, diretorio, QStringLiteral("Root Entry"), 5, 1, FimDeCadeia, 0);
-    entradaDiretorio(arquivo, diretorio + 128, QStringLiteral("Workbook"), 2, SemEntrada, primeiroFluxo, tamanhoFluxo);
+    entradaDiretorio(
+        arquivo, diretorio + 128, QStringLiteral("Workbook"), 2, SemEntrada, primeiroFluxo, tamanhoFluxo);
     for (std::uint32_t vazia = 2; vazia < 4; ++vazia) {
         const std::uint32_t pos = diretorio + 128 * vazia;
         poe32(arquivo, pos + 68, SemEntrada);

@@ -3,7 +3,8 @@
 // legacy workbook: one stream named "Workbook" under the root storage.
 #include <QByteArray>
 
-namespace rot::biff {
+namespace rot::biff
+{
 
 // The whole file holding `workbook` as its only stream. A stream shorter than 4096 bytes
 // is padded with zeros up to that size, so it always lives in regular sectors and the

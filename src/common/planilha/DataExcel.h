@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace rot {
+namespace rot
+{
 
 // Days since 1899-12-30, counting the nonexistent 29 February 1900 that spreadsheet
 // programs keep for compatibility: 1900-01-01 is 1, 1900-03-01 is 61. Throws rot::Error

@@ -6,7 +6,8 @@
 
 #include <QFileInfo>
 
-namespace rot {
+namespace rot
+{
 
 std::unique_ptr<Planilha> criaPlanilhaPorExtensao(const QString& caminho)
 {

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace rot {
+namespace rot
+{
 
 // ".xls" (legacy workbook) or ".xlsx", in any case. Any other extension throws rot::Error
 // "Extensão de arquivo não suportada!".

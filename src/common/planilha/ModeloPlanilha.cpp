@@ -2,19 +2,25 @@
 
 #include "common/Decimal.h"
 #include "common/PapeisGrade.h"
-#include "common/TextoValor.h"
 #include "common/planilha/Planilha.h"
+#include "common/TextoValor.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
-QString textoMarca(bool marcado) { return marcado ? QStringLiteral("Sim") : QStringLiteral("Não"); }
+QString textoMarca(bool marcado)
+{
+    return marcado ? QStringLiteral("Sim") : QStringLiteral("Não");
+}
 
-void escreveCelula(Planilha& planilha, int linha, int coluna, const QModelIndex& indice, const QString& formatoColuna)
+void escreveCelula(
+    Planilha& planilha, int linha, int coluna, const QModelIndex& indice, const QString& formatoColuna)
 {
     const QVariant marca = indice.data(Qt::CheckStateRole);
     if (marca.isValid()) {
@@ -31,8 +37,10 @@ void escreveCelula(Planilha& planilha, int linha, int coluna, const QModelIndex&
     if (valorNumerico(valor)) {
         const QVariant formatoCelula = indice.data(ui::PapelFormatoExibicao);
         // The file stores number cells as doubles: an exact decimal becomes one here only.
-        const double numero = ehDecimal(valor) ? valor.value<Decimal>().paraDoubleAproximado() : valor.toDouble();
-        planilha.escreveNumero(linha, coluna, numero, formatoCelula.isValid() ? formatoCelula.toString() : formatoColuna);
+        const double numero
+            = ehDecimal(valor) ? valor.value<Decimal>().paraDoubleAproximado() : valor.toDouble();
+        planilha.escreveNumero(
+            linha, coluna, numero, formatoCelula.isValid() ? formatoCelula.toString() : formatoColuna);
     } else if (tipo == QMetaType::QDate) {
         planilha.escreveData(linha, coluna, valor.toDate());
     } else if (tipo == QMetaType::QDateTime) {
@@ -53,7 +61,8 @@ void escreveCelula(Planilha& planilha, int linha, int coluna, const QModelIndex&
 
 } // namespace
 
-void copiaModeloParaPlanilha(const QAbstractItemModel& modelo, const QList<ColunaPlanilha>& colunas, Planilha& planilha)
+void copiaModeloParaPlanilha(
+    const QAbstractItemModel& modelo, const QList<ColunaPlanilha>& colunas, Planilha& planilha)
 {
     QList<QString> formatos;
     for (int c = 0; c < colunas.size(); ++c) {

@@ -6,13 +6,14 @@
 
 class QAbstractItemModel;
 
-namespace rot {
+namespace rot
+{
 
 class Planilha;
 
 struct ColunaPlanilha {
-    int secao = 0;         // logical column of the model
-    double largura = 10;   // in characters of the spreadsheet's digit
+    int secao = 0; // logical column of the model
+    double largura = 10; // in characters of the spreadsheet's digit
 };
 
 // Into the workbook's current sheet: row 0 holds the models' captions of the given
@@ -20,7 +21,7 @@ struct ColunaPlanilha {
 // (in the column's display format, PapeisGrade.h; an exact decimal becomes a double only
 // here, as the file stores it), dates ("dd/mm/yyyy"), texts (always text cells: a text
 // beginning with "=" is never a formula); a tick becomes "Sim" or "Não".
-void copiaModeloParaPlanilha(const QAbstractItemModel& modelo, const QList<ColunaPlanilha>& colunas,
-                             Planilha& planilha);
+void copiaModeloParaPlanilha(
+    const QAbstractItemModel& modelo, const QList<ColunaPlanilha>& colunas, Planilha& planilha);
 
 } // namespace rot

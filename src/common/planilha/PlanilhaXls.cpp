@@ -11,26 +11,28 @@
 #include <cmath>
 #include <vector>
 
-namespace rot {
+namespace rot
+{
 
 using biff::Dados;
 using biff::Fluxo;
 
-namespace {
+namespace
+{
 
-namespace registro {
-constexpr std::uint16_t EOF_ = 0x000A, CALCCOUNT = 0x000C, CALCMODE = 0x000D, PRECISION = 0x000E,
-                        REFMODE = 0x000F, DELTA = 0x0010, ITERATION = 0x0011, PROTECT = 0x0012,
-                        PASSWORD = 0x0013, WINDOWPROTECT = 0x0019, DATEMODE = 0x0022, PRINTHEADERS = 0x002A,
-                        PRINTGRIDLINES = 0x002B, FONT = 0x0031, WINDOW1 = 0x003D, BACKUP = 0x0040,
-                        CODEPAGE = 0x0042, DEFCOLWIDTH = 0x0055, WRITEACCESS = 0x005C, SAVERECALC = 0x005F,
-                        COLINFO = 0x007D, GUTS = 0x0080, WSBOOL = 0x0081, GRIDSET = 0x0082, HCENTER = 0x0083,
-                        VCENTER = 0x0084, BOUNDSHEET = 0x0085, COUNTRY = 0x008C, HIDEOBJ = 0x008D,
-                        MMS = 0x00C1, BOOKBOOL = 0x00DA, XF = 0x00E0, INTERFACEHDR = 0x00E1,
-                        INTERFACEEND = 0x00E2, LABELSST = 0x00FD, TABID = 0x013D, USESELFS = 0x0160,
-                        DSF = 0x0161, PROT4REV = 0x01AF, REFRESHALL = 0x01B7, PROT4REVPASS = 0x01BC,
-                        DIMENSIONS = 0x0200, NUMBER = 0x0203, ROW = 0x0208, DEFAULTROWHEIGHT = 0x0225,
-                        WINDOW2 = 0x023E, STYLE = 0x0293, FORMAT = 0x041E, BOF = 0x0809;
+namespace registro
+{
+constexpr std::uint16_t EOF_
+    = 0x000A,
+    CALCCOUNT = 0x000C, CALCMODE = 0x000D, PRECISION = 0x000E, REFMODE = 0x000F, DELTA = 0x0010,
+    ITERATION = 0x0011, PROTECT = 0x0012, PASSWORD = 0x0013, WINDOWPROTECT = 0x0019, DATEMODE = 0x0022,
+    PRINTHEADERS = 0x002A, PRINTGRIDLINES = 0x002B, FONT = 0x0031, WINDOW1 = 0x003D, BACKUP = 0x0040,
+    CODEPAGE = 0x0042, DEFCOLWIDTH = 0x0055, WRITEACCESS = 0x005C, SAVERECALC = 0x005F, COLINFO = 0x007D,
+    GUTS = 0x0080, WSBOOL = 0x0081, GRIDSET = 0x0082, HCENTER = 0x0083, VCENTER = 0x0084, BOUNDSHEET = 0x0085,
+    COUNTRY = 0x008C, HIDEOBJ = 0x008D, MMS = 0x00C1, BOOKBOOL = 0x00DA, XF = 0x00E0, INTERFACEHDR = 0x00E1,
+    INTERFACEEND = 0x00E2, LABELSST = 0x00FD, TABID = 0x013D, USESELFS = 0x0160, DSF = 0x0161,
+    PROT4REV = 0x01AF, REFRESHALL = 0x01B7, PROT4REVPASS = 0x01BC, DIMENSIONS = 0x0200, NUMBER = 0x0203,
+    ROW = 0x0208, DEFAULTROWHEIGHT = 0x0225, WINDOW2 = 0x023E, STYLE = 0x0293, FORMAT = 0x041E, BOF = 0x0809;
 }
 
 constexpr std::uint16_t CodepageUtf16 = 1200;
@@ -62,7 +64,8 @@ void escreveFontes(Fluxo& fluxo)
     // least reach index 3 before custom fonts could start.
     for (int i = 0; i < 4; ++i) {
         Dados fonte;
-        fonte.u16(200).u16(0).u16(0x7FFF).u16(400).u16(0).u8(0).u8(0).u8(0).u8(0).textoCurto(QStringLiteral("Arial"));
+        fonte.u16(200).u16(0).u16(0x7FFF).u16(400).u16(0).u8(0).u8(0).u8(0).u8(0).textoCurto(
+            QStringLiteral("Arial"));
         fluxo.registro(registro::FONT, fonte);
     }
 }
@@ -72,14 +75,14 @@ void escreveFormatos(Fluxo& fluxo, const QStringList& formatos)
     // The eight currency and accounting formats a workbook always defines (here in the
     // Brazilian form), then ours.
     static const std::pair<std::uint16_t, const char*> embutidos[] = {
-        {5, R"("R$ "#,##0;\-"R$ "#,##0)"},
-        {6, R"("R$ "#,##0;[Red]\-"R$ "#,##0)"},
-        {7, R"("R$ "#,##0.00;\-"R$ "#,##0.00)"},
-        {8, R"("R$ "#,##0.00;[Red]\-"R$ "#,##0.00)"},
-        {42, R"(_-"R$ "* #,##0_-;\-"R$ "* #,##0_-;_-"R$ "* "-"_-;_-@_-)"},
-        {41, R"(_-* #,##0_-;\-* #,##0_-;_-* "-"_-;_-@_-)"},
-        {44, R"(_-"R$ "* #,##0.00_-;\-"R$ "* #,##0.00_-;_-"R$ "* "-"??_-;_-@_-)"},
-        {43, R"(_-* #,##0.00_-;\-* #,##0.00_-;_-* "-"??_-;_-@_-)"},
+        { 5, R"("R$ "#,##0;\-"R$ "#,##0)" },
+        { 6, R"("R$ "#,##0;[Red]\-"R$ "#,##0)" },
+        { 7, R"("R$ "#,##0.00;\-"R$ "#,##0.00)" },
+        { 8, R"("R$ "#,##0.00;[Red]\-"R$ "#,##0.00)" },
+        { 42, R"(_-"R$ "* #,##0_-;\-"R$ "* #,##0_-;_-"R$ "* "-"_-;_-@_-)" },
+        { 41, R"(_-* #,##0_-;\-* #,##0_-;_-* "-"_-;_-@_-)" },
+        { 44, R"(_-"R$ "* #,##0.00_-;\-"R$ "* #,##0.00_-;_-"R$ "* "-"??_-;_-@_-)" },
+        { 43, R"(_-* #,##0.00_-;\-* #,##0.00_-;_-* "-"??_-;_-@_-)" },
     };
     for (const auto& [indice, codigo] : embutidos) {
         Dados d;
@@ -114,7 +117,8 @@ void escreveXfs(Fluxo& fluxo, const QStringList& formatos)
     fluxo.registro(registro::XF, xf(0, 0, false, 0x00));
     for (qsizetype i = 1; i < formatos.size(); ++i)
         fluxo.registro(registro::XF,
-            xf(0, static_cast<std::uint16_t>(PrimeiroFormatoProprio + i - 1), false, 0x04 /* own number format */));
+            xf(0, static_cast<std::uint16_t>(PrimeiroFormatoProprio + i - 1), false,
+                0x04 /* own number format */));
 }
 
 std::uint16_t xfDoFormato(std::uint32_t formato)
@@ -254,7 +258,8 @@ void escreveAba(Fluxo& fluxo, const Planilha::Aba& aba, bool primeira, const Str
     escreveConfiguracaoDaAba(fluxo);
     for (const auto& [coluna, caracteres] : aba.larguras) {
         Dados info;
-        const std::uint16_t opcoes = 0x0002 /* width set by the user */ | (caracteres == 0 ? 0x0001 /* hidden */ : 0);
+        const std::uint16_t opcoes
+            = 0x0002 /* width set by the user */ | (caracteres == 0 ? 0x0001 /* hidden */ : 0);
         info.u16(static_cast<std::uint16_t>(coluna)).u16(static_cast<std::uint16_t>(coluna));
         info.u16(larguraArmazenada(caracteres)).u16(XfPadrao).u16(opcoes).u16(0);
         fluxo.registro(COLINFO, info);
@@ -326,8 +331,7 @@ void PlanilhaXls::gravaArquivo(const QString& caminho) const
     QFile saida(caminho);
     if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || saida.write(arquivo) != arquivo.size()
         || !saida.flush())
-        throw Error(saida.errorString(),
-                    QStringLiteral("planilha xls"));
+        throw Error(saida.errorString(), QStringLiteral("planilha xls"));
 }
 
 } // namespace rot

@@ -8,9 +8,11 @@
 #include <vector>
 #include <xlsxwriter.h>
 
-namespace rot {
+namespace rot
+{
 
-namespace {
+namespace
+{
 
 const QString contexto = QStringLiteral("planilha xlsx");
 
@@ -63,17 +65,18 @@ void PlanilhaXlsx::gravaArquivo(const QString& caminho) const
         if (!folha)
             throw Error(QStringLiteral("Não foi possível criar a aba \"%1\"").arg(aba.nome), contexto);
         for (const auto& [coluna, caracteres] : aba.larguras) {
-            lxw_row_col_options oculta{1, 0, 0};
+            lxw_row_col_options oculta { 1, 0, 0 };
             const auto c = static_cast<lxw_col_t>(coluna);
-            confere(worksheet_set_column_opt(folha, c, c, caracteres, nullptr, caracteres == 0 ? &oculta : nullptr));
+            confere(worksheet_set_column_opt(
+                folha, c, c, caracteres, nullptr, caracteres == 0 ? &oculta : nullptr));
         }
         for (const Celula& celula : aba.celulas) {
             if (celula.tipo == Celula::Texto)
                 confere(worksheet_write_string(folha, celula.linha, celula.coluna,
                     textos()[celula.indice].toUtf8().constData(), nullptr));
             else
-                confere(worksheet_write_number(folha, celula.linha, celula.coluna, celula.numero,
-                    objetosFormato[celula.indice]));
+                confere(worksheet_write_number(
+                    folha, celula.linha, celula.coluna, celula.numero, objetosFormato[celula.indice]));
         }
     }
 

@@ -2,9 +2,11 @@
 // Office Open XML workbook (.xlsx), written through libxlsxwriter.
 #include "common/planilha/Planilha.h"
 
-namespace rot {
+namespace rot
+{
 
-class PlanilhaXlsx : public Planilha {
+class PlanilhaXlsx : public Planilha
+{
 public:
     // The format's limits: 1048576 rows and 16384 columns per sheet.
     PlanilhaXlsx();

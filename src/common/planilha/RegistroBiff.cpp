@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
-namespace rot::biff {
+namespace rot::biff
+{
 
-namespace {
+namespace
+{
 
-template <typename T>
-void acrescenta(QByteArray& destino, T valor)
+template <typename T> void acrescenta(QByteArray& destino, T valor)
 {
     for (std::size_t i = 0; i < sizeof(T); ++i)
         destino.append(static_cast<char>((valor >> (8 * i)) & 0xFF));
@@ -87,7 +88,7 @@ void Fluxo::registro(std::uint16_t tipo, const Dados& dados)
         throw Error(QStringLiteral("Registro BIFF 0x%1 de %2 bytes excede o limite")
                         .arg(tipo, 4, 16, QLatin1Char('0'))
                         .arg(dados.tamanho()),
-                    QStringLiteral("planilha xls"));
+            QStringLiteral("planilha xls"));
     acrescenta(bytes_, tipo);
     acrescenta(bytes_, static_cast<std::uint16_t>(dados.tamanho()));
     bytes_.append(dados.conteudo());

@@ -6,13 +6,15 @@
 
 #include <cstdint>
 
-namespace rot::biff {
+namespace rot::biff
+{
 
 // Largest record body; longer content continues in CONTINUE records.
 constexpr int TamanhoMaximoRegistro = 8224;
 
 // The body of one record.
-class Dados {
+class Dados
+{
 public:
     Dados& u8(std::uint8_t valor);
     Dados& u16(std::uint16_t valor);
@@ -36,7 +38,8 @@ private:
 // True when every character has a high byte of 0, so the text can be stored one byte each.
 bool cabeEmUmByte(const QString& texto);
 
-class Fluxo {
+class Fluxo
+{
 public:
     // Position at which the next record's header will start.
     std::uint32_t posicao() const { return static_cast<std::uint32_t>(bytes_.size()); }

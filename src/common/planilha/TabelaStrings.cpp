@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace rot::biff {
+namespace rot::biff
+{
 
-namespace {
+namespace
+{
 
 constexpr std::uint16_t SST = 0x00FC;
 constexpr std::uint16_t CONTINUE = 0x003C;
@@ -20,7 +22,8 @@ struct Balde {
 // Fills SST and CONTINUE bodies up to the record limit. A string's count and flags never
 // leave their record without the first character; a string cut between records goes on
 // in the next one after a repeated flags byte.
-class Escritor {
+class Escritor
+{
 public:
     Escritor(Fluxo& fluxo, std::uint32_t referencias, std::uint32_t unicos)
         : fluxo_(fluxo)
@@ -33,7 +36,7 @@ public:
     Balde posicaoAtual() const
     {
         const auto noRegistro = static_cast<std::uint16_t>(CabecalhoRegistro + atual_.tamanho());
-        return Balde{fluxo_.posicao() + noRegistro, noRegistro};
+        return Balde { fluxo_.posicao() + noRegistro, noRegistro };
     }
 
     void fecha()

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-namespace rot::biff {
+namespace rot::biff
+{
 
 // Writes SST and EXTSST at the stream's current position. `referencias` is the number
 // of LABELSST cells that point into the table.

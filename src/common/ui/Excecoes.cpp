@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 ManipuladorExcecao& atual()
 {
     static ManipuladorExcecao m;
@@ -14,8 +16,14 @@ ManipuladorExcecao& atual()
 }
 } // namespace
 
-void instalaManipulador(ManipuladorExcecao manipulador) { atual() = std::move(manipulador); }
-void removeManipulador() { atual() = nullptr; }
+void instalaManipulador(ManipuladorExcecao manipulador)
+{
+    atual() = std::move(manipulador);
+}
+void removeManipulador()
+{
+    atual() = nullptr;
+}
 
 void trataExcecao(QObject* sender, const std::exception& e)
 {

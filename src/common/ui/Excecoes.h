@@ -1,11 +1,12 @@
 #pragma once
 // Where exceptions that escape an event handler go: the error window once the host
 // has synchronised, standard error before that. The silent abort ends quietly.
-#include <QObject>
 #include <exception>
 #include <functional>
+#include <QObject>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 using ManipuladorExcecao = std::function<void(QObject* sender, const std::exception&)>;
 
@@ -14,8 +15,7 @@ void removeManipulador();
 void trataExcecao(QObject* sender, const std::exception& e);
 
 // Runs an event handler body; whatever escapes it is handed to the handler.
-template <typename F>
-void protege(QObject* sender, F&& corpo)
+template <typename F> void protege(QObject* sender, F&& corpo)
 {
     try {
         corpo();

@@ -4,7 +4,8 @@
 #include "common/Interacao.h"
 #include "common/ui/Excecoes.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 ExecutorOperacao::ExecutorOperacao(QWidget* barra, std::function<Interacao&()> interacao, QWidget* painel)
     : barra_(barra)

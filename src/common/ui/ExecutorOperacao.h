@@ -4,17 +4,20 @@
 // path; a user's abort (rot::Abort) ends quietly; any other error goes to the error
 // window. Operations themselves are plain functions of their wing: the window only
 // gathers their inputs and hands the call to the runner.
+#include <functional>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 class Interacao;
 }
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class ExecutorOperacao {
+class ExecutorOperacao
+{
 public:
     // `barra`: what is disabled while an operation runs (the toolbar; may be null).
     // `interacao`: gives the seam whose progress is ended afterwards; `painel`: the

@@ -6,18 +6,19 @@
 
 #include <QFileInfo>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 QString EscolheArquivoExcel(Interacao& interacao)
 {
     // No default suffix: a name typed without an extension must reach the extension
     // check and be refused, rather than be saved under a suffix the user never chose.
     const QString nome = interacao.arquivoParaSalvar(QStringLiteral("Exportar dados do grid"),
-                                                     QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
-                                                     QString());
+        QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"), QString());
     if (nome.isEmpty())
         return {};
-    if (QFileInfo::exists(nome) && !interacao.confirma(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
+    if (QFileInfo::exists(nome)
+        && !interacao.confirma(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
         return {};
     return nome;
 }

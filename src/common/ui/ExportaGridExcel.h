@@ -4,11 +4,13 @@
 
 class QTableView;
 
-namespace rot {
+namespace rot
+{
 class Interacao;
 }
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 // Asks where to save. Empty text when the user cancels the chooser, or when the file
 // exists and the user does not want it replaced.

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 // Spreadsheet width in characters of the spreadsheet's digit, for a column as wide in
 // pixels as the grid's: as many of the grid's digits fit in either.
@@ -42,7 +44,8 @@ void copiaGradeParaPlanilha(const QTableView& grade, Planilha& planilha)
         const int secao = cabecalho->logicalIndex(visual);
         if (secao < 0 || grade.isColumnHidden(secao))
             continue;
-        colunas.append({ .secao = secao, .largura = caracteresDaLargura(grade.columnWidth(secao), larguraDigito) });
+        colunas.append(
+            { .secao = secao, .largura = caracteresDaLargura(grade.columnWidth(secao), larguraDigito) });
     }
     // The view's filter and sort come with its model; the root is the whole list.
     copiaModeloParaPlanilha(*modelo, colunas, planilha);

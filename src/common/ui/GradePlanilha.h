@@ -2,11 +2,13 @@
 // A grid copied, as the user sees it, into a worksheet.
 class QTableView;
 
-namespace rot {
+namespace rot
+{
 class Planilha;
 }
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 // Into the workbook's current sheet: row 0 holds the captions of the shown columns in
 // the header's visual order (hidden columns are left out); then every row of the view's

@@ -8,7 +8,8 @@
 #include <QProgressBar>
 #include <QStringList>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 InteracaoQt::InteracaoQt(QWidget* janela, QWidget* painel, QProgressBar* barra, QLabel* rotulo)
     : janela_(janela)
@@ -86,8 +87,8 @@ QString filtroQt(const QString& filtro)
     return out.join(QStringLiteral(";;"));
 }
 
-QString InteracaoQt::arquivoParaSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
-                                       const QString& inicial)
+QString InteracaoQt::arquivoParaSalvar(
+    const QString& titulo, const QString& filtro, const QString& extensaoPadrao, const QString& inicial)
 {
     QFileDialog dialogo(janela_, titulo, inicial, filtroQt(filtro));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
@@ -132,6 +133,9 @@ void InteracaoQt::progressoTermina()
         painel_->hide();
 }
 
-void InteracaoQt::processaEventos() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void InteracaoQt::processaEventos()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 } // namespace rot::ui

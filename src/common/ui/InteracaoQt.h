@@ -8,17 +8,21 @@
 class QLabel;
 class QProgressBar;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class InteracaoQt : public Interacao {
+class InteracaoQt : public Interacao
+{
 public:
     // `painel` holds the progress bar and its label (may be null).
-    InteracaoQt(QWidget* janela, QWidget* painel = nullptr, QProgressBar* barra = nullptr, QLabel* rotulo = nullptr);
+    InteracaoQt(
+        QWidget* janela, QWidget* painel = nullptr, QProgressBar* barra = nullptr, QLabel* rotulo = nullptr);
 
     Resposta mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes = Botoes::Ok) override;
     QString arquivoParaSalvar(const QString& titulo, const QString& filtro, const QString& extensaoPadrao,
-                              const QString& inicial = {}) override;
-    QString arquivoParaAbrir(const QString& titulo, const QString& filtro, const QString& inicial = {}) override;
+        const QString& inicial = {}) override;
+    QString arquivoParaAbrir(
+        const QString& titulo, const QString& filtro, const QString& inicial = {}) override;
     void progressoInicia(int maximo, const QString& texto) override;
     void progressoAvanca(int posicao, const QString& texto = {}) override;
     void progressoTermina() override;

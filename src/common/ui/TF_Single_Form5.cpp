@@ -14,12 +14,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 QString estiloBotao()
 {
-    return QStringLiteral("QToolButton { color: navy; font-weight: bold; min-width: 70px; min-height: 26px; }");
+    return QStringLiteral(
+        "QToolButton { color: navy; font-weight: bold; min-width: 70px; min-height: 26px; }");
 }
 } // namespace
 
@@ -27,7 +30,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
-    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
     auto* raiz = new QVBoxLayout(this);
@@ -54,7 +58,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     raiz->addWidget(Panel_ToolBar);
 
     B_Sair = adicionaBotao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
-                           style()->standardIcon(QStyle::SP_DialogCloseButton));
+        style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(B_Sair, &QToolButton::clicked, this, &TF_Single_Form5::B_SairClick);
 
     menuSair = new QMenu(this);
@@ -67,7 +71,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     connect(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { menuSair->popup(mapToGlobal(p)); });
+        [this](const QPoint& p) { menuSair->popup(mapToGlobal(p)); });
 
     auto* corpo = new QWidget(this);
     corpo->setObjectName(QStringLiteral("Corpo"));
@@ -79,8 +83,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent)
     FormCreate();
 }
 
-QToolButton* TF_Single_Form5::adicionaBotao(const QString& objectName, const QString& texto, const QString& dica,
-                                            const QIcon& icone)
+QToolButton* TF_Single_Form5::adicionaBotao(
+    const QString& objectName, const QString& texto, const QString& dica, const QIcon& icone)
 {
     auto* b = new QToolButton(ToolBar1);
     b->setObjectName(objectName);
@@ -93,11 +97,20 @@ QToolButton* TF_Single_Form5::adicionaBotao(const QString& objectName, const QSt
     return b;
 }
 
-void TF_Single_Form5::FormCreate() { QCoreApplication::processEvents(); }
+void TF_Single_Form5::FormCreate()
+{
+    QCoreApplication::processEvents();
+}
 
-void TF_Single_Form5::B_SairClick() { close(); }
+void TF_Single_Form5::B_SairClick()
+{
+    close();
+}
 
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click()
+{
+    B_Sair->click();
+}
 
 void TF_Single_Form5::keyPressEvent(QKeyEvent* event)
 {

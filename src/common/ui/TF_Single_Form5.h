@@ -10,9 +10,11 @@ class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_Single_Form5 : public QDialog {
+class TF_Single_Form5 : public QDialog
+{
     Q_OBJECT
 public:
     explicit TF_Single_Form5(QWidget* parent = nullptr);
@@ -24,8 +26,8 @@ public:
     QAction* Sair1 = nullptr;
 
     // Adds a toolbar button after the ones already there.
-    QToolButton* adicionaBotao(const QString& objectName, const QString& texto, const QString& dica = {},
-                               const QIcon& icone = {});
+    QToolButton* adicionaBotao(
+        const QString& objectName, const QString& texto, const QString& dica = {}, const QIcon& icone = {});
     // Where derived windows put their content, below the toolbar.
     QVBoxLayout* conteudo() const { return conteudo_; }
 

@@ -5,7 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 TraducaoQt::TraducaoQt()
 {

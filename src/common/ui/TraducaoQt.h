@@ -7,9 +7,11 @@
 
 class QTranslator;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TraducaoQt {
+class TraducaoQt
+{
 public:
     TraducaoQt();
     ~TraducaoQt();

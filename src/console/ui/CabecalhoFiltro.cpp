@@ -1,13 +1,14 @@
 #include "console/ui/CabecalhoFiltro.h"
 
-#include "console/FiltroGrade.h"
 #include "common/ModeloGrade.h"
+#include "console/FiltroGrade.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 CabecalhoFiltro::CabecalhoFiltro(QTableView& grade, FiltroGrade& filtro, const QList<ColunaLista>& colunas)
     : QHeaderView(Qt::Horizontal, &grade)
@@ -27,17 +28,20 @@ CabecalhoFiltro::CabecalhoFiltro(QTableView& grade, FiltroGrade& filtro, const Q
         e->setFrame(true);
         e->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #c8c8b0;"
                                         " border-radius: 0; padding: 0 2px; }"));
-        connect(e, &QLineEdit::textChanged, &filtro, [&filtro, c](const QString& texto) {
-            filtro.setFiltroColuna(c, texto);
-        });
+        connect(e, &QLineEdit::textChanged, &filtro,
+            [&filtro, c](const QString& texto) { filtro.setFiltroColuna(c, texto); });
         editores_.append(e);
     }
     connect(this, &QHeaderView::sectionResized, this, &CabecalhoFiltro::posicionaEditores);
     connect(this, &QHeaderView::sectionMoved, this, &CabecalhoFiltro::posicionaEditores);
-    connect(grade.horizontalScrollBar(), &QScrollBar::valueChanged, this, &CabecalhoFiltro::posicionaEditores);
+    connect(
+        grade.horizontalScrollBar(), &QScrollBar::valueChanged, this, &CabecalhoFiltro::posicionaEditores);
 }
 
-int CabecalhoFiltro::alturaEditor() const { return fontMetrics().height() + 8; }
+int CabecalhoFiltro::alturaEditor() const
+{
+    return fontMetrics().height() + 8;
+}
 
 QSize CabecalhoFiltro::sizeHint() const
 {

@@ -7,14 +7,17 @@
 class QLineEdit;
 class QTableView;
 
-namespace rot {
+namespace rot
+{
 class FiltroGrade;
 struct ColunaLista;
-}
+} // namespace rot
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class CabecalhoFiltro : public QHeaderView {
+class CabecalhoFiltro : public QHeaderView
+{
     Q_OBJECT
 public:
     CabecalhoFiltro(QTableView& grade, FiltroGrade& filtro, const QList<ColunaLista>& colunas);

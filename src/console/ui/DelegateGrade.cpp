@@ -6,10 +6,15 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
-bool marcavel(const QModelIndex& index) { return index.flags().testFlag(Qt::ItemIsUserCheckable); }
+namespace
+{
+bool marcavel(const QModelIndex& index)
+{
+    return index.flags().testFlag(Qt::ItemIsUserCheckable);
+}
 
 QRect retanguloMarca(const QStyleOptionViewItem& opcao)
 {
@@ -24,7 +29,8 @@ QRect retanguloMarca(const QStyleOptionViewItem& opcao)
 }
 } // namespace
 
-void DelegateGrade::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DelegateGrade::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (!marcavel(index)) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -46,8 +52,8 @@ void DelegateGrade::paint(QPainter* painter, const QStyleOptionViewItem& option,
     estilo->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &marca, painter, w);
 }
 
-bool DelegateGrade::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                const QModelIndex& index)
+bool DelegateGrade::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (!marcavel(index) || !index.flags().testFlag(Qt::ItemIsEnabled))
         return QStyledItemDelegate::editorEvent(event, model, option, index);

@@ -8,7 +8,8 @@
 #include <QPalette>
 #include <QTableView>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 void aplicaEstiloDefault(QTableView& grade)
 {

@@ -6,7 +6,8 @@
 
 class QTableView;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 struct EstiloGrade {
     static QColor corCabecalho() { return QColor(0xDE, 0xDE, 0xBC); }

@@ -5,7 +5,8 @@
 #include "console/ui/DelegateGrade.h"
 #include "console/ui/EstiloGrade.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 GradeConsole::GradeConsole(const QString& objectName, QList<ColunaLista> colunas, QWidget* parent)
     : QTableView(parent)

@@ -6,16 +6,19 @@
 
 #include <QTableView>
 
-namespace rot {
+namespace rot
+{
 class FiltroGrade;
 class Result;
-}
+} // namespace rot
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 class CabecalhoFiltro;
 
-class GradeConsole : public QTableView {
+class GradeConsole : public QTableView
+{
     Q_OBJECT
 public:
     GradeConsole(const QString& objectName, QList<ColunaLista> colunas, QWidget* parent = nullptr);

@@ -1,21 +1,23 @@
 #include "console/ui/ImpressaoGrade.h"
 
-#include <QAbstractItemModel>
 #include <algorithm>
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
-#include <QPrinter>
 #include <QTableView>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 constexpr double margemMm = 12.7;
 constexpr double cabecalhoMm = 6.35;
 
@@ -24,7 +26,10 @@ struct ColunaImpressa {
     double largura;
 };
 
-double mm(double milimetros, const QPrinter& impressora) { return milimetros * impressora.resolution() / 25.4; }
+double mm(double milimetros, const QPrinter& impressora)
+{
+    return milimetros * impressora.resolution() / 25.4;
+}
 } // namespace
 
 QList<double> ajustaLarguras(const QList<double>& larguras, double larguraPagina)
@@ -111,8 +116,9 @@ int ImpressaoGrade::imprime(QPrinter& impressora) const
         // As wide as the caption and the texts need (the first rows tell well enough).
         double largura = p.fontMetrics().horizontalAdvance(modelo->headerData(s, Qt::Horizontal).toString());
         for (int linha = 0; linha < qMin(linhas, 1000); ++linha)
-            largura = qMax(largura, double(p.fontMetrics().horizontalAdvance(
-                                        modelo->index(linha, s).data(Qt::DisplayRole).toString())));
+            largura = qMax(largura,
+                double(p.fontMetrics().horizontalAdvance(
+                    modelo->index(linha, s).data(Qt::DisplayRole).toString())));
         secoes.append(s);
         larguras.append(largura + 3 * recuo);
     }
@@ -128,13 +134,14 @@ int ImpressaoGrade::imprime(QPrinter& impressora) const
             impressora.newPage();
         // Page header and footer, 6.35 mm from the edges.
         const QRectF topo(corpo.left(), folha.top() + distanciaCabecalho, corpo.width(), alturaLinha);
-        const QRectF rodape(corpo.left(), folha.bottom() - distanciaCabecalho - alturaLinha, corpo.width(), alturaLinha);
+        const QRectF rodape(
+            corpo.left(), folha.bottom() - distanciaCabecalho - alturaLinha, corpo.width(), alturaLinha);
         p.setPen(Qt::black);
         p.drawText(topo, Qt::AlignLeft | Qt::AlignVCenter, titulo_);
         p.drawText(topo, Qt::AlignRight | Qt::AlignVCenter, subtitulo_);
         p.drawText(rodape, Qt::AlignLeft | Qt::AlignVCenter, impresso);
         p.drawText(rodape, Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas));
+            QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(paginas));
 
         // Column captions on grey.
         double x = corpo.left();
@@ -146,8 +153,8 @@ int ImpressaoGrade::imprime(QPrinter& impressora) const
             p.drawRect(celula);
             p.setPen(Qt::black);
             p.drawText(celula.adjusted(recuo, 0, -recuo, 0), Qt::AlignCenter,
-                       p.fontMetrics().elidedText(modelo->headerData(secoes[c], Qt::Horizontal).toString(),
-                                                  Qt::ElideRight, int(celula.width() - 2 * recuo)));
+                p.fontMetrics().elidedText(modelo->headerData(secoes[c], Qt::Horizontal).toString(),
+                    Qt::ElideRight, int(celula.width() - 2 * recuo)));
             x += ajustadas[c];
         }
         y += alturaLinha;
@@ -170,7 +177,7 @@ int ImpressaoGrade::imprime(QPrinter& impressora) const
                 const Qt::Alignment a = alinhamento.isValid() ? Qt::Alignment(alinhamento.toInt())
                                                               : (Qt::AlignLeft | Qt::AlignVCenter);
                 p.drawText(celula.adjusted(recuo, 0, -recuo, 0), int(a),
-                           p.fontMetrics().elidedText(texto, Qt::ElideRight, int(celula.width() - 2 * recuo)));
+                    p.fontMetrics().elidedText(texto, Qt::ElideRight, int(celula.width() - 2 * recuo)));
                 x += ajustadas[c];
             }
             y += alturaLinha;

@@ -12,14 +12,16 @@ class QPrinter;
 class QPrintPreviewDialog;
 class QTableView;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 // Widths of the shown columns (each as wide as its text needs) fitted to the page:
 // stretched in proportion when they leave room; when they do not fit, the widest are
 // narrowed to one common width, so that short columns (dates, numbers) stay readable.
 QList<double> ajustaLarguras(const QList<double>& larguras, double larguraPagina);
 
-class ImpressaoGrade : public QObject {
+class ImpressaoGrade : public QObject
+{
     Q_OBJECT
 public:
     ImpressaoGrade(QTableView& grade, QObject* parent = nullptr);

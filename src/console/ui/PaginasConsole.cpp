@@ -16,9 +16,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica = {})
 {
@@ -80,15 +82,15 @@ void TF_IntegracaoPedidosRoteirizacao::montaBarra()
         return QIcon::fromTheme(QString::fromLatin1(tema), style()->standardIcon(padrao));
     };
     B_Localizar = adicionaBotao(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
-                                QStringLiteral("Localizar Pedidos"), icone("edit-find", QStyle::SP_FileDialogContentsView));
-    B_Gerar = adicionaBotao(QStringLiteral("B_Gerar"), legendaGerar(), QStringLiteral("Gerar Arquivo Exportação"),
-                            icone("document-export", QStyle::SP_DialogSaveButton));
+        QStringLiteral("Localizar Pedidos"), icone("edit-find", QStyle::SP_FileDialogContentsView));
+    B_Gerar = adicionaBotao(QStringLiteral("B_Gerar"), legendaGerar(),
+        QStringLiteral("Gerar Arquivo Exportação"), icone("document-export", QStyle::SP_DialogSaveButton));
     B_Previa = adicionaBotao(QStringLiteral("B_Previa"), QStringLiteral("P&révia"),
-                             QStringLiteral("Ver os arquivos que \"Gerar\" gravaria, sem gravar nada"),
-                             icone("document-preview", QStyle::SP_FileDialogInfoView));
-    B_ProcessarRetorno = adicionaBotao(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
-                                       QStringLiteral("Processar Arquivo de Retorno"),
-                                       icone("document-import", QStyle::SP_BrowserReload));
+        QStringLiteral("Ver os arquivos que \"Gerar\" gravaria, sem gravar nada"),
+        icone("document-preview", QStyle::SP_FileDialogInfoView));
+    B_ProcessarRetorno = adicionaBotao(QStringLiteral("B_ProcessarRetorno"),
+        QStringLiteral("&Processar Retorno"), QStringLiteral("Processar Arquivo de Retorno"),
+        icone("document-import", QStyle::SP_BrowserReload));
 }
 
 void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
@@ -129,15 +131,19 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
     tabPedidoPendente = pagina(pgPedidos, QStringLiteral("tabPedidoPendente"), QStringLiteral("Pendentes"));
     {
         auto* v = colunaPagina(tabPedidoPendente);
-        cxGridPendentes = new GradeConsole(QStringLiteral("cxGridPendentes"), colunasPendentes(), tabPedidoPendente);
+        cxGridPendentes
+            = new GradeConsole(QStringLiteral("cxGridPendentes"), colunasPendentes(), tabPedidoPendente);
         cxGridPendentes->modelo().setSituacoesDestacadas({ QStringLiteral("C") });
         v->addWidget(cxGridPendentes, 1);
         auto* b = barraBotoes(v);
-        b_SelecionarTodos = botao(tabPedidoPendente, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
-        b_DesmarcarTodos = botao(tabPedidoPendente, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
-        b_InverterSelecao = botao(tabPedidoPendente, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
+        b_SelecionarTodos = botao(
+            tabPedidoPendente, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
+        b_DesmarcarTodos
+            = botao(tabPedidoPendente, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
+        b_InverterSelecao = botao(
+            tabPedidoPendente, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
         btnExportaExcel = botao(tabPedidoPendente, QStringLiteral("btnExportaExcel"),
-                                QStringLiteral("Gerar arquivo de Conferência no Excel"));
+            QStringLiteral("Gerar arquivo de Conferência no Excel"));
         b->addWidget(b_SelecionarTodos);
         b->addWidget(b_DesmarcarTodos);
         b->addWidget(b_InverterSelecao);
@@ -150,11 +156,12 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
         = pagina(pgPedidos, QStringLiteral("tabPedidosInconsistente"), QStringLiteral("Inconsistentes"));
     {
         auto* v = colunaPagina(tabPedidosInconsistente);
-        cxGridInconsistentes
-            = new GradeConsole(QStringLiteral("cxGridInconsistentes"), colunasInconsistentes(), tabPedidosInconsistente);
+        cxGridInconsistentes = new GradeConsole(
+            QStringLiteral("cxGridInconsistentes"), colunasInconsistentes(), tabPedidosInconsistente);
         v->addWidget(cxGridInconsistentes, 1);
         auto* b = barraBotoes(v);
-        btnImprimeInconsistentes = botao(tabPedidosInconsistente, QStringLiteral("SpeedButton3"), QStringLiteral("Imprimir"));
+        btnImprimeInconsistentes
+            = botao(tabPedidosInconsistente, QStringLiteral("SpeedButton3"), QStringLiteral("Imprimir"));
         btnImprimeInconsistentes->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
         b->addStretch(1);
         b->addWidget(btnImprimeInconsistentes);
@@ -166,18 +173,19 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
     tabPedidoEnviado = pagina(pgPedidos, QStringLiteral("tabPedidoEnviado"), QStringLiteral("Enviados"));
     {
         auto* v = colunaPagina(tabPedidoEnviado);
-        cxGridEnviados = new GradeConsole(QStringLiteral("cxGridEnviados"), colunasEnviados(), tabPedidoEnviado);
+        cxGridEnviados
+            = new GradeConsole(QStringLiteral("cxGridEnviados"), colunasEnviados(), tabPedidoEnviado);
         cxGridEnviados->modelo().setSituacoesDestacadas({ QStringLiteral("C"), QStringLiteral("R") });
         v->addWidget(cxGridEnviados, 1);
         auto* b = barraBotoes(v);
         b_SelecionarTodosEnviados = botao(tabPedidoEnviado, QStringLiteral("b_SelecionarTodosEnviados"),
-                                          QStringLiteral("Selecionar Todos"));
-        b_DesmarcarTodosEnviados = botao(tabPedidoEnviado, QStringLiteral("b_DesmarcarTodosEnviados"),
-                                         QStringLiteral("Desmarcar Todos"));
+            QStringLiteral("Selecionar Todos"));
+        b_DesmarcarTodosEnviados = botao(
+            tabPedidoEnviado, QStringLiteral("b_DesmarcarTodosEnviados"), QStringLiteral("Desmarcar Todos"));
         b_InverterSelecaoEnviados = botao(tabPedidoEnviado, QStringLiteral("b_InverterSelecaoEnviados"),
-                                          QStringLiteral("Inverter Seleção"));
+            QStringLiteral("Inverter Seleção"));
         btnConferenciaEnviados = botao(tabPedidoEnviado, QStringLiteral("SpeedButton1"),
-                             QStringLiteral("Gerar arquivo de Conferência no Excel"));
+            QStringLiteral("Gerar arquivo de Conferência no Excel"));
         b->addWidget(b_SelecionarTodosEnviados);
         b->addWidget(b_DesmarcarTodosEnviados);
         b->addWidget(b_InverterSelecaoEnviados);
@@ -186,7 +194,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
     }
 
     // Imported runs: filled by the return subsystem.
-    tabPedidoRoteirizado = pagina(pgPedidos, QStringLiteral("tabPedidoRoteirizado"), QStringLiteral("Roteirizados"));
+    tabPedidoRoteirizado
+        = pagina(pgPedidos, QStringLiteral("tabPedidoRoteirizado"), QStringLiteral("Roteirizados"));
     colunaPagina(tabPedidoRoteirizado);
 }
 
@@ -200,11 +209,12 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
     const QIcon iconeCarga = style()->standardIcon(QStyle::SP_DialogSaveButton);
 
     const auto selecao = [this](QWidget* pai, QVBoxLayout* v, const QString& sufixo, QPushButton*& todos,
-                                QPushButton*& nenhum, QPushButton*& inverte) {
+                             QPushButton*& nenhum, QPushButton*& inverte) {
         auto* b = barraBotoes(v);
         todos = botao(pai, QStringLiteral("btnSelecionarTodos") + sufixo, QStringLiteral("Selecionar Todos"));
         nenhum = botao(pai, QStringLiteral("btnDesmarcarTodos") + sufixo, QStringLiteral("Desmarcar Todos"));
-        inverte = botao(pai, QStringLiteral("btnInverterSelecao") + sufixo, QStringLiteral("Inverter Seleção"));
+        inverte
+            = botao(pai, QStringLiteral("btnInverterSelecao") + sufixo, QStringLiteral("Inverter Seleção"));
         b->addWidget(todos);
         b->addWidget(nenhum);
         b->addWidget(inverte);
@@ -228,8 +238,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
         h->addStretch(1);
         gradeProdutos = new GradeConsole(QStringLiteral("cxGridDBTableView2"), colunasProdutos(), tbProdutos);
         v->addWidget(gradeProdutos, 1);
-        selecao(tbProdutos, v, QStringLiteral("Produtos"), btnSelecionarTodosProdutos, btnDesmarcarTodosProdutos,
-                btnInverterSelecaoProdutos);
+        selecao(tbProdutos, v, QStringLiteral("Produtos"), btnSelecionarTodosProdutos,
+            btnDesmarcarTodosProdutos, btnInverterSelecaoProdutos);
     }
 
     tbVeiculos = pagina(pgCargaInicial, QStringLiteral("tbVeiculos"), QStringLiteral("Veículos"));
@@ -240,8 +250,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
         h->addStretch(1);
         gradeVeiculos = new GradeConsole(QStringLiteral("cxGridDBTableView1"), colunasVeiculos(), tbVeiculos);
         v->addWidget(gradeVeiculos, 1);
-        selecao(tbVeiculos, v, QStringLiteral("Veiculos"), btnSelecionarTodosVeiculos, btnDesmarcarTodosVeiculos,
-                btnInverterSelecaoVeiculos);
+        selecao(tbVeiculos, v, QStringLiteral("Veiculos"), btnSelecionarTodosVeiculos,
+            btnDesmarcarTodosVeiculos, btnInverterSelecaoVeiculos);
     }
 
     tbCargaClientes = pagina(pgCargaInicial, QStringLiteral("tbCargaClientes"), QStringLiteral("Clientes"));
@@ -252,7 +262,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaCargaInicial()
         cxDtInicialCargaDados = caixaData(tbCargaClientes, QStringLiteral("cxDtInicialCargaDados"));
         cxDtFinalCargaDados = caixaData(tbCargaClientes, QStringLiteral("cxDtFinalCargaDados"));
         h->addSpacing(18);
-        h->addWidget(rotulo(tbCargaClientes, QStringLiteral("Clientes com Fatramento entre"), cxDtInicialCargaDados));
+        h->addWidget(
+            rotulo(tbCargaClientes, QStringLiteral("Clientes com Fatramento entre"), cxDtInicialCargaDados));
         h->addWidget(cxDtInicialCargaDados);
         h->addWidget(rotulo(tbCargaClientes, QStringLiteral("e"), cxDtFinalCargaDados));
         h->addWidget(cxDtFinalCargaDados);

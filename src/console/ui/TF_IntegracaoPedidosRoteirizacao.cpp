@@ -3,8 +3,10 @@
 #include "common/Error.h"
 #include "common/Funcoes.h"
 #include "common/Sessao.h"
-#include "common/ui/ExportaGridExcel.h"
+#include "common/ui/Excecoes.h"
 #include "common/ui/ExecutorOperacao.h"
+#include "common/ui/ExportaGridExcel.h"
+#include "common/ui/InteracaoQt.h"
 #include "common/ui/TraducaoQt.h"
 #include "console/FiltroGrade.h"
 #include "console/LinhasDaGrade.h"
@@ -14,8 +16,6 @@
 #include "console/PesquisaPedidos.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
-#include "common/ui/Excecoes.h"
-#include "common/ui/InteracaoQt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(Database& db, QWidget* parent)
     : TF_Single_Form5(parent)
@@ -115,8 +116,7 @@ void TF_IntegracaoPedidosRoteirizacao::conecta()
     });
 }
 
-template <typename F>
-void TF_IntegracaoPedidosRoteirizacao::trocaPorCodigo(F&& troca)
+template <typename F> void TF_IntegracaoPedidosRoteirizacao::trocaPorCodigo(F&& troca)
 {
     const bool antes = trocandoPorCodigo_;
     trocandoPorCodigo_ = true;
@@ -131,19 +131,40 @@ void TF_IntegracaoPedidosRoteirizacao::trocaPorCodigo(F&& troca)
 
 // --- lists and state ---
 
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_Pedidos() const { return cxGridPendentes->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosInconsistente() const { return cxGridInconsistentes->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosEnviados() const { return cxGridEnviados->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryProdutos() const { return gradeProdutos->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryVeiculos() const { return gradeVeiculos->modelo(); }
-ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_CargaIinicialCliente() const { return gradeCargaClientes->modelo(); }
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_Pedidos() const
+{
+    return cxGridPendentes->modelo();
+}
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosInconsistente() const
+{
+    return cxGridInconsistentes->modelo();
+}
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_PedidosEnviados() const
+{
+    return cxGridEnviados->modelo();
+}
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryProdutos() const
+{
+    return gradeProdutos->modelo();
+}
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::qryVeiculos() const
+{
+    return gradeVeiculos->modelo();
+}
+ModeloGrade& TF_IntegracaoPedidosRoteirizacao::Q_CargaIinicialCliente() const
+{
+    return gradeCargaClientes->modelo();
+}
 
 qlonglong TF_IntegracaoPedidosRoteirizacao::empresaSelecionada() const
 {
     return cmbEmpresa->currentIndex() < 0 ? 0 : cmbEmpresa->currentData().toLongLong();
 }
 
-Layout TF_IntegracaoPedidosRoteirizacao::layoutRoteirizador() const { return Layout(layoutExportacao(Q_Parametros_)); }
+Layout TF_IntegracaoPedidosRoteirizacao::layoutRoteirizador() const
+{
+    return Layout(layoutExportacao(Q_Parametros_));
+}
 
 AbaPedidos TF_IntegracaoPedidosRoteirizacao::abaPedidosAtiva() const
 {
@@ -157,19 +178,25 @@ AbaPedidos TF_IntegracaoPedidosRoteirizacao::abaPedidosAtiva() const
     return AbaPedidos::Pendentes;
 }
 
-AcaoGerar TF_IntegracaoPedidosRoteirizacao::decisaoGerar() const { return acaoGerar(B_Gerar->text(), abaPedidosAtiva()); }
+AcaoGerar TF_IntegracaoPedidosRoteirizacao::decisaoGerar() const
+{
+    return acaoGerar(B_Gerar->text(), abaPedidosAtiva());
+}
 
 Interacao& TF_IntegracaoPedidosRoteirizacao::interacao() const
 {
     return interacao_ ? *interacao_ : static_cast<Interacao&>(*interacaoQt_);
 }
 
-void TF_IntegracaoPedidosRoteirizacao::usaInteracao(Interacao* interacao) { interacao_ = interacao; }
+void TF_IntegracaoPedidosRoteirizacao::usaInteracao(Interacao* interacao)
+{
+    interacao_ = interacao;
+}
 
 void TF_IntegracaoPedidosRoteirizacao::fechaListas()
 {
     for (GradeConsole* g : { cxGridPendentes, cxGridInconsistentes, cxGridEnviados, gradeVeiculos,
-                             gradeProdutos, gradeCargaClientes })
+             gradeProdutos, gradeCargaClientes })
         g->fecha();
     inicioCargaClientes_ = fimCargaClientes_ = QDate();
     if (roteirizados_.fecha)
@@ -209,7 +236,8 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow()
         Q_Empresa_ = abreEmpresas(db_);
         cmbEmpresa->clear();
         for (int i = 0; i < Q_Empresa_.rowCount(); ++i)
-            cmbEmpresa->addItem(Q_Empresa_.value(i, "RAZAO_SOCIAL").toString(), Q_Empresa_.value(i, "CODIGO_EMPRESA"));
+            cmbEmpresa->addItem(
+                Q_Empresa_.value(i, "RAZAO_SOCIAL").toString(), Q_Empresa_.value(i, "CODIGO_EMPRESA"));
         const QVariant corrente = EmpresaCorrente(db_);
         selecionaEmpresa(corrente);
 
@@ -249,8 +277,9 @@ void TF_IntegracaoPedidosRoteirizacao::Q_ParametrosAfterOpen()
     // The period boxes say which date of the order they filter by, for this company.
     const int linhaParametros = Q_Parametros_.rowCount() > 0 ? 0 : -1;
     const int colunaFiltro = Q_Parametros_.columnIndex(QStringLiteral("ROTEIRIZAR_PEDIDOS_FILTRO"));
-    const QString periodo = descricaoDataDoFiltro(
-        linhaParametros < 0 || colunaFiltro < 0 ? QVariant() : Q_Parametros_.value(linhaParametros, colunaFiltro));
+    const QString periodo = descricaoDataDoFiltro(linhaParametros < 0 || colunaFiltro < 0
+            ? QVariant()
+            : Q_Parametros_.value(linhaParametros, colunaFiltro));
     edtDataInicial->setToolTip(periodo);
     edtDataFinal->setToolTip(periodo);
     StatusBar1->showMessage(periodo);
@@ -258,7 +287,8 @@ void TF_IntegracaoPedidosRoteirizacao::Q_ParametrosAfterOpen()
     const Layout l = layoutRoteirizador();
     exibeBotao(B_ProcessarRetorno, l.exibeProcessarRetorno());
     pgPedidos->setTabVisible(pgPedidos->indexOf(tabPedidoRoteirizado), l.exibeRoteirizados());
-    trocaPorCodigo([&] { pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), l.exibeCargaInicial()); });
+    trocaPorCodigo(
+        [&] { pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), l.exibeCargaInicial()); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::aplicaAjustesExibicao(const AjustesExibicao& ajustes)
@@ -307,7 +337,10 @@ void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
     });
 }
 
-void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow() { pgPedidos->setCurrentWidget(tabPedidoPendente); }
+void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow()
+{
+    pgPedidos->setCurrentWidget(tabPedidoPendente);
+}
 
 void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
 {
@@ -357,12 +390,12 @@ void TF_IntegracaoPedidosRoteirizacao::Localiza()
         return;
     }
     if (const auto lista = listaDaAba(abaPedidosAtiva())) {
-        GradeConsole* grade = *lista == ListaPedidos::Pendentes     ? cxGridPendentes
-                            : *lista == ListaPedidos::Enviados      ? cxGridEnviados
-                                                                    : cxGridInconsistentes;
+        GradeConsole* grade = *lista == ListaPedidos::Pendentes ? cxGridPendentes
+            : *lista == ListaPedidos::Enviados                  ? cxGridEnviados
+                                                                : cxGridInconsistentes;
         const FiltroPedidos filtro { .empresa = empresaSelecionada(),
-                                     .dataInicial = edtDataInicial->date(),
-                                     .dataFinal = edtDataFinal->date() };
+            .dataInicial = edtDataInicial->date(),
+            .dataFinal = edtDataFinal->date() };
         try {
             grade->carrega(abreListaPedidos(db_, *lista, filtro), filtro.empresa);
         } catch (...) {
@@ -410,18 +443,54 @@ void TF_IntegracaoPedidosRoteirizacao::MarcaRegistros(GradeConsole& grade, ModoM
     });
 }
 
-void TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosClick() { marcaPedidos(*cxGridPendentes, ModoMarcacao::Marca); }
-void TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosClick() { marcaPedidos(*cxGridPendentes, ModoMarcacao::Desmarca); }
-void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoClick() { marcaPedidos(*cxGridPendentes, ModoMarcacao::Inverte); }
-void TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Marca); }
-void TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Desmarca); }
-void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoEnviadosClick() { marcaPedidos(*cxGridEnviados, ModoMarcacao::Inverte); }
-void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosProdutosClick() { MarcaRegistros(*gradeProdutos, ModoMarcacao::Marca); }
-void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosProdutosClick() { MarcaRegistros(*gradeProdutos, ModoMarcacao::Desmarca); }
-void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoProdutosClick() { MarcaRegistros(*gradeProdutos, ModoMarcacao::Inverte); }
-void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosVeiculosClick() { MarcaRegistros(*gradeVeiculos, ModoMarcacao::Marca); }
-void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick() { MarcaRegistros(*gradeVeiculos, ModoMarcacao::Desmarca); }
-void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick() { MarcaRegistros(*gradeVeiculos, ModoMarcacao::Inverte); }
+void TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosClick()
+{
+    marcaPedidos(*cxGridPendentes, ModoMarcacao::Marca);
+}
+void TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosClick()
+{
+    marcaPedidos(*cxGridPendentes, ModoMarcacao::Desmarca);
+}
+void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoClick()
+{
+    marcaPedidos(*cxGridPendentes, ModoMarcacao::Inverte);
+}
+void TF_IntegracaoPedidosRoteirizacao::b_SelecionarTodosEnviadosClick()
+{
+    marcaPedidos(*cxGridEnviados, ModoMarcacao::Marca);
+}
+void TF_IntegracaoPedidosRoteirizacao::b_DesmarcarTodosEnviadosClick()
+{
+    marcaPedidos(*cxGridEnviados, ModoMarcacao::Desmarca);
+}
+void TF_IntegracaoPedidosRoteirizacao::b_InverterSelecaoEnviadosClick()
+{
+    marcaPedidos(*cxGridEnviados, ModoMarcacao::Inverte);
+}
+void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosProdutosClick()
+{
+    MarcaRegistros(*gradeProdutos, ModoMarcacao::Marca);
+}
+void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosProdutosClick()
+{
+    MarcaRegistros(*gradeProdutos, ModoMarcacao::Desmarca);
+}
+void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoProdutosClick()
+{
+    MarcaRegistros(*gradeProdutos, ModoMarcacao::Inverte);
+}
+void TF_IntegracaoPedidosRoteirizacao::btnSelecionarTodosVeiculosClick()
+{
+    MarcaRegistros(*gradeVeiculos, ModoMarcacao::Marca);
+}
+void TF_IntegracaoPedidosRoteirizacao::btnDesmarcarTodosVeiculosClick()
+{
+    MarcaRegistros(*gradeVeiculos, ModoMarcacao::Desmarca);
+}
+void TF_IntegracaoPedidosRoteirizacao::btnInverterSelecaoVeiculosClick()
+{
+    MarcaRegistros(*gradeVeiculos, ModoMarcacao::Inverte);
+}
 
 // --- the rows an operation works on ---
 
@@ -468,14 +537,21 @@ void TF_IntegracaoPedidosRoteirizacao::exportaConferencia(GradeConsole& grade)
     });
 }
 
-void TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick() { exportaConferencia(*cxGridPendentes); }
-void TF_IntegracaoPedidosRoteirizacao::conferenciaEnviadosClick() { exportaConferencia(*cxGridEnviados); }
+void TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick()
+{
+    exportaConferencia(*cxGridPendentes);
+}
+void TF_IntegracaoPedidosRoteirizacao::conferenciaEnviadosClick()
+{
+    exportaConferencia(*cxGridEnviados);
+}
 
 void TF_IntegracaoPedidosRoteirizacao::imprimeInconsistentesClick()
 {
     executa([this] {
         if (Q_PedidosInconsistente().totalLinhas() == 0) {
-            interacao().informa(QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
+            interacao().informa(
+                QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
             return;
         }
         PrintGridInconsistentes->setTitulo(windowTitle() + QStringLiteral(" - Inconsistentes"));
@@ -546,8 +622,9 @@ void TF_IntegracaoPedidosRoteirizacao::B_PreviaClick()
 
 QString TF_IntegracaoPedidosRoteirizacao::pastaExportacao() const
 {
-    return Q_Parametros_.rowCount() > 0 ? Q_Parametros_.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
-                                        : QString();
+    return Q_Parametros_.rowCount() > 0
+        ? Q_Parametros_.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
+        : QString();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()

@@ -5,16 +5,14 @@
 // start the export, the return import and the initial loads of the company's planner.
 // The window only shows and dispatches: lists, walks and layout decisions live in
 // src/console.
-#include "common/LinhasGrade.h"
 #include "common/db/Result.h"
 #include "console/ContextoOperacao.h"
 #include "console/Layout.h"
 #include "console/MarcacaoGrade.h"
-#include "common/ui/TF_Single_Form5.h"
 
-#include <QDate>
 #include <functional>
 #include <memory>
+#include <QDate>
 
 class QComboBox;
 class QDateEdit;
@@ -25,13 +23,15 @@ class QStatusBar;
 class QTabWidget;
 class QToolButton;
 
-namespace rot {
+namespace rot
+{
 class Database;
 class Interacao;
 class ModeloGrade;
-}
+} // namespace rot
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 class GradeConsole;
 class ImpressaoGrade;
@@ -39,7 +39,8 @@ class ExecutorOperacao;
 class TraducaoQt;
 class InteracaoQt;
 
-class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5 {
+class TF_IntegracaoPedidosRoteirizacao : public TF_Single_Form5
+{
     Q_OBJECT
 public:
     explicit TF_IntegracaoPedidosRoteirizacao(Database& db, QWidget* parent = nullptr);
@@ -65,9 +66,9 @@ public:
     QWidget* tabPedidosInconsistente = nullptr;
     QWidget* tabPedidoEnviado = nullptr;
     QWidget* tabPedidoRoteirizado = nullptr;
-    GradeConsole* cxGridPendentes = nullptr;      // Q_Pedidos
+    GradeConsole* cxGridPendentes = nullptr; // Q_Pedidos
     GradeConsole* cxGridInconsistentes = nullptr; // Q_PedidosInconsistente
-    GradeConsole* cxGridEnviados = nullptr;       // Q_PedidosEnviados
+    GradeConsole* cxGridEnviados = nullptr; // Q_PedidosEnviados
     QPushButton* b_SelecionarTodos = nullptr;
     QPushButton* b_DesmarcarTodos = nullptr;
     QPushButton* b_InverterSelecao = nullptr;
@@ -257,8 +258,7 @@ private:
     void exibeBotao(QToolButton* botao, bool visivel);
     // Page switches made by the window itself are not the user's: they run no
     // pgPrincipalChange or pgCargaInicialChange.
-    template <typename F>
-    void trocaPorCodigo(F&& troca);
+    template <typename F> void trocaPorCodigo(F&& troca);
 
     Database& db_;
     Result Q_Empresa_;

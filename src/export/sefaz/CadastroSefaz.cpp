@@ -4,7 +4,8 @@
 
 #include <QHash>
 
-namespace rot::sefaz {
+namespace rot::sefaz
+{
 
 QString GetValueTag(const QString& tag, const QString& texto)
 {
@@ -18,25 +19,30 @@ QString GetValueTag(const QString& tag, const QString& texto)
     return fim > de ? texto.mid(de, fim - de) : QString();
 }
 
-bool FindString(const QString& texto, const QString& parte) { return texto.contains(parte); }
+bool FindString(const QString& texto, const QString& parte)
+{
+    return texto.contains(parte);
+}
 
-namespace {
+namespace
+{
 
 // Named entities: the markup characters and the Latin-1 letters and signs (160-255).
 const QHash<QString, char16_t>& entidadesNomeadas()
 {
     static const QHash<QString, char16_t> tabela = [] {
         QHash<QString, char16_t> t { { "amp", u'&' }, { "lt", u'<' }, { "gt", u'>' }, { "quot", u'"' },
-                                     { "apos", u'\'' } };
-        static const char* const latin1[] = { "nbsp", "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect",
-            "uml", "copy", "ordf", "laquo", "not", "shy", "reg", "macr", "deg", "plusmn", "sup2", "sup3", "acute",
-            "micro", "para", "middot", "cedil", "sup1", "ordm", "raquo", "frac14", "frac12", "frac34", "iquest",
-            "Agrave", "Aacute", "Acirc", "Atilde", "Auml", "Aring", "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc",
-            "Euml", "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde", "Ograve", "Oacute", "Ocirc", "Otilde",
-            "Ouml", "times", "Oslash", "Ugrave", "Uacute", "Ucirc", "Uuml", "Yacute", "THORN", "szlig", "agrave",
-            "aacute", "acirc", "atilde", "auml", "aring", "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml",
-            "igrave", "iacute", "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml",
-            "divide", "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
+            { "apos", u'\'' } };
+        static const char* const latin1[] = { "nbsp", "iexcl", "cent", "pound", "curren", "yen", "brvbar",
+            "sect", "uml", "copy", "ordf", "laquo", "not", "shy", "reg", "macr", "deg", "plusmn", "sup2",
+            "sup3", "acute", "micro", "para", "middot", "cedil", "sup1", "ordm", "raquo", "frac14", "frac12",
+            "frac34", "iquest", "Agrave", "Aacute", "Acirc", "Atilde", "Auml", "Aring", "AElig", "Ccedil",
+            "Egrave", "Eacute", "Ecirc", "Euml", "Igrave", "Iacute", "Icirc", "Iuml", "ETH", "Ntilde",
+            "Ograve", "Oacute", "Ocirc", "Otilde", "Ouml", "times", "Oslash", "Ugrave", "Uacute", "Ucirc",
+            "Uuml", "Yacute", "THORN", "szlig", "agrave", "aacute", "acirc", "atilde", "auml", "aring",
+            "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml", "igrave", "iacute", "icirc", "iuml",
+            "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide", "oslash", "ugrave",
+            "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
         char16_t codigo = 160;
         for (const char* nome : latin1)
             t.insert(QString::fromLatin1(nome), codigo++);

@@ -3,15 +3,16 @@
 // reading of its reply: the reply is read tag by tag (first opening to first closing
 // tag of a name), not as a document, so any nesting or namespace the service adds does
 // not matter.
+#include <functional>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-namespace rot::sefaz {
+namespace rot::sefaz
+{
 
 struct TXMLCadastro {
-    QString SituacaoRetorno;  // cStat of the answer ("111" one registration, "112" several)
-    QString MotivoRetorno;    // xMotivo, or the text of a failure
+    QString SituacaoRetorno; // cStat of the answer ("111" one registration, "112" several)
+    QString MotivoRetorno; // xMotivo, or the text of a failure
     QString SituacaoCadastro; // cSit: "1" enabled
     QString Nome;
     QString Fantasia;

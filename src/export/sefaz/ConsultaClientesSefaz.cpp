@@ -1,14 +1,16 @@
 #include "export/sefaz/ConsultaClientesSefaz.h"
 
+#include "common/db/Database.h"
 #include "common/Error.h"
 #include "common/ModeloGrade.h"
-#include "common/db/Database.h"
 #include "export/sefaz/GravacaoSefaz.h"
 #include "export/sefaz/TF_SEFAZ.h"
 
-namespace rot::sefaz {
+namespace rot::sefaz
+{
 
-namespace {
+namespace
+{
 
 // What each code of the registration query means for the order.
 struct Desfecho {
@@ -52,8 +54,8 @@ QString textoCliente(const LinhasGrade& linhas, int linha)
 PedidosSefaz pedidosDoModelo(ModeloGrade& modelo)
 {
     return { LinhasGrade(modelo.totalLinhas(),
-                         [&modelo](int linha, const QString& campo) { return modelo.valor(linha, campo); }),
-             [&modelo](int linha) { modelo.defineMarca(linha, false); } };
+                 [&modelo](int linha, const QString& campo) { return modelo.valor(linha, campo); }),
+        [&modelo](int linha) { modelo.defineMarca(linha, false); } };
 }
 
 bool ExistePedidoParaConsulta(const LinhasGrade& linhas)
@@ -64,8 +66,8 @@ bool ExistePedidoParaConsulta(const LinhasGrade& linhas)
     return false;
 }
 
-QList<ResultadoSefaz> consultarDadosSefaz(Database& db, TF_SEFAZ& sefaz, const PedidosSefaz& pedidos,
-                                          const AcompanhamentoSefaz& acompanhamento)
+QList<ResultadoSefaz> consultarDadosSefaz(
+    Database& db, TF_SEFAZ& sefaz, const PedidosSefaz& pedidos, const AcompanhamentoSefaz& acompanhamento)
 {
     QList<ResultadoSefaz> resultados;
     const LinhasGrade& linhas = pedidos.linhas;
@@ -93,13 +95,15 @@ QList<ResultadoSefaz> consultarDadosSefaz(Database& db, TF_SEFAZ& sefaz, const P
 
         bool bloqueado = false;
         try {
-            const qlonglong codigoCliente = linhas.valor(linha, QStringLiteral("CODIGO_CLIENTE")).toLongLong();
+            const qlonglong codigoCliente
+                = linhas.valor(linha, QStringLiteral("CODIGO_CLIENTE")).toLongLong();
             const QString cgc = linhas.valor(linha, QStringLiteral("CGC")).toString();
             // A person has no company registration to consult.
-            const bool empresa = linhas.valor(linha, QStringLiteral("TIPO_PESSOA")).toString() == QLatin1String("J");
+            const bool empresa
+                = linhas.valor(linha, QStringLiteral("TIPO_PESSOA")).toString() == QLatin1String("J");
             const Desfecho d = empresa
                 ? desfecho(sefaz.ConsultaCNPJ(cgc, linhas.valor(linha, QStringLiteral("UF")).toString(),
-                                              linhas.valor(linha, QStringLiteral("CODIGO_EMPRESA")).toLongLong()))
+                    linhas.valor(linha, QStringLiteral("CODIGO_EMPRESA")).toLongLong()))
                 : desfecho(Habilitado);
 
             // The order's records change together or not at all (and no transaction stays
@@ -107,19 +111,20 @@ QList<ResultadoSefaz> consultarDadosSefaz(Database& db, TF_SEFAZ& sefaz, const P
             Savepoint registros(db);
             if (empresa)
                 GravaOcorrenciaCliente(db, codigoCliente, cgc,
-                                       QString::fromUtf8(d.semConexao ? kHistoricoSemConexao : kHistoricoConsulta),
-                                       sefaz.XMLCadastro.XML);
+                    QString::fromUtf8(d.semConexao ? kHistoricoSemConexao : kHistoricoConsulta),
+                    sefaz.XMLCadastro.XML);
             if (d.bloqueia)
                 GravaBloqueioCliente(db, codigoCliente);
             AtualizaSituacaoSintegra(db, pedido, QString::fromLatin1(d.situacaoSintegra));
             registros.release();
 
             bloqueado = d.bloqueia;
-            anota({ pedido, cliente, QString::fromUtf8(d.situacao), bloqueado ? QStringLiteral("SIM") : QStringLiteral("NÃO"),
-                    QString::fromLatin1(d.cor), d.semConexao ? sefaz.XMLCadastro.MotivoRetorno : QString() });
+            anota({ pedido, cliente, QString::fromUtf8(d.situacao),
+                bloqueado ? QStringLiteral("SIM") : QStringLiteral("NÃO"), QString::fromLatin1(d.cor),
+                d.semConexao ? sefaz.XMLCadastro.MotivoRetorno : QString() });
         } catch (const Error& e) {
-            anota({ pedido, cliente, QString::fromLatin1(kErroNaConsulta), QStringLiteral("NÃO"), QStringLiteral("Red"),
-                    e.message() });
+            anota({ pedido, cliente, QString::fromLatin1(kErroNaConsulta), QStringLiteral("NÃO"),
+                QStringLiteral("Red"), e.message() });
             continue;
         }
         if (bloqueado && pedidos.desmarca)

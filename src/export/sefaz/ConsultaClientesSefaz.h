@@ -5,16 +5,18 @@
 // histories). Each order gets one outcome row for the user to read.
 #include "common/LinhasGrade.h"
 
+#include <functional>
 #include <QList>
 #include <QString>
-#include <functional>
 
-namespace rot {
+namespace rot
+{
 class Database;
 class ModeloGrade;
-}
+} // namespace rot
 
-namespace rot::sefaz {
+namespace rot::sefaz
+{
 
 class TF_SEFAZ;
 
@@ -58,6 +60,6 @@ bool ExistePedidoParaConsulta(const LinhasGrade& linhas);
 // The check proper, row by row; returns the outcome rows in order. An order whose check
 // fails midway writes nothing and stays ticked (its row says so).
 QList<ResultadoSefaz> consultarDadosSefaz(Database& db, TF_SEFAZ& sefaz, const PedidosSefaz& pedidos,
-                                          const AcompanhamentoSefaz& acompanhamento = {});
+    const AcompanhamentoSefaz& acompanhamento = {});
 
 } // namespace rot::sefaz

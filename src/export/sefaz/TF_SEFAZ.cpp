@@ -1,17 +1,19 @@
 #include "export/sefaz/TF_SEFAZ.h"
 
+#include "common/db/Database.h"
 #include "common/Error.h"
 #include "common/Funcoes.h"
-#include "common/Texto.h"
-#include "common/db/Database.h"
 #include "common/http/HttpExchange.h"
 #include "common/http/UrlConsulta.h"
+#include "common/Texto.h"
 
 #include <QRegularExpression>
 
-namespace rot::sefaz {
+namespace rot::sefaz
+{
 
-namespace {
+namespace
+{
 
 constexpr qsizetype kMaiorRespostaEmCache = 4000;
 
@@ -26,7 +28,8 @@ QString textoDaResposta(const http::HttpReply& resposta)
 
 bool ehExcecao(const QString& texto)
 {
-    return FindString(texto, QStringLiteral("EXCEPTION")) || FindString(texto, QStringLiteral("EspdManNFeException"));
+    return FindString(texto, QStringLiteral("EXCEPTION"))
+        || FindString(texto, QStringLiteral("EspdManNFeException"));
 }
 
 QString motivoDaExcecao(QString texto)
@@ -66,7 +69,8 @@ int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*e
     try {
         consultou = ConsultaCadastroEDoc(cnpj, uf, XMLCadastro);
         progresso(QStringLiteral("Analisando retorno"));
-        progresso(QStringLiteral("Retorno: %1 - %2").arg(XMLCadastro.SituacaoRetorno, XMLCadastro.MotivoRetorno));
+        progresso(
+            QStringLiteral("Retorno: %1 - %2").arg(XMLCadastro.SituacaoRetorno, XMLCadastro.MotivoRetorno));
     } catch (const Error& e) {
         XMLCadastro.SituacaoRetorno.clear();
         XMLCadastro.MotivoRetorno = e.message();
@@ -89,8 +93,9 @@ int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*e
         bool naoHabilitado = false;
         for (const QString& bloco : blocosInfCad(XMLCadastro.XML)) {
             TXMLCadastro registro;
-            preencheRegistro(bloco, registro,
-                             [this](const QString& codigo, const QString& estado) { return cidadePorIbge(codigo, estado); });
+            preencheRegistro(bloco, registro, [this](const QString& codigo, const QString& estado) {
+                return cidadePorIbge(codigo, estado);
+            });
             if (registro.SituacaoCadastro == QLatin1String("1"))
                 return Habilitado;
             if (SoNumeros(registro.IE) == inscricao)
@@ -117,10 +122,8 @@ bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXML
         if (texto.isEmpty()) {
             http::HttpRequest pedido;
             pedido.url = http::montaUrl(edoc.base + QStringLiteral("/ManagerAPIWeb/nfe/conscad"),
-                                        { { QStringLiteral("grupo"), edoc.grupo },
-                                          { QStringLiteral("cnpj"), edoc.cnpjEmpresa },
-                                          { QStringLiteral("CNPJConsCad"), cnpjCliente },
-                                          { QStringLiteral("UF"), estado } });
+                { { QStringLiteral("grupo"), edoc.grupo }, { QStringLiteral("cnpj"), edoc.cnpjEmpresa },
+                    { QStringLiteral("CNPJConsCad"), cnpjCliente }, { QStringLiteral("UF"), estado } });
             pedido.setHeader("encode", "true");
             pedido.setHeader("cnpj", edoc.cnpjEmpresa.toUtf8());
             pedido.setHeader("grupo", edoc.grupo.toUtf8());
@@ -144,11 +147,12 @@ bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXML
         cadastro.MotivoRetorno = GetValueTag(QStringLiteral("xMotivo"), texto);
         if (cadastro.SituacaoRetorno.isEmpty()) {
             // Not an answer of the registry at all (an error page, an empty body).
-            cadastro.MotivoRetorno = QStringLiteral("O Manager eDoc respondeu sem a situação da consulta (cStat).");
+            cadastro.MotivoRetorno
+                = QStringLiteral("O Manager eDoc respondeu sem a situação da consulta (cStat).");
             return false;
         }
         preencheRegistro(GetValueTag(QStringLiteral("infCad"), texto), cadastro,
-                         [this](const QString& codigo, const QString& e) { return cidadePorIbge(codigo, e); });
+            [this](const QString& codigo, const QString& e) { return cidadePorIbge(codigo, e); });
         return true;
     } catch (const Error& e) {
         cadastro.SituacaoRetorno.clear();
@@ -161,11 +165,11 @@ const std::optional<TF_SEFAZ::ParametrosEDoc>& TF_SEFAZ::parametros()
 {
     if (parametros_)
         return *parametros_;
-    const Result r = db_.exec(QStringLiteral(
-        "SELECT E.CGC, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA\n"
-        "  FROM NORAX_FIS.EMPRESA E\n"
-        "  JOIN NORAX_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
-        " WHERE E.CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()"));
+    const Result r = db_.exec(
+        QStringLiteral("SELECT E.CGC, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_USUARIO, P.EDOC_SENHA\n"
+                       "  FROM NORAX_FIS.EMPRESA E\n"
+                       "  JOIN NORAX_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
+                       " WHERE E.CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()"));
     if (r.empty()) {
         parametros_.emplace(std::nullopt);
         return *parametros_;
@@ -173,7 +177,9 @@ const std::optional<TF_SEFAZ::ParametrosEDoc>& TF_SEFAZ::parametros()
     ParametrosEDoc edoc;
     edoc.cnpjEmpresa = SoNumeros(r.value(0, 0).toString());
     const QString host = r.value(0, 1).toString().trimmed();
-    edoc.base = (host.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? host : QStringLiteral("http://") + host)
+    edoc.base
+        = (host.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? host
+                                                                       : QStringLiteral("http://") + host)
         + QLatin1Char(':') + r.value(0, 2).toString();
     edoc.grupo = r.value(0, 3).toString();
     edoc.usuario = r.value(0, 4).toString();
@@ -188,7 +194,7 @@ QString TF_SEFAZ::respostaEmCache(const QString& cnpj, const QString& uf)
                                              " WHERE CNPJ = :cnpj AND UF = :uf\n"
                                              "   AND DATA >= LOCALTIMESTAMP(0) - INTERVAL '1 day'\n"
                                              " ORDER BY DATA DESC"),
-                              { { "cnpj", cnpj }, { "uf", uf } });
+        { { "cnpj", cnpj }, { "uf", uf } });
     for (int i = 0; i < r.rowCount(); ++i) {
         const QString texto = r.value(i, 0).toString();
         if (FindString(texto, QStringLiteral("<cStat>")))
@@ -203,27 +209,27 @@ void TF_SEFAZ::guardaEmCache(const QString& cnpj, const QString& uf, const QStri
     db_.execute(QStringLiteral("DELETE FROM NORAX.CACHE_CADASTRO\n"
                                " WHERE DATA <= DATE_TRUNC('day', LOCALTIMESTAMP(0)) - INTERVAL '2 day'"));
     db_.execute(QStringLiteral("DELETE FROM NORAX.CACHE_CADASTRO WHERE CNPJ = :cnpj AND UF = :uf"),
-                { { "cnpj", cnpj }, { "uf", uf } });
+        { { "cnpj", cnpj }, { "uf", uf } });
     db_.execute(QStringLiteral("INSERT INTO NORAX.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:cnpj, :uf, :xml)"),
-                { { "cnpj", cnpj }, { "uf", uf }, { "xml", resposta } });
+        { { "cnpj", cnpj }, { "uf", uf }, { "xml", resposta } });
     bloco.release();
 }
 
 QString TF_SEFAZ::cidadePorIbge(const QString& codigo, const QString& uf)
 {
     return BuscaValor(db_, QStringLiteral("NORAX_FIN.CIDADE"), QStringLiteral("DESCRICAO"),
-                      QStringLiteral("CODIGO_MUNICIPIO_IBGE"), codigo, QStringLiteral("UF = :uf"),
-                      { { "uf", uf } })
+        QStringLiteral("CODIGO_MUNICIPIO_IBGE"), codigo, QStringLiteral("UF = :uf"), { { "uf", uf } })
         .toString();
 }
 
 QString TF_SEFAZ::inscricaoDoCliente(const QString& cnpj)
 {
-    const QVariant inscricao = db_.scalar(QStringLiteral("SELECT INSCRICAO_ESTADUAL FROM NORAX_FIN.CLIENTE\n"
-                                                         " WHERE REGEXP_REPLACE(CGC, '[^0-9]', '', 'g') = :cnpj\n"
-                                                         " ORDER BY CODIGO_CLIENTE\n"
-                                                         " LIMIT 1"),
-                                          { { "cnpj", SoNumeros(cnpj) } });
+    const QVariant inscricao
+        = db_.scalar(QStringLiteral("SELECT INSCRICAO_ESTADUAL FROM NORAX_FIN.CLIENTE\n"
+                                    " WHERE REGEXP_REPLACE(CGC, '[^0-9]', '', 'g') = :cnpj\n"
+                                    " ORDER BY CODIGO_CLIENTE\n"
+                                    " LIMIT 1"),
+            { { "cnpj", SoNumeros(cnpj) } });
     return SoNumeros(inscricao.toString());
 }
 

@@ -11,14 +11,17 @@
 #include <memory>
 #include <optional>
 
-namespace rot {
+namespace rot
+{
 class Database;
-namespace http {
+namespace http
+{
 class HttpExchange;
 }
 } // namespace rot
 
-namespace rot::sefaz {
+namespace rot::sefaz
+{
 
 // Codes of ConsultaCNPJ.
 enum CodigoConsulta : int {
@@ -26,10 +29,11 @@ enum CodigoConsulta : int {
     NaoHabilitado = 1,
     UfSemWebservice = 2,
     NaoConsultado = 9, // the consultation itself failed: settings, network, service
-    Isento = -1,       // the registry answered with a code that says nothing of the customer
+    Isento = -1, // the registry answered with a code that says nothing of the customer
 };
 
-class TF_SEFAZ {
+class TF_SEFAZ
+{
 public:
     explicit TF_SEFAZ(Database& db);
     ~TF_SEFAZ();

@@ -12,9 +12,11 @@
 #include "export/ui/TF_PreviaExportacao.h"
 
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 using Janela = TF_IntegracaoPedidosRoteirizacao;
 

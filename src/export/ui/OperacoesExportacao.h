@@ -1,7 +1,8 @@
 #pragma once
 // The export's operations put into the console window: "Gerar" (the registration check
 // first, from the pending list), "Prévia" and the three initial loads.
-namespace rot::ui {
+namespace rot::ui
+{
 
 class TF_IntegracaoPedidosRoteirizacao;
 

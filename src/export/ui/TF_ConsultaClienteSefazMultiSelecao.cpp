@@ -11,9 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 enum Coluna { ColPedido, ColCliente, ColSituacao, ColBloqueado, ColCor };
 
 QColor corDaFonte(const QString& cor)
@@ -26,8 +28,8 @@ QColor corDaFonte(const QString& cor)
 }
 } // namespace
 
-TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(Database& db, sefaz::PedidosSefaz pedidos,
-                                                                       QWidget* parent)
+TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(
+    Database& db, sefaz::PedidosSefaz pedidos, QWidget* parent)
     : TF_Single_Form5(parent)
     , db_(db)
     , pedidos_(std::move(pedidos))
@@ -52,8 +54,7 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(Databas
     memPedidos = new QStandardItemModel(0, 5, this);
     memPedidos->setObjectName(QStringLiteral("memPedidos"));
     memPedidos->setHorizontalHeaderLabels({ QStringLiteral("Pedido"), QStringLiteral("Cliente"),
-                                            QStringLiteral("Situação Sefaz"), QStringLiteral("Bloqueado"),
-                                            QStringLiteral("COR") });
+        QStringLiteral("Situação Sefaz"), QStringLiteral("Bloqueado"), QStringLiteral("COR") });
     cxGridConsulta = new QTableView(this);
     cxGridConsulta->setObjectName(QStringLiteral("cxGridConsulta"));
     cxGridConsulta->setModel(memPedidos);
@@ -67,7 +68,8 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(Databas
     cxGridConsulta->horizontalHeader()->setStretchLastSection(true);
     conteudo()->addWidget(cxGridConsulta, 1);
 
-    sefaz_->aoProgredir = [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    sefaz_->aoProgredir
+        = [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
 TF_ConsultaClienteSefazMultiSelecao::~TF_ConsultaClienteSefazMultiSelecao() = default;

@@ -11,17 +11,21 @@ class QProgressBar;
 class QStandardItemModel;
 class QTableView;
 
-namespace rot {
+namespace rot
+{
 class Database;
 }
 
-namespace rot::sefaz {
+namespace rot::sefaz
+{
 class TF_SEFAZ;
 }
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_ConsultaClienteSefazMultiSelecao : public TF_Single_Form5 {
+class TF_ConsultaClienteSefazMultiSelecao : public TF_Single_Form5
+{
     Q_OBJECT
 public:
     TF_ConsultaClienteSefazMultiSelecao(Database& db, sefaz::PedidosSefaz pedidos, QWidget* parent = nullptr);

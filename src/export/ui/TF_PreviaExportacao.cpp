@@ -12,12 +12,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-QString textoDoArquivo(const QByteArray& conteudo) { return DeWindows1252(conteudo); }
+QString textoDoArquivo(const QByteArray& conteudo)
+{
+    return DeWindows1252(conteudo);
+}
 
-TF_PreviaExportacao::TF_PreviaExportacao(const ResultadoExportacao& previa, const QList<AvisoExportacao>& avisos,
-                                         QWidget* parent)
+TF_PreviaExportacao::TF_PreviaExportacao(
+    const ResultadoExportacao& previa, const QList<AvisoExportacao>& avisos, QWidget* parent)
     : TF_Single_Form5(parent)
     , arquivos_(previa.arquivos)
 {
@@ -32,7 +36,8 @@ TF_PreviaExportacao::TF_PreviaExportacao(const ResultadoExportacao& previa, cons
     auto* divisor = new QSplitter(Qt::Vertical, this);
     grdAvisos = new QTableWidget(int(avisos.size()), 3, divisor);
     grdAvisos->setObjectName(QStringLiteral("grdAvisos"));
-    grdAvisos->setHorizontalHeaderLabels({ QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Aviso") });
+    grdAvisos->setHorizontalHeaderLabels(
+        { QStringLiteral("Pedido"), QStringLiteral("Cliente"), QStringLiteral("Aviso") });
     grdAvisos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAvisos->verticalHeader()->hide();
     grdAvisos->horizontalHeader()->setStretchLastSection(true);

@@ -10,13 +10,15 @@ class QListWidget;
 class QPlainTextEdit;
 class QTableWidget;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_PreviaExportacao : public TF_Single_Form5 {
+class TF_PreviaExportacao : public TF_Single_Form5
+{
     Q_OBJECT
 public:
-    TF_PreviaExportacao(const ResultadoExportacao& previa, const QList<AvisoExportacao>& avisos,
-                        QWidget* parent = nullptr);
+    TF_PreviaExportacao(
+        const ResultadoExportacao& previa, const QList<AvisoExportacao>& avisos, QWidget* parent = nullptr);
 
     QTableWidget* grdAvisos = nullptr;
     QListWidget* lstArquivos = nullptr;

@@ -10,9 +10,9 @@ struct pg_conn;
 
 #define ROT_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
-template <typename F>
-void guarda(const char* entrada, F&& corpo)
+namespace
+{
+template <typename F> void guarda(const char* entrada, F&& corpo)
 {
     try {
         corpo();
@@ -31,11 +31,12 @@ ROT_EXPORT void DBSync(void* /*reserved*/, pg_conn* handle, void* /*reserved*/)
 ROT_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void* /*reserved*/, bool modal)
 {
     guarda("Ex_F_IntegracaoPedidosRoteirizacao",
-           [&] { rot::ui::Biblioteca::instancia().Ex_F_IntegracaoPedidosRoteirizacao(modal); });
+        [&] { rot::ui::Biblioteca::instancia().Ex_F_IntegracaoPedidosRoteirizacao(modal); });
 }
 
 // The trip-monitoring window of a company's manifest (the ERP's billing opens it).
-ROT_EXPORT void Ex_F_IntegracaoMonitoramentoViagens(void* /*reserved*/, int empresa, double romaneio, bool modal)
+ROT_EXPORT void Ex_F_IntegracaoMonitoramentoViagens(
+    void* /*reserved*/, int empresa, double romaneio, bool modal)
 {
     guarda("Ex_F_IntegracaoMonitoramentoViagens", [&] {
         rot::ui::Biblioteca::instancia().Ex_F_IntegracaoMonitoramentoViagens(empresa, romaneio, modal);

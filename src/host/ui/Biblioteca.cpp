@@ -2,29 +2,32 @@
 
 #include "common/Error.h"
 #include "common/Funcoes.h"
-#include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
-#include "export/ui/OperacoesExportacao.h"
-#include "monitoring/ui/OperacoesMonitoramento.h"
-#include "host/DataModule_Library.h"
 #include "common/Sessao.h"
 #include "common/ui/Excecoes.h"
 #include "common/ui/InteracaoQt.h"
+#include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "export/ui/OperacoesExportacao.h"
+#include "host/DataModule_Library.h"
 #include "host/ui/TF_Erro.h"
 #include "host/ui/TF_PesquisaGlobal.h"
 #include "import/ui/AbaRoteirizados.h"
 #include "import/ui/ProcessarRetorno.h"
+#include "monitoring/ui/OperacoesMonitoramento.h"
 #include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 
-#include <QApplication>
-#include <QLocale>
 #include <cstdio>
 #include <memory>
+#include <QApplication>
+#include <QLocale>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 // Exceptions escaping an event handler of an application the library created itself.
-class AplicacaoBiblioteca : public QApplication {
+class AplicacaoBiblioteca : public QApplication
+{
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override
@@ -60,8 +63,9 @@ bool Biblioteca::garanteAplicacao()
     if (QCoreApplication::instance())
         return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (!temTela()) {
-        std::fprintf(stderr, "roteirizacao: nenhuma tela disponível (DISPLAY não definido); "
-                             "a janela de integração não pode ser exibida\n");
+        std::fprintf(stderr,
+            "roteirizacao: nenhuma tela disponível (DISPLAY não definido); "
+            "a janela de integração não pode ser exibida\n");
         return false;
     }
     new AplicacaoBiblioteca(argc, argv); // lives as long as the process: Qt allows one per process
@@ -88,7 +92,10 @@ TF_Erro* Biblioteca::F_Erro() const
     return objetos_.size() > 4 ? qobject_cast<TF_Erro*>(objetos_[4].data()) : nullptr;
 }
 
-QDialog* Biblioteca::janelaIntegracao() const { return F_IntegracaoPedidosRoteirizacao.data(); }
+QDialog* Biblioteca::janelaIntegracao() const
+{
+    return F_IntegracaoPedidosRoteirizacao.data();
+}
 
 void Biblioteca::DBSync(pg_conn* handle)
 {
@@ -129,7 +136,7 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
     janela->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // DBSync closes every open list of the connection.
     QObject::connect(DataModule_Library, &TDataModule_Library::datasetsFechados, janela.get(),
-                     &TF_IntegracaoPedidosRoteirizacao::fechaListas);
+        &TF_IntegracaoPedidosRoteirizacao::fechaListas);
     // The export's operations behind the console's buttons.
     ligaExportacao(*janela);
     // "Enviar" of a planner fed through the trip-monitoring engine (orders and vehicles).
@@ -138,7 +145,8 @@ void Biblioteca::Ex_F_IntegracaoPedidosRoteirizacao(bool modal)
     const QDateTime local = relogioLocal();
     if (modal) {
         if (!relogiosCompativeis(servidor, local)) {
-            InteracaoQt(nullptr).avisa(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            InteracaoQt(nullptr).avisa(
+                QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         } else if (exibeModal) {
             exibeModal(janela.get());
         } else {

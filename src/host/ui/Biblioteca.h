@@ -1,21 +1,23 @@
 #pragma once
 // The library's life inside the host: the library-wide objects, the adoption of the
 // host's connection and the opening of the integration window.
-#include <QDateTime>
-#include <QPointer>
 #include <functional>
 #include <memory>
+#include <QDateTime>
+#include <QPointer>
 #include <vector>
 
 struct pg_conn;
 class QDialog;
 class QWidget;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 class TF_Erro;
 
-class Biblioteca {
+class Biblioteca
+{
 public:
     static Biblioteca& instancia();
 

@@ -16,7 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 TF_Erro::TF_Erro(QWidget* parent)
     : QDialog(parent)
@@ -62,10 +63,13 @@ TF_Erro::TF_Erro(QWidget* parent)
     connect(fechar, &QAction::triggered, this, &TF_Erro::btnOkClick);
     connect(btnOk, &QPushButton::clicked, this, &TF_Erro::btnOkClick);
     connect(memoMensagem, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { menuMensagem->popup(memoMensagem->mapToGlobal(p)); });
+        [this](const QPoint& p) { menuMensagem->popup(memoMensagem->mapToGlobal(p)); });
 }
 
-Database& TF_Erro::banco() { return DataModule_Library->Database1(); }
+Database& TF_Erro::banco()
+{
+    return DataModule_Library->Database1();
+}
 
 void TF_Erro::Translate(QObject* sender, const std::exception& e)
 {
@@ -82,7 +86,10 @@ void TF_Erro::Translate(QObject* sender, const std::exception& e)
     Translate(sender, erro->message(), detalhes.join(u'\n'));
 }
 
-void TF_Erro::Translate(QObject* sender, const QString& mensagem) { Translate(sender, mensagem, QString()); }
+void TF_Erro::Translate(QObject* sender, const QString& mensagem)
+{
+    Translate(sender, mensagem, QString());
+}
 
 void TF_Erro::Translate(QObject*, const QString& mensagem, const QString& detalhes)
 {
@@ -106,12 +113,16 @@ void TF_Erro::Translate(QObject*, const QString& mensagem, const QString& detalh
     });
 }
 
-void TF_Erro::btnOkClick() { done(QDialog::Accepted); }
+void TF_Erro::btnOkClick()
+{
+    done(QDialog::Accepted);
+}
 
 void TF_Erro::CopiarInformacoesTecnicas()
 {
-    const QStringList linhas = { QStringLiteral("****** Mensagem Exibida ******"), memoMensagem->toPlainText(), QString(),
-                                 QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica };
+    const QStringList linhas
+        = { QStringLiteral("****** Mensagem Exibida ******"), memoMensagem->toPlainText(), QString(),
+              QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica };
     QGuiApplication::clipboard()->setText(linhas.join(u'\n'));
 }
 

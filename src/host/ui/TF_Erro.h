@@ -1,21 +1,24 @@
 #pragma once
 // The application error window: every exception that escapes an event handler ends
 // here, shown in the database's own wording.
-#include <QDialog>
 #include <exception>
 #include <functional>
+#include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
 class QMenu;
 
-namespace rot {
+namespace rot
+{
 class Database;
 }
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_Erro : public QDialog {
+class TF_Erro : public QDialog
+{
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget* parent = nullptr);

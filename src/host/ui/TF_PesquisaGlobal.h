@@ -3,9 +3,11 @@
 // other windows expect; the integration window never opens them.
 #include "common/ui/TF_Single_Form5.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_PesquisaGlobal : public TF_Single_Form5 {
+class TF_PesquisaGlobal : public TF_Single_Form5
+{
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(const QString& nome, QWidget* parent = nullptr)

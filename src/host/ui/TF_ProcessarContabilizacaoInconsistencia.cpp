@@ -14,9 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(Database& db, QWidget* parent)
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
+    Database& db, QWidget* parent)
     : TF_Single_Form5(parent)
     , db_(db)
 {
@@ -25,24 +27,23 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     resize(820, 420);
 
     B_Imprime = adicionaBotao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QString(),
-                              style()->standardIcon(QStyle::SP_FileIcon));
-    connect(B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+        style()->standardIcon(QStyle::SP_FileIcon));
+    connect(
+        B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
     using F = FormatoColuna;
     const auto coluna = [](const char* campo, const char* titulo, F formato = F::Texto) {
-        return ColunaLista { .campo = QString::fromLatin1(campo),
-                             .titulo = QString::fromUtf8(titulo),
-                             .formato = formato };
+        return ColunaLista {
+            .campo = QString::fromLatin1(campo), .titulo = QString::fromUtf8(titulo), .formato = formato
+        };
     };
     // A read-only list: no tick column. Texts in Brazilian Portuguese, whatever the
     // host process's own locale.
-    Q_Inconsistencia = new ModeloGrade({ coluna("CODIGO_EMPRESA", "Empresa", F::Numero),
-                                         coluna("DATA", "Data", F::Data),
-                                         coluna("CHAVE", "Chave"),
-                                         coluna("ESPECIE", "Espécie"),
-                                         coluna("DOCUMENTO", "Documento"),
-                                         coluna("DESCRICAO", "Descrição") },
-                                       QLocale(QLocale::Portuguese, QLocale::Brazil), this);
+    Q_Inconsistencia
+        = new ModeloGrade({ coluna("CODIGO_EMPRESA", "Empresa", F::Numero), coluna("DATA", "Data", F::Data),
+                              coluna("CHAVE", "Chave"), coluna("ESPECIE", "Espécie"),
+                              coluna("DOCUMENTO", "Documento"), coluna("DESCRICAO", "Descrição") },
+            QLocale(QLocale::Portuguese, QLocale::Brazil), this);
     cxGrid = new QTableView(this);
     cxGrid->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid->setModel(Q_Inconsistencia);
@@ -56,9 +57,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         + hoje.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::Q_InconsistenciaReabre() { Q_Inconsistencia->carrega(db_.exec(sqlInconsistencias())); }
+void TF_ProcessarContabilizacaoInconsistencia::Q_InconsistenciaReabre()
+{
+    Q_Inconsistencia->carrega(db_.exec(sqlInconsistencias()));
+}
 
-int TF_ProcessarContabilizacaoInconsistencia::quantidade() const { return Q_Inconsistencia->rowCount(); }
+int TF_ProcessarContabilizacaoInconsistencia::quantidade() const
+{
+    return Q_Inconsistencia->rowCount();
+}
 
 QString TF_ProcessarContabilizacaoInconsistencia::RelatorioHtml() const
 {
@@ -72,7 +79,8 @@ QString TF_ProcessarContabilizacaoInconsistencia::RelatorioHtml() const
     for (int r = 0; r < Q_Inconsistencia->rowCount(); ++r) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < Q_Inconsistencia->columnCount(); ++c)
-            html += QStringLiteral("<td>%1</td>").arg(Q_Inconsistencia->index(r, c).data().toString().toHtmlEscaped());
+            html += QStringLiteral("<td>%1</td>")
+                        .arg(Q_Inconsistencia->index(r, c).data().toString().toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");

@@ -5,14 +5,17 @@
 class QTableView;
 class QPrinter;
 
-namespace rot {
+namespace rot
+{
 class Database;
 class ModeloGrade;
 } // namespace rot
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
+{
     Q_OBJECT
 public:
     TF_ProcessarContabilizacaoInconsistencia(Database& db, QWidget* parent = nullptr);

@@ -17,21 +17,38 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 QList<ColunaLista> colunasRota()
 {
     using F = FormatoColuna;
     return {
-        { .campo = QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), .titulo = QStringLiteral("Código"), .formato = F::Numero, .largura = 90 },
-        { .campo = QStringLiteral("DATA_IMPORTACAO"), .titulo = QStringLiteral("Data Importação"), .largura = 150 },
+        { .campo = QStringLiteral("ID_RETORNO_ROTEIRIZADOR"),
+            .titulo = QStringLiteral("Código"),
+            .formato = F::Numero,
+            .largura = 90 },
+        { .campo = QStringLiteral("DATA_IMPORTACAO"),
+            .titulo = QStringLiteral("Data Importação"),
+            .largura = 150 },
         { .campo = QStringLiteral("SITUACAODESC"), .titulo = QStringLiteral("Situação"), .visivel = false },
-        { .campo = QStringLiteral("CODIGO_EMPRESA"), .titulo = QStringLiteral("Empresa"), .formato = F::Numero, .visivel = false },
+        { .campo = QStringLiteral("CODIGO_EMPRESA"),
+            .titulo = QStringLiteral("Empresa"),
+            .formato = F::Numero,
+            .visivel = false },
         { .campo = QStringLiteral("SITUACAO"), .titulo = QStringLiteral("Situação"), .visivel = false },
-        { .campo = QStringLiteral("ARQUIVO"), .titulo = QStringLiteral(""), .filtravel = false, .visivel = false },
-        { .campo = QStringLiteral("INCONSISTENCIAS"), .titulo = QStringLiteral("Inconsistências"), .largura = 600, .filtravel = false, .estica = true },
+        { .campo = QStringLiteral("ARQUIVO"),
+            .titulo = QStringLiteral(""),
+            .filtravel = false,
+            .visivel = false },
+        { .campo = QStringLiteral("INCONSISTENCIAS"),
+            .titulo = QStringLiteral("Inconsistências"),
+            .largura = 600,
+            .filtravel = false,
+            .estica = true },
     };
 }
 
@@ -64,8 +81,8 @@ void dialogoPrevia(QWidget* pai, const retorno::PreviaDesfazer& previa)
 
 } // namespace
 
-AbaRoteirizados::AbaRoteirizados(TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre,
-                                 ExibicaoPrevia previa, QWidget* parent)
+AbaRoteirizados::AbaRoteirizados(
+    TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre, ExibicaoPrevia previa, QWidget* parent)
     : QWidget(parent)
     , console_(console)
     , abre_(std::move(abre))
@@ -77,10 +94,11 @@ AbaRoteirizados::AbaRoteirizados(TF_IntegracaoPedidosRoteirizacao& console, Aber
     cxGridRota = new GradeConsole(QStringLiteral("cxGridRota"), colunasRota(), this);
     h->addWidget(cxGridRota, 1);
     auto* painel = new QVBoxLayout;
-    btnDetalhesRota = botao(this, "btnDetalhesRota", QStringLiteral("Detalhes"), QStringLiteral("Visualizar Detalhes"));
+    btnDetalhesRota
+        = botao(this, "btnDetalhesRota", QStringLiteral("Detalhes"), QStringLiteral("Visualizar Detalhes"));
     btnExcluirRota = botao(this, "btnExcluirRota", QStringLiteral("Excluir"), QStringLiteral("Excluir Rota"));
-    btnVisualizarArq = botao(this, "btnVisualizarArq", QStringLiteral("Arquivo"),
-                             QStringLiteral("Visualizar Arquivo de Retorno"));
+    btnVisualizarArq = botao(
+        this, "btnVisualizarArq", QStringLiteral("Arquivo"), QStringLiteral("Visualizar Arquivo de Retorno"));
     btnVisualizarArq->setEnabled(false);
     painel->addWidget(btnDetalhesRota);
     painel->addWidget(btnExcluirRota);
@@ -131,26 +149,31 @@ void AbaRoteirizados::abreRetornos(const ContextoOperacao& contexto)
 qlonglong AbaRoteirizados::idAtual() const
 {
     const int linha = cxGridRota->linhaAtual();
-    return linha < 0 ? 0 : cxGridRota->modelo().valor(linha, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toLongLong();
+    return linha < 0
+        ? 0
+        : cxGridRota->modelo().valor(linha, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toLongLong();
 }
 
 void AbaRoteirizados::atualizaBotaoArquivo()
 {
     const int linha = cxGridRota->linhaAtual();
-    const QVariant arquivo = linha < 0 ? QVariant() : cxGridRota->modelo().valor(linha, QStringLiteral("ARQUIVO"));
+    const QVariant arquivo
+        = linha < 0 ? QVariant() : cxGridRota->modelo().valor(linha, QStringLiteral("ARQUIVO"));
     btnVisualizarArq->setEnabled(!arquivo.isNull() && !arquivo.toByteArray().isEmpty());
 }
 
 void AbaRoteirizados::mostraInconsistencias(const QModelIndex& indice)
 {
-    if (!indice.isValid() || indice.column() != cxGridRota->modelo().coluna(QStringLiteral("INCONSISTENCIAS")))
+    if (!indice.isValid()
+        || indice.column() != cxGridRota->modelo().coluna(QStringLiteral("INCONSISTENCIAS")))
         return;
     const int linha = cxGridRota->filtro().mapToSource(indice).row();
     QDialog d(this);
     d.setObjectName(QStringLiteral("dlgInconsistencias"));
     d.setWindowTitle(QStringLiteral("Inconsistências"));
     auto* v = new QVBoxLayout(&d);
-    auto* texto = new QPlainTextEdit(cxGridRota->modelo().valor(linha, QStringLiteral("INCONSISTENCIAS")).toString(), &d);
+    auto* texto = new QPlainTextEdit(
+        cxGridRota->modelo().valor(linha, QStringLiteral("INCONSISTENCIAS")).toString(), &d);
     texto->setReadOnly(true);
     texto->setLineWrapMode(QPlainTextEdit::NoWrap);
     texto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -224,10 +247,11 @@ void AbaRoteirizados::btnVisualizarArqClick()
     });
 }
 
-AbaRoteirizados* ligaAbaRoteirizados(TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre,
-                                     ExibicaoPrevia previa)
+AbaRoteirizados* ligaAbaRoteirizados(
+    TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre, ExibicaoPrevia previa)
 {
-    auto* aba = new AbaRoteirizados(console, std::move(abre), std::move(previa), console.tabPedidoRoteirizado);
+    auto* aba
+        = new AbaRoteirizados(console, std::move(abre), std::move(previa), console.tabPedidoRoteirizado);
     if (QLayout* l = console.tabPedidoRoteirizado->layout())
         l->addWidget(aba);
     console.defineListaRoteirizados({ .reabre = [aba](const ContextoOperacao& c) { aba->abreRetornos(c); },

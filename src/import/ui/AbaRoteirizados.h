@@ -6,12 +6,13 @@
 #include "console/ContextoOperacao.h"
 #include "import/RotasImportadas.h"
 
-#include <QWidget>
 #include <functional>
+#include <QWidget>
 
 class QPushButton;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 class GradeConsole;
 class TF_IntegracaoPedidosRoteirizacao;
@@ -22,11 +23,12 @@ using AberturaArquivo = std::function<void(const QString& caminho)>;
 // Shows what an undo would release before the question (a dialog by default).
 using ExibicaoPrevia = std::function<void(const retorno::PreviaDesfazer&)>;
 
-class AbaRoteirizados : public QWidget {
+class AbaRoteirizados : public QWidget
+{
     Q_OBJECT
 public:
     AbaRoteirizados(TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre, ExibicaoPrevia previa,
-                    QWidget* parent);
+        QWidget* parent);
 
     GradeConsole* cxGridRota = nullptr;
     QPushButton* btnDetalhesRota = nullptr;
@@ -61,7 +63,7 @@ private:
 };
 
 // Puts the tab into the console's tabPedidoRoteirizado and makes every search reopen it.
-AbaRoteirizados* ligaAbaRoteirizados(TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre = {},
-                                     ExibicaoPrevia previa = {});
+AbaRoteirizados* ligaAbaRoteirizados(
+    TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre = {}, ExibicaoPrevia previa = {});
 
 } // namespace rot::ui

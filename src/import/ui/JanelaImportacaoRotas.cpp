@@ -10,24 +10,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 constexpr int kTamanhoMensagem = 250;
 
 QList<ColunaLista> colunasInconsistencias()
 {
-    return { { .campo = "SEQUENCIAL_PEDIDO", .titulo = "Pedido", .formato = FormatoColuna::Numero, .largura = 90 },
-             { .campo = "PLACA", .titulo = "Placa", .largura = 90 },
-             { .campo = "DESCRICAO_INCONSISTENCIA", .titulo = "Mensagem", .largura = 500, .estica = true } };
+    return {
+        { .campo = "SEQUENCIAL_PEDIDO", .titulo = "Pedido", .formato = FormatoColuna::Numero, .largura = 90 },
+        { .campo = "PLACA", .titulo = "Placa", .largura = 90 },
+        { .campo = "DESCRICAO_INCONSISTENCIA", .titulo = "Mensagem", .largura = 500, .estica = true }
+    };
 }
 
 } // namespace
 
 JanelaImportacaoRotas::JanelaImportacaoRotas(const QString& objectName, const QString& titulo,
-                                             std::unique_ptr<retorno::ImportadorArquivoRetorno> importador,
-                                             Interacao& interacao, QWidget* parent)
+    std::unique_ptr<retorno::ImportadorArquivoRetorno> importador, Interacao& interacao, QWidget* parent)
     : TF_Single_Form5(parent)
     , importador_(std::move(importador))
     , interacao_(interacao)
@@ -35,7 +38,7 @@ JanelaImportacaoRotas::JanelaImportacaoRotas(const QString& objectName, const QS
     setObjectName(objectName);
     setWindowTitle(titulo);
     btnExportarExcel = adicionaBotao(QStringLiteral("btnExportarExcel"), QStringLiteral("&Exportar"),
-                                     QStringLiteral("Exportar"), style()->standardIcon(QStyle::SP_DialogSaveButton));
+        QStringLiteral("Exportar"), style()->standardIcon(QStyle::SP_DialogSaveButton));
     connect(btnExportarExcel, &QToolButton::clicked, this, &JanelaImportacaoRotas::btnExportarExcelClick);
     cxGridPendentes = new GradeConsole(QStringLiteral("cxGridPendentes"), colunasInconsistencias(), this);
     conteudo()->setContentsMargins(6, 6, 6, 6);
@@ -45,7 +48,10 @@ JanelaImportacaoRotas::JanelaImportacaoRotas(const QString& objectName, const QS
 
 JanelaImportacaoRotas::~JanelaImportacaoRotas() = default;
 
-ModeloGrade& JanelaImportacaoRotas::qryInconsistencias() const { return cxGridPendentes->modelo(); }
+ModeloGrade& JanelaImportacaoRotas::qryInconsistencias() const
+{
+    return cxGridPendentes->modelo();
+}
 
 qlonglong JanelaImportacaoRotas::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
 {
@@ -58,10 +64,11 @@ void JanelaImportacaoRotas::carregaInconsistencias()
     QList<QVector<QVariant>> linhas;
     for (const retorno::Inconsistencia& i : importador_->inconsistencias())
         linhas.append({ i.id, i.pedido, i.placa, i.descricao.left(kTamanhoMensagem), i.romaneio, i.empresa,
-                        i.dataImportacao });
-    qryInconsistencias().carrega({ "ID_INCONSISTENCIA", "SEQUENCIAL_PEDIDO", "PLACA", "DESCRICAO_INCONSISTENCIA",
-                                   "SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "DATA_IMPORTACAO" },
-                                 linhas);
+            i.dataImportacao });
+    qryInconsistencias().carrega(
+        { "ID_INCONSISTENCIA", "SEQUENCIAL_PEDIDO", "PLACA", "DESCRICAO_INCONSISTENCIA",
+            "SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "DATA_IMPORTACAO" },
+        linhas);
 }
 
 void JanelaImportacaoRotas::btnExportarExcelClick()

@@ -11,21 +11,24 @@
 
 class QToolButton;
 
-namespace rot {
+namespace rot
+{
 class Interacao;
 class ModeloGrade;
-}
+} // namespace rot
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 class GradeConsole;
 
-class JanelaImportacaoRotas : public TF_Single_Form5 {
+class JanelaImportacaoRotas : public TF_Single_Form5
+{
     Q_OBJECT
 public:
     JanelaImportacaoRotas(const QString& objectName, const QString& titulo,
-                          std::unique_ptr<retorno::ImportadorArquivoRetorno> importador, Interacao& interacao,
-                          QWidget* parent = nullptr);
+        std::unique_ptr<retorno::ImportadorArquivoRetorno> importador, Interacao& interacao,
+        QWidget* parent = nullptr);
     ~JanelaImportacaoRotas() override;
 
     // The company's toll expense type, handed to the importer (set by the console).
@@ -46,8 +49,7 @@ public slots:
 
 protected:
     // Runs `processa` on the importer and lists what it found.
-    template <typename F>
-    qlonglong executa(F&& processa)
+    template <typename F> qlonglong executa(F&& processa)
     {
         importador_->idTipoDespesaPedagio = idTipoDespesaPedagio;
         importador_->ensaio = ensaio;

@@ -10,9 +10,11 @@
 
 #include <memory>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 QVariant parametro(const Result& parametros, const char* coluna)
 {
@@ -79,7 +81,8 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Con
     qlonglong resultado = -1;
     const auto prepara = [&](JanelaImportacaoRotas* j) {
         janela.reset(j);
-        janela->idTipoDespesaPedagio = parametro(parametros, "ID_TIPO_DESPESA_PEDAGIO").toLongLong(); // null is 0
+        janela->idTipoDespesaPedagio
+            = parametro(parametros, "ID_TIPO_DESPESA_PEDAGIO").toLongLong(); // null is 0
         janela->ensaio = arquivo->simular;
     };
     if (importacao == ImportacaoRetorno::ArquivoPathFind) {

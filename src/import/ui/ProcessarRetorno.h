@@ -10,12 +10,14 @@
 
 #include <functional>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 class TF_IntegracaoPedidosRoteirizacao;
 
 // How the file is asked for (the dialog by default; tests give their answer).
-using SeletorRetorno = std::function<std::optional<ArquivoRetornoEscolhido>(TF_IntegracaoPedidosRoteirizacao&)>;
+using SeletorRetorno
+    = std::function<std::optional<ArquivoRetornoEscolhido>(TF_IntegracaoPedidosRoteirizacao&)>;
 
 // B_ProcessarRetornoClick's work on the click's context, run by the console's operation
 // runner; the console owns the importers' windows.

@@ -6,9 +6,13 @@
 #include <QFileDialog>
 #include <QGridLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-QString filtroArquivoRetorno() { return QStringLiteral("Arquivos de Texto (*.txt)|*.TXT"); }
+QString filtroArquivoRetorno()
+{
+    return QStringLiteral("Arquivos de Texto (*.txt)|*.TXT");
+}
 
 std::optional<ArquivoRetornoEscolhido> escolheArquivoRetorno(QWidget* pai)
 {
@@ -19,7 +23,8 @@ std::optional<ArquivoRetornoEscolhido> escolheArquivoRetorno(QWidget* pai)
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setNameFilter(filtroQt(filtroArquivoRetorno()));
-    auto* simular = new QCheckBox(QStringLiteral("Simular (confere e mostra o resultado sem gravar nada)"), &dialogo);
+    auto* simular
+        = new QCheckBox(QStringLiteral("Simular (confere e mostra o resultado sem gravar nada)"), &dialogo);
     simular->setObjectName(QStringLiteral("chkSimular"));
     if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout()))
         grade->addWidget(simular, grade->rowCount(), 0, 1, grade->columnCount());

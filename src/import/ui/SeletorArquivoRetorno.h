@@ -1,12 +1,13 @@
 #pragma once
 // The file question of "Processar Retorno": a text file ("Arquivos de Texto (*.txt)"),
 // and the choice to simulate the import instead (every check, nothing kept).
-#include <QString>
 #include <optional>
+#include <QString>
 
 class QWidget;
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 struct ArquivoRetornoEscolhido {
     QString caminho;

@@ -1,9 +1,12 @@
 #include "import/ui/TF_ImportacaoPathFindRotas.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
-std::unique_ptr<retorno::ImportadorPathFind> importadorPathFind(Database& db, Interacao& interacao, bool monitoramento)
+namespace
+{
+std::unique_ptr<retorno::ImportadorPathFind> importadorPathFind(
+    Database& db, Interacao& interacao, bool monitoramento)
 {
     auto i = std::make_unique<retorno::ImportadorPathFind>(db, interacao);
     i->monitoramento = monitoramento;
@@ -11,11 +14,11 @@ std::unique_ptr<retorno::ImportadorPathFind> importadorPathFind(Database& db, In
 }
 } // namespace
 
-TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(Database& db, Interacao& interacao, bool monitoramento,
-                                                       QWidget* parent)
+TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(
+    Database& db, Interacao& interacao, bool monitoramento, QWidget* parent)
     : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoPathFindRotas"),
-                            QStringLiteral("Importação Pathfind Inconsistências"),
-                            importadorPathFind(db, interacao, monitoramento), interacao, parent)
+        QStringLiteral("Importação Pathfind Inconsistências"),
+        importadorPathFind(db, interacao, monitoramento), interacao, parent)
 {
 }
 
@@ -24,7 +27,8 @@ qlonglong TF_ImportacaoPathFindRotas::processaRetorno(const QString& caminho, ql
     return executa([&] { return pathFind().processaRetorno(caminho, codigo_empresa); });
 }
 
-qlonglong TF_ImportacaoPathFindRotas::processaRetornoMonitorado(const QString& caminho, qlonglong codigo_empresa)
+qlonglong TF_ImportacaoPathFindRotas::processaRetornoMonitorado(
+    const QString& caminho, qlonglong codigo_empresa)
 {
     return executa([&] { return pathFind().processaRetornoMonitorado(caminho, codigo_empresa); });
 }

@@ -4,18 +4,24 @@
 #include "common/db/Database.h"
 #include "import/ui/JanelaImportacaoRotas.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_ImportacaoPathFindRotas : public JanelaImportacaoRotas {
+class TF_ImportacaoPathFindRotas : public JanelaImportacaoRotas
+{
     Q_OBJECT
 public:
     // `monitoramento`: the company's trip monitoring with PathFind chooses processaRetornoMonitorado.
-    TF_ImportacaoPathFindRotas(Database& db, Interacao& interacao, bool monitoramento, QWidget* parent = nullptr);
+    TF_ImportacaoPathFindRotas(
+        Database& db, Interacao& interacao, bool monitoramento, QWidget* parent = nullptr);
     qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
     qlonglong processaRetornoMonitorado(const QString& caminho, qlonglong codigo_empresa);
 
 private:
-    retorno::ImportadorPathFind& pathFind() { return static_cast<retorno::ImportadorPathFind&>(importadorBase()); }
+    retorno::ImportadorPathFind& pathFind()
+    {
+        return static_cast<retorno::ImportadorPathFind&>(importadorBase());
+    }
 };
 
 } // namespace rot::ui

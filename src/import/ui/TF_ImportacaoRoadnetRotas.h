@@ -3,9 +3,11 @@
 #include "common/db/Database.h"
 #include "import/ui/JanelaImportacaoRotas.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_ImportacaoRoadnetRotas : public JanelaImportacaoRotas {
+class TF_ImportacaoRoadnetRotas : public JanelaImportacaoRotas
+{
     Q_OBJECT
 public:
     TF_ImportacaoRoadnetRotas(Database& db, Interacao& interacao, QWidget* parent = nullptr);

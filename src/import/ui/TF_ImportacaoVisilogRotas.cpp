@@ -1,17 +1,20 @@
 #include "import/ui/TF_ImportacaoVisilogRotas.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
 TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(Database& db, Interacao& interacao, QWidget* parent)
-    : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoVisilogRotas"), QStringLiteral("Importação Visilog Inconsistências"),
-                            std::make_unique<retorno::ImportadorVisilog>(db, interacao), interacao, parent)
+    : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoVisilogRotas"),
+        QStringLiteral("Importação Visilog Inconsistências"),
+        std::make_unique<retorno::ImportadorVisilog>(db, interacao), interacao, parent)
 {
 }
 
 qlonglong TF_ImportacaoVisilogRotas::processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa)
 {
     return executa([&] {
-        return static_cast<retorno::ImportadorVisilog&>(importadorBase()).processaRetorno(arquivoJSon, codigo_empresa);
+        return static_cast<retorno::ImportadorVisilog&>(importadorBase())
+            .processaRetorno(arquivoJSon, codigo_empresa);
     });
 }
 

@@ -4,9 +4,11 @@
 #include "common/db/Database.h"
 #include "import/ui/JanelaImportacaoRotas.h"
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_ImportacaoVisilogRotas : public JanelaImportacaoRotas {
+class TF_ImportacaoVisilogRotas : public JanelaImportacaoRotas
+{
     Q_OBJECT
 public:
     TF_ImportacaoVisilogRotas(Database& db, Interacao& interacao, QWidget* parent = nullptr);

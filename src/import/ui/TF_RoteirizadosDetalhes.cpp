@@ -11,9 +11,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-namespace {
+namespace
+{
 
 // Both levels put their "ID Ravex" in the same column, so one switch shows or hides both.
 constexpr int kColunaRavex = 1;
@@ -43,9 +45,9 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(Database& db, QWidget* parent)
 
     cxGridPedidos = new QTreeWidget(this);
     cxGridPedidos->setObjectName(QStringLiteral("cxGridPedidos"));
-    cxGridPedidos->setHeaderLabels({ QStringLiteral("Romaneio"), QStringLiteral("ID Ravex"), QStringLiteral("Data Saída"),
-                                     QStringLiteral("Hora Saída"), QStringLiteral("Placa"), QStringLiteral("Modelo"),
-                                     QStringLiteral("Proprietário") });
+    cxGridPedidos->setHeaderLabels({ QStringLiteral("Romaneio"), QStringLiteral("ID Ravex"),
+        QStringLiteral("Data Saída"), QStringLiteral("Hora Saída"), QStringLiteral("Placa"),
+        QStringLiteral("Modelo"), QStringLiteral("Proprietário") });
     cxGridPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGridPedidos->setAlternatingRowColors(true);
     cxGridPedidos->header()->setStretchLastSection(true);
@@ -88,17 +90,17 @@ void TF_RoteirizadosDetalhes::preencheGrade()
     for (int i = 0; i < qryRomaneios_.rowCount(); ++i) {
         const QVariant romaneio = qryRomaneios_.value(i, QStringLiteral("sequencial_romaneio"));
         auto* item = new QTreeWidgetItem(cxGridPedidos,
-                                         { texto(qryRomaneios_, i, "sequencial_romaneio", F::Numero, l),
-                                           texto(qryRomaneios_, i, "id_integracao_ravex", F::Texto, l),
-                                           texto(qryRomaneios_, i, "data_saida", F::Data, l),
-                                           texto(qryRomaneios_, i, "hora_saida", F::Texto, l),
-                                           texto(qryRomaneios_, i, "numero_placa", F::Texto, l),
-                                           texto(qryRomaneios_, i, "modelo", F::Texto, l),
-                                           texto(qryRomaneios_, i, "proprietario", F::Texto, l) });
+            { texto(qryRomaneios_, i, "sequencial_romaneio", F::Numero, l),
+                texto(qryRomaneios_, i, "id_integracao_ravex", F::Texto, l),
+                texto(qryRomaneios_, i, "data_saida", F::Data, l),
+                texto(qryRomaneios_, i, "hora_saida", F::Texto, l),
+                texto(qryRomaneios_, i, "numero_placa", F::Texto, l),
+                texto(qryRomaneios_, i, "modelo", F::Texto, l),
+                texto(qryRomaneios_, i, "proprietario", F::Texto, l) });
         // The detail level's own captions, as a header row under the romaneio.
-        auto* cabecalho = new QTreeWidgetItem(item, { QStringLiteral("Pedido"), QStringLiteral("ID Ravex"),
-                                                      QStringLiteral("Emissão"), QStringLiteral("Cliente"),
-                                                      QStringLiteral("Valor"), QStringLiteral("Ordem") });
+        auto* cabecalho = new QTreeWidgetItem(item,
+            { QStringLiteral("Pedido"), QStringLiteral("ID Ravex"), QStringLiteral("Emissão"),
+                QStringLiteral("Cliente"), QStringLiteral("Valor"), QStringLiteral("Ordem") });
         cabecalho->setFlags(Qt::ItemIsEnabled);
         QFont negrito = cabecalho->font(0);
         negrito.setBold(true);
@@ -107,12 +109,13 @@ void TF_RoteirizadosDetalhes::preencheGrade()
         for (int j = 0; j < qryPedidos_.rowCount(); ++j) {
             if (qryPedidos_.value(j, QStringLiteral("sequencial_romaneio")) != romaneio)
                 continue;
-            auto* p = new QTreeWidgetItem(item, { texto(qryPedidos_, j, "sequencial_pedido", F::Numero, l),
-                                                  texto(qryPedidos_, j, "id_integracao_ravex", F::Texto, l),
-                                                  texto(qryPedidos_, j, "data_emissao", F::Data, l),
-                                                  texto(qryPedidos_, j, "razao_social", F::Texto, l),
-                                                  texto(qryPedidos_, j, "valor", F::Decimal2, l),
-                                                  texto(qryPedidos_, j, "ordem_carregamento", F::Texto, l) });
+            auto* p = new QTreeWidgetItem(item,
+                { texto(qryPedidos_, j, "sequencial_pedido", F::Numero, l),
+                    texto(qryPedidos_, j, "id_integracao_ravex", F::Texto, l),
+                    texto(qryPedidos_, j, "data_emissao", F::Data, l),
+                    texto(qryPedidos_, j, "razao_social", F::Texto, l),
+                    texto(qryPedidos_, j, "valor", F::Decimal2, l),
+                    texto(qryPedidos_, j, "ordem_carregamento", F::Texto, l) });
             p->setData(0, Qt::UserRole, qryPedidos_.value(j, QStringLiteral("sequencial_pedido")));
             p->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         }

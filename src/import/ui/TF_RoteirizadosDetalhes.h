@@ -8,13 +8,16 @@
 class QLabel;
 class QTreeWidget;
 
-namespace rot {
+namespace rot
+{
 class Database;
 }
 
-namespace rot::ui {
+namespace rot::ui
+{
 
-class TF_RoteirizadosDetalhes : public TF_Single_Form5 {
+class TF_RoteirizadosDetalhes : public TF_Single_Form5
+{
     Q_OBJECT
 public:
     explicit TF_RoteirizadosDetalhes(Database& db, QWidget* parent = nullptr);

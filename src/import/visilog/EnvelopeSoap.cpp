@@ -5,9 +5,11 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-namespace rot::soap {
+namespace rot::soap
+{
 
-namespace {
+namespace
+{
 const QString kEnvelope = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kContexto = QStringLiteral("resposta SOAP");
 } // namespace
@@ -48,9 +50,10 @@ QString leResultado(const QString& espacoNomes, const QString& operacao, const Q
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            throw Error(QStringLiteral("A resposta do serviço traz uma declaração de tipo de documento (DTD), "
-                                       "que não é aceita."),
-                        kContexto);
+            throw Error(
+                QStringLiteral("A resposta do serviço traz uma declaração de tipo de documento (DTD), "
+                               "que não é aceita."),
+                kContexto);
         case QXmlStreamReader::EntityReference:
             throw Error(QStringLiteral("A resposta do serviço traz uma entidade não declarada."), kContexto);
         case QXmlStreamReader::StartElement:
@@ -82,11 +85,13 @@ QString leResultado(const QString& espacoNomes, const QString& operacao, const Q
         throw Error(QStringLiteral("A resposta do serviço não é um envelope SOAP válido: %1 (linha %2).")
                         .arg(xml.errorString())
                         .arg(xml.lineNumber()),
-                    kContexto);
+            kContexto);
     if (falha)
-        throw Error(QStringLiteral("O serviço respondeu com uma falha SOAP: %1").arg(faultstring.trimmed()), kContexto);
+        throw Error(QStringLiteral("O serviço respondeu com uma falha SOAP: %1").arg(faultstring.trimmed()),
+            kContexto);
     if (!envelope || !achou)
-        throw Error(QStringLiteral("A resposta do serviço não traz o resultado de %1.").arg(operacao), kContexto);
+        throw Error(
+            QStringLiteral("A resposta do serviço não traz o resultado de %1.").arg(operacao), kContexto);
     return resultado;
 }
 

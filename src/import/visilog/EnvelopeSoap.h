@@ -7,7 +7,8 @@
 #include <QString>
 #include <utility>
 
-namespace rot::soap {
+namespace rot::soap
+{
 
 using Argumentos = QList<std::pair<QString, QString>>;
 

@@ -1,8 +1,8 @@
 #include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 
 #include "common/Configuracao.h"
-#include "common/Error.h"
 #include "common/db/Result.h"
+#include "common/Error.h"
 #include "common/http/HttpExchange.h"
 #include "import/visilog/EnvelopeSoap.h"
 
@@ -10,7 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace rot::visilog {
+namespace rot::visilog
+{
 
 VisiLog_Rotas_PRO_WSSoap::VisiLog_Rotas_PRO_WSSoap(QString endereco, QString wsdl)
     : endereco_(std::move(endereco))
@@ -21,7 +22,8 @@ VisiLog_Rotas_PRO_WSSoap::VisiLog_Rotas_PRO_WSSoap(QString endereco, QString wsd
 
 VisiLog_Rotas_PRO_WSSoap::~VisiLog_Rotas_PRO_WSSoap() = default;
 
-QString VisiLog_Rotas_PRO_WSSoap::chama(const QString& operacao, const QList<std::pair<QString, QString>>& argumentos)
+QString VisiLog_Rotas_PRO_WSSoap::chama(
+    const QString& operacao, const QList<std::pair<QString, QString>>& argumentos)
 {
     const QString ns = QString::fromLatin1(kEspacoNomes);
     http::HttpRequest pedido;
@@ -47,32 +49,29 @@ QString VisiLog_Rotas_PRO_WSSoap::chama(const QString& operacao, const QList<std
 }
 
 QString VisiLog_Rotas_PRO_WSSoap::getRotas(const QString& SeacAut, const QString& Lote, const QString& status,
-                                           const QString& codRota, const QString& date)
+    const QString& codRota, const QString& date)
 {
-    return chama(QStringLiteral("getRotas"), { { QStringLiteral("SeacAut"), SeacAut },
-                                               { QStringLiteral("Lote"), Lote },
-                                               { QStringLiteral("status"), status },
-                                               { QStringLiteral("codRota"), codRota },
-                                               { QStringLiteral("date"), date } });
+    return chama(QStringLiteral("getRotas"),
+        { { QStringLiteral("SeacAut"), SeacAut }, { QStringLiteral("Lote"), Lote },
+            { QStringLiteral("status"), status }, { QStringLiteral("codRota"), codRota },
+            { QStringLiteral("date"), date } });
 }
 
-QString VisiLog_Rotas_PRO_WSSoap::deletePedidosLote(const QString& SeacAut, const QString& Lote,
-                                                    const QString& Justificativa)
+QString VisiLog_Rotas_PRO_WSSoap::deletePedidosLote(
+    const QString& SeacAut, const QString& Lote, const QString& Justificativa)
 {
-    return chama(QStringLiteral("deletePedidosLote"), { { QStringLiteral("SeacAut"), SeacAut },
-                                                        { QStringLiteral("Lote"), Lote },
-                                                        { QStringLiteral("Justificativa"), Justificativa } });
+    return chama(QStringLiteral("deletePedidosLote"),
+        { { QStringLiteral("SeacAut"), SeacAut }, { QStringLiteral("Lote"), Lote },
+            { QStringLiteral("Justificativa"), Justificativa } });
 }
 
-QString VisiLog_Rotas_PRO_WSSoap::getRotasPer(const QString& SeacAut, const QString& Lote, const QString& status,
-                                              const QString& codRota, const QString& dateI, const QString& dateF)
+QString VisiLog_Rotas_PRO_WSSoap::getRotasPer(const QString& SeacAut, const QString& Lote,
+    const QString& status, const QString& codRota, const QString& dateI, const QString& dateF)
 {
-    return chama(QStringLiteral("getRotasPer"), { { QStringLiteral("SeacAut"), SeacAut },
-                                                  { QStringLiteral("Lote"), Lote },
-                                                  { QStringLiteral("status"), status },
-                                                  { QStringLiteral("codRota"), codRota },
-                                                  { QStringLiteral("dateI"), dateI },
-                                                  { QStringLiteral("dateF"), dateF } });
+    return chama(QStringLiteral("getRotasPer"),
+        { { QStringLiteral("SeacAut"), SeacAut }, { QStringLiteral("Lote"), Lote },
+            { QStringLiteral("status"), status }, { QStringLiteral("codRota"), codRota },
+            { QStringLiteral("dateI"), dateI }, { QStringLiteral("dateF"), dateF } });
 }
 
 std::unique_ptr<VisiLog_Rotas_PRO_WSSoap> GetVisiLog_Rotas_PRO_WSSoap(bool usaWsdl, const QString& endereco)
@@ -83,29 +82,33 @@ std::unique_ptr<VisiLog_Rotas_PRO_WSSoap> GetVisiLog_Rotas_PRO_WSSoap(bool usaWs
     if (servico.isEmpty())
         throw Error(QStringLiteral("O endereço do serviço de rotas do Visilog não está configurado "
                                    "(configuração VISILOG_URL da instalação)."),
-                    QStringLiteral("Visilog"));
-    return std::make_unique<VisiLog_Rotas_PRO_WSSoap>(servico, usaWsdl ? servico + QStringLiteral("?wsdl") : QString());
+            QStringLiteral("Visilog"));
+    return std::make_unique<VisiLog_Rotas_PRO_WSSoap>(
+        servico, usaWsdl ? servico + QStringLiteral("?wsdl") : QString());
 }
 
 QString SeacAut(const QString& senha, const QString& usuario)
 {
     // QJsonObject keeps its members by name, which is also the order the service expects.
     const QJsonObject aut { { QStringLiteral("AUT_CONTA"), 212 },
-                            { QStringLiteral("AUT_LOCAL"), QStringLiteral("001") },
-                            { QStringLiteral("AUT_SENHA"), senha },
-                            { QStringLiteral("AUT_USUARIO"), usuario } };
+        { QStringLiteral("AUT_LOCAL"), QStringLiteral("001") }, { QStringLiteral("AUT_SENHA"), senha },
+        { QStringLiteral("AUT_USUARIO"), usuario } };
     return QString::fromUtf8(QJsonDocument(QJsonArray { aut }).toJson(QJsonDocument::Compact));
 }
 
-QString BuscaRotasVisilog(const Result& parametros, const QString& dataInicial, const QString& dataFinal,
-                          const QString& endereco)
+QString BuscaRotasVisilog(
+    const Result& parametros, const QString& dataInicial, const QString& dataFinal, const QString& endereco)
 {
     const std::unique_ptr<VisiLog_Rotas_PRO_WSSoap> servico = GetVisiLog_Rotas_PRO_WSSoap(false, endereco);
-    const QString senha = parametros.rowCount() > 0 ? parametros.value(0, QStringLiteral("SENHA_WS_VISILOG")).toString() : QString();
-    const QString usuario
-        = parametros.rowCount() > 0 ? parametros.value(0, QStringLiteral("USUARIO_WS_VISILOG")).toString() : QString();
+    const QString senha = parametros.rowCount() > 0
+        ? parametros.value(0, QStringLiteral("SENHA_WS_VISILOG")).toString()
+        : QString();
+    const QString usuario = parametros.rowCount() > 0
+        ? parametros.value(0, QStringLiteral("USUARIO_WS_VISILOG")).toString()
+        : QString();
     servico->defineSegredo(senha);
-    const QString resposta = servico->getRotasPer(SeacAut(senha, usuario), {}, {}, {}, dataInicial, dataFinal);
+    const QString resposta
+        = servico->getRotasPer(SeacAut(senha, usuario), {}, {}, {}, dataInicial, dataFinal);
     // "T" flags a list: "T[...]" gives "[...]", a lone "T" an empty text.
     return resposta.startsWith(u'T') ? resposta.mid(1) : resposta;
 }

@@ -1,15 +1,17 @@
 // Batches of independent statements in one round trip: results in order, and what a
 // failure leaves behind with and without the caller's transaction.
-#include "common/Error.h"
 #include "common/db/Batch.h"
+#include "common/Error.h"
 #include "support/TestDatabase.h"
 
 using namespace rot;
 using rot::test::DatabaseTest;
 
-namespace {
+namespace
+{
 
-class BatchTest : public DatabaseTest {
+class BatchTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -20,7 +22,10 @@ protected:
     // The ids as another connection sees them (only what was committed).
     QString idsGravados()
     {
-        return testDatabase().connect()->scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '') FROM b").toString();
+        return testDatabase()
+            .connect()
+            ->scalar("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '') FROM b")
+            .toString();
     }
 
     void insere(Batch& lote, QVariant id, QVariant nome = "x")
@@ -36,7 +41,7 @@ TEST_F(BatchTest, ResultsComeBackInOrder)
     Batch lote(db());
     for (int i = 1; i <= 3; ++i)
         lote.add("INSERT INTO b VALUES (:id, :nome) RETURNING id * 10", { { "id", i }, { "nome", "n" } });
-    lote.add("SELECT count(*) FROM b");                                  // one-off, no parameters
+    lote.add("SELECT count(*) FROM b"); // one-off, no parameters
     lote.add("SELECT :a::text || :b::text", { { "a", "ab" }, { "B", "c" } }); // prepared
     const std::vector<Result> r = lote.run();
     ASSERT_EQ(r.size(), 5u);
@@ -55,9 +60,9 @@ TEST_F(BatchTest, FailureKeepsTheStatementsBeforeItAndNothingAfter)
 {
     struct Caso {
         const char* descricao;
-        int falha;            // index of the failing statement among 5
-        QVariant id;          // what it binds
-        const char* sql;      // its text (null: the common insert)
+        int falha; // index of the failing statement among 5
+        QVariant id; // what it binds
+        const char* sql; // its text (null: the common insert)
         const char* sqlState;
         const char* gravados;
     };
@@ -65,8 +70,8 @@ TEST_F(BatchTest, FailureKeepsTheStatementsBeforeItAndNothingAfter)
         { "chave repetida no meio", 2, 1, nullptr, "23505", "1,2" },
         { "nulo na primeira", 0, QVariant(), nullptr, "23502", "" },
         { "na última", 4, 1, nullptr, "23505", "1,2,3,4" },
-        { "tabela inexistente (recusada ao preparar)", 3, 9, "INSERT INTO nao_existe VALUES (:id, :nome)", "42P01",
-          "1,2,3" },
+        { "tabela inexistente (recusada ao preparar)", 3, 9, "INSERT INTO nao_existe VALUES (:id, :nome)",
+            "42P01", "1,2,3" },
     };
     for (const Caso& c : casos) {
         db().exec("DELETE FROM b");

@@ -3,10 +3,10 @@
 #include "common/Error.h"
 #include "support/TestDatabase.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <functional>
 #include <libpq-fe.h>
+#include <QDate>
+#include <QDateTime>
 
 using namespace rot;
 using rot::test::DatabaseTest;
@@ -16,7 +16,7 @@ TEST(NamedParameters, PlaceholdersOutsideQuotesCommentsAndCasts)
     const ParsedStatement p = parseNamedParameters(
         "SELECT ':nao', \"a:b\", x::text /* :c */ FROM t -- :d\nWHERE a = :A AND b = :b OR a = :a");
     EXPECT_EQ(p.sql.toStdString(),
-              "SELECT ':nao', \"a:b\", x::text /* :c */ FROM t -- :d\nWHERE a = $1 AND b = $2 OR a = $1");
+        "SELECT ':nao', \"a:b\", x::text /* :c */ FROM t -- :d\nWHERE a = $1 AND b = $2 OR a = $1");
     ASSERT_EQ(p.names.size(), 2u);
     EXPECT_EQ(p.names[0], "A");
     EXPECT_EQ(p.names[1], "b");
@@ -39,9 +39,8 @@ TEST_F(DatabaseTest, RoundTripsKeepTypesAndNulls)
     const Result r = db().exec("SELECT :n::numeric(15,4) AS valor, :i::numeric AS chave, :d::date AS dia,"
                                " :ts::timestamp AS momento, :t::varchar AS texto, :b::bytea AS bytes,"
                                " :nulo::text AS nulo, :f::boolean AS flag",
-                               { { "n", 1234.5678 }, { "i", qlonglong(9007199254740993LL) }, { "d", day },
-                                 { "ts", moment }, { "t", QStringLiteral("Ação ç") }, { "b", bytes },
-                                 { "nulo", QVariant() }, { "f", true } });
+        { { "n", 1234.5678 }, { "i", qlonglong(9007199254740993LL) }, { "d", day }, { "ts", moment },
+            { "t", QStringLiteral("Ação ç") }, { "b", bytes }, { "nulo", QVariant() }, { "f", true } });
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.value(0, "VALOR").toString(), "1234.5678");
     EXPECT_EQ(r.value(0, "Chave").toLongLong(), 9007199254740993LL);
@@ -74,7 +73,7 @@ TEST_F(DatabaseTest, ErroDeInstrucaoMostraAMensagemEGuardaOSqlNosDetalhes)
 {
     try {
         db().exec("SELECT 1\n  FROM norax.nao_existe N\n  JOIN norax.outra O ON O.id = N.id WHERE N.x = :x",
-                  { { "x", 1 } });
+            { { "x", 1 } });
         FAIL() << "statement on a missing table succeeded";
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "relation \"norax.nao_existe\" does not exist");
@@ -92,9 +91,10 @@ TEST(DatabaseConexao, FalhaDeConexaoEmPortuguesComACausaESemASenha)
     };
     const QString segredo = QStringLiteral("s3gr3d0-muito-secreto");
     const Caso casos[] = {
-        { QStringLiteral("dbname=rot_nao_existe_xyz password=%1").arg(segredo), "o banco de dados não existe" },
+        { QStringLiteral("dbname=rot_nao_existe_xyz password=%1").arg(segredo),
+            "o banco de dados não existe" },
         { QStringLiteral("host=/nao/existe/sock port=5999 password=%1").arg(segredo),
-          "o servidor não está aceitando conexões" },
+            "o servidor não está aceitando conexões" },
     };
     for (const Caso& c : casos) {
         try {
@@ -102,7 +102,8 @@ TEST(DatabaseConexao, FalhaDeConexaoEmPortuguesComACausaESemASenha)
             ADD_FAILURE() << "connected: " << c.conninfo.toStdString();
         } catch (const Error& e) {
             const QString tudo = e.message() + e.context();
-            EXPECT_TRUE(e.message().startsWith("Não foi possível conectar ao banco de dados: ")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith("Não foi possível conectar ao banco de dados: "))
+                << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.causa))) << e.message().toStdString();
             EXPECT_FALSE(tudo.contains(segredo)) << tudo.toStdString();
             EXPECT_FALSE(tudo.contains("password")) << tudo.toStdString();
@@ -178,7 +179,8 @@ TEST_F(DatabaseTest, CommitOfAnUndoneTransactionFailsAndWritesNothing)
     };
     const auto falhaNoMeio = [](Database& db) {
         db.exec("INSERT INTO c VALUES (:id)", { { "id", 1 } });
-        EXPECT_THROW(db.exec("INSERT INTO c VALUES (:id)", { { "id", 1 } }), Error); // caught: the run goes on
+        EXPECT_THROW(
+            db.exec("INSERT INTO c VALUES (:id)", { { "id", 1 } }), Error); // caught: the run goes on
         EXPECT_TRUE(db.transactionFailed());
     };
     const auto adiada = [](Database& db) {
@@ -276,7 +278,8 @@ TEST_F(DatabaseTest, SavepointUndoesOnlyTheToleratedStep)
         sp.release();
     }
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(db().scalar("SELECT string_agg(id::text, ',' ORDER BY id) FROM p WHERE id >= 40").toString(), "50");
+    EXPECT_EQ(
+        db().scalar("SELECT string_agg(id::text, ',' ORDER BY id) FROM p WHERE id >= 40").toString(), "50");
     {
         Savepoint sp(db());
         db().exec("INSERT INTO p VALUES (:id)", { { "id", 60 } });
@@ -299,14 +302,15 @@ TEST_F(DatabaseTest, SavepointUndoesOnlyTheToleratedStep)
 TEST_F(DatabaseTest, ListasComoUmParametroDeArray)
 {
     const QStringList textos { "simples", "com \"aspas\"", "barra \\ invertida", "vírgula, e {chaves}", "" };
-    const Result r = db().exec("SELECT t FROM unnest(CAST(:textos AS text[])) WITH ORDINALITY AS x(t, n) ORDER BY n",
-                               { { "textos", arrayLiteral(textos) } });
+    const Result r
+        = db().exec("SELECT t FROM unnest(CAST(:textos AS text[])) WITH ORDINALITY AS x(t, n) ORDER BY n",
+            { { "textos", arrayLiteral(textos) } });
     QStringList lidos;
     for (int i = 0; i < r.rowCount(); ++i)
         lidos << r.value(i, 0).toString();
     EXPECT_EQ(lidos, textos);
     EXPECT_EQ(db().scalar("SELECT sum(n) FROM unnest(CAST(:n AS bigint[])) n",
-                          { { "n", arrayLiteral(QList<qlonglong> { 9000000001LL, -1, 0 }) } })
+                      { { "n", arrayLiteral(QList<qlonglong> { 9000000001LL, -1, 0 }) } })
                   .toLongLong(),
-              9000000000LL);
+        9000000000LL);
 }

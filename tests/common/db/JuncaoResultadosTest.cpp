@@ -6,7 +6,8 @@
 using namespace rot;
 using rot::test::DatabaseTest;
 
-namespace {
+namespace
+{
 
 QStringList linha(const Result& r, int row)
 {
@@ -24,20 +25,18 @@ TEST_F(DatabaseTest, JuncaoMantemAOrdemDaBaseEDeixaDeForaOQueOObrigatorioNaoAcha
                                      " (2, 20, 5, 'nota', 7), (3, 99, NULL, NULL, 7), (4, 10, NULL, '', 8))"
                                      " AS p(pedido, cliente, local, nota, representante)");
     // the customers by (customer, place): a null place is a key of its own
-    const Result clientes = db().exec("SELECT * FROM (VALUES (10::bigint, NULL::bigint, 'Dez', 'Fantasia dez'),"
-                                      " (20, 5, 'Vinte no local', NULL), (20, NULL, 'Vinte', NULL),"
-                                      " (10, NULL, 'Repetido', NULL))"
-                                      " AS c(cliente, local, nome, fantasia)");
+    const Result clientes
+        = db().exec("SELECT * FROM (VALUES (10::bigint, NULL::bigint, 'Dez', 'Fantasia dez'),"
+                    " (20, 5, 'Vinte no local', NULL), (20, NULL, 'Vinte', NULL),"
+                    " (10, NULL, 'Repetido', NULL))"
+                    " AS c(cliente, local, nome, fantasia)");
     const Result representantes = db().exec("SELECT 7 AS codigo, 'Sete' AS nome");
 
-    const Result r = Result::junta(
-        pedidos,
+    const Result r = Result::junta(pedidos,
         { { clientes, { "cliente", "local" }, { "cliente", "local" }, true },
-          { representantes, { "representante" }, { "codigo" }, false } },
-        { { "PEDIDO", { { 0, "pedido" } } },
-          { "NOME", { { 1, "nome" } } },
-          { "OBSERVACAO", { { 0, "nota" }, { 1, "fantasia" } } },
-          { "REPRESENTANTE", { { 2, "nome" } } } });
+            { representantes, { "representante" }, { "codigo" }, false } },
+        { { "PEDIDO", { { 0, "pedido" } } }, { "NOME", { { 1, "nome" } } },
+            { "OBSERVACAO", { { 0, "nota" }, { 1, "fantasia" } } }, { "REPRESENTANTE", { { 2, "nome" } } } });
 
     ASSERT_EQ(r.columnNames(), QStringList({ "PEDIDO", "NOME", "OBSERVACAO", "REPRESENTANTE" }));
     // order 3's customer is missing: it leaves; order 4's representative is missing: it
@@ -58,13 +57,15 @@ TEST_F(DatabaseTest, JuncaoMantemAOrdemDaBaseEDeixaDeForaOQueOObrigatorioNaoAcha
 
 TEST_F(DatabaseTest, ChavesDistintasVoltamComoArraysQueOServidorLe)
 {
-    const Result r = db().exec("SELECT * FROM (VALUES (1::bigint, 'a'), (2, 'com \"aspas\", vírgula'), (1, 'a'),"
-                               " (NULL, 'barra \\'), (1, NULL)) AS t(n, s)");
+    const Result r
+        = db().exec("SELECT * FROM (VALUES (1::bigint, 'a'), (2, 'com \"aspas\", vírgula'), (1, 'a'),"
+                    " (NULL, 'barra \\'), (1, NULL)) AS t(n, s)");
     const QStringList arrays = r.distintosComoArrays({ "n", "s" });
     ASSERT_EQ(arrays.size(), 2);
     // read back by the server: the distinct pairs, in order of first appearance
-    const Result lidos = db().exec("SELECT n, s FROM unnest(CAST(:n AS bigint[]), CAST(:s AS text[])) AS k(n, s)",
-                                   { { "n", arrays[0] }, { "s", arrays[1] } });
+    const Result lidos
+        = db().exec("SELECT n, s FROM unnest(CAST(:n AS bigint[]), CAST(:s AS text[])) AS k(n, s)",
+            { { "n", arrays[0] }, { "s", arrays[1] } });
     ASSERT_EQ(lidos.rowCount(), 4);
     EXPECT_EQ(linha(lidos, 0), QStringList({ "1", "a" }));
     EXPECT_EQ(linha(lidos, 1), QStringList({ "2", "com \"aspas\", vírgula" }));

@@ -1,9 +1,9 @@
 // Statements prepared once per connection: what is prepared, what the server holds,
 // and the cases where a prepared statement stops being valid.
-#include "common/Error.h"
 #include "common/db/Batch.h"
 #include "common/db/Statement.h"
 #include "common/db/StatementCache.h"
+#include "common/Error.h"
 #include "support/TestDatabase.h"
 
 #include <libpq-fe.h>
@@ -11,7 +11,8 @@
 using namespace rot;
 using rot::test::DatabaseTest;
 
-namespace {
+namespace
+{
 
 // The statements this system prepared on a connection, as the server sees them.
 int preparadasNoServidor(Database& db)
@@ -36,12 +37,13 @@ TEST(StatementCache, PushesOutTheLeastRecentlyUsed)
 
 TEST(StatementKinds, OnlyQueriesAndDataChangesArePlannable)
 {
-    for (const char* sql : { "SELECT $1", " \n(SELECT 1) UNION (SELECT $1)", "with x as (select $1) select * from x",
-                             "-- note\nINSERT INTO t VALUES ($1)", "/* a */ update t set a = $1", "DELETE FROM t",
-                             "VALUES ($1)" })
+    for (const char* sql : { "SELECT $1", " \n(SELECT 1) UNION (SELECT $1)",
+             "with x as (select $1) select * from x", "-- note\nINSERT INTO t VALUES ($1)",
+             "/* a */ update t set a = $1", "DELETE FROM t", "VALUES ($1)" })
         EXPECT_TRUE(isPlannableStatement(sql)) << sql;
-    for (const char* sql : { "BEGIN", "COMMIT", "ROLLBACK TO SAVEPOINT s", "SAVEPOINT s", "SET search_path = x",
-                             "CREATE TABLE t (a int)", "DO $$ BEGIN END $$", "CALL p($1)", "", "-- SELECT" })
+    for (const char* sql :
+        { "BEGIN", "COMMIT", "ROLLBACK TO SAVEPOINT s", "SAVEPOINT s", "SET search_path = x",
+            "CREATE TABLE t (a int)", "DO $$ BEGIN END $$", "CALL p($1)", "", "-- SELECT" })
         EXPECT_FALSE(isPlannableStatement(sql)) << sql;
 }
 
@@ -123,7 +125,8 @@ TEST_F(DatabaseTest, PreparedStatementsStayBoundedAndAreGivenBack)
     {
         auto adopted = Database::adopt(host);
         for (int i = 0; i < 300; ++i)
-            EXPECT_EQ(adopted->scalar(QStringLiteral("SELECT :v::int + %1").arg(i), { { "v", 1 } }).toInt(), i + 1);
+            EXPECT_EQ(
+                adopted->scalar(QStringLiteral("SELECT :v::int + %1").arg(i), { { "v", 1 } }).toInt(), i + 1);
         EXPECT_LE(adopted->preparedCount(), 256);
         adopted->exec("SELECT 1"); // one-off, leaves the count alone
         EXPECT_EQ(adopted->scalar("SELECT :v::int", { { "v", 5 } }).toInt(), 5);

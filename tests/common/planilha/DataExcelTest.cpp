@@ -1,9 +1,10 @@
-#include "common/Error.h"
 #include "common/planilha/DataExcel.h"
+#include "common/Error.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct CasoData {
     QDate data;
@@ -15,13 +16,13 @@ struct CasoData {
 TEST(DataExcel, SerialDasDatasConhecidas)
 {
     const CasoData casos[] = {
-        {QDate(1900, 1, 1), 1},
-        {QDate(1900, 2, 28), 59},
-        {QDate(1900, 3, 1), 61},
-        {QDate(1970, 1, 1), 25569},
-        {QDate(2000, 2, 29), 36585},
-        {QDate(2026, 12, 13), 46369},
-        {QDate(9999, 12, 31), 2958465},
+        { QDate(1900, 1, 1), 1 },
+        { QDate(1900, 2, 28), 59 },
+        { QDate(1900, 3, 1), 61 },
+        { QDate(1970, 1, 1), 25569 },
+        { QDate(2000, 2, 29), 36585 },
+        { QDate(2026, 12, 13), 46369 },
+        { QDate(9999, 12, 31), 2958465 },
     };
     for (const auto& caso : casos)
         EXPECT_EQ(rot::serialExcel(caso.data), caso.serial) << caso.data.toString(Qt::ISODate).toStdString();
@@ -30,7 +31,8 @@ TEST(DataExcel, SerialDasDatasConhecidas)
 TEST(DataExcel, HoraViraFracaoDoDia)
 {
     EXPECT_DOUBLE_EQ(rot::serialExcel(QDateTime(QDate(2026, 12, 13), QTime(18, 0))), 46369.75);
-    EXPECT_DOUBLE_EQ(rot::serialExcel(QDateTime(QDate(2026, 12, 13), QTime(21, 30, 45))), 46369 + 77445.0 / 86400);
+    EXPECT_DOUBLE_EQ(
+        rot::serialExcel(QDateTime(QDate(2026, 12, 13), QTime(21, 30, 45))), 46369 + 77445.0 / 86400);
 }
 
 TEST(DataExcel, DataForaDoIntervaloRecusada)

@@ -15,7 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using rot::Planilha;
 using teste::CelulaLida;
@@ -26,15 +27,22 @@ struct Formato {
     PlanilhaLida (*le)(const QString&);
 };
 
-std::ostream& operator<<(std::ostream& os, const Formato& f) { return os << f.extensao; }
+std::ostream& operator<<(std::ostream& os, const Formato& f)
+{
+    return os << f.extensao;
+}
 
-class PlanilhaTest : public ::testing::TestWithParam<Formato> {
+class PlanilhaTest : public ::testing::TestWithParam<Formato>
+{
 protected:
     QString caminho(const QString& nome) const
     {
         return pasta.filePath(nome + u'.' + QLatin1String(GetParam().extensao));
     }
-    std::unique_ptr<Planilha> nova() const { return rot::criaPlanilhaPorExtensao(caminho(QStringLiteral("x"))); }
+    std::unique_ptr<Planilha> nova() const
+    {
+        return rot::criaPlanilhaPorExtensao(caminho(QStringLiteral("x")));
+    }
     PlanilhaLida salvaELe(Planilha& planilha, const QString& nome = QStringLiteral("planilha")) const
     {
         planilha.salva(caminho(nome));
@@ -60,22 +68,30 @@ struct CasoCelula {
 TEST_P(PlanilhaTest, CelulasVoltamComoForamEscritas)
 {
     const CasoCelula casos[] = {
-        {"texto com acentos", [](Planilha& p, int l) { p.escreveTexto(l, 1, QStringLiteral("Ação São Paulo ç")); },
-            CelulaLida::Texto, QStringLiteral("Ação São Paulo ç"), 0, {}},
-        {"texto fora do Latin-1", [](Planilha& p, int l) { p.escreveTexto(l, 1, QStringLiteral("Preço € 10 – “já”")); },
-            CelulaLida::Texto, QStringLiteral("Preço € 10 – “já”"), 0, {}},
-        {"texto com brancos e quebra", [](Planilha& p, int l) { p.escreveTexto(l, 1, QStringLiteral("  0012 \nfim ")); },
-            CelulaLida::Texto, QStringLiteral("  0012 \nfim "), 0, {}},
-        {"inteiro", [](Planilha& p, int l) { p.escreveNumero(l, 1, 42); }, CelulaLida::Numero, {}, 42, {}},
-        {"zero", [](Planilha& p, int l) { p.escreveNumero(l, 1, 0); }, CelulaLida::Numero, {}, 0, {}},
-        {"negativo fracionário", [](Planilha& p, int l) { p.escreveNumero(l, 1, -1234.5678); },
-            CelulaLida::Numero, {}, -1234.5678, {}},
-        {"número formatado", [](Planilha& p, int l) { p.escreveNumero(l, 1, 1234567.891, QStringLiteral("#,##0.00")); },
-            CelulaLida::Numero, {}, 1234567.891, QStringLiteral("#,##0.00")},
-        {"data dia/mês/ano", [](Planilha& p, int l) { p.escreveData(l, 1, QDate(2026, 12, 13)); },
-            CelulaLida::Data, QStringLiteral("2026-12-13"), 0, QStringLiteral("dd/mm/yyyy")},
-        {"data e hora", [](Planilha& p, int l) { p.escreveData(l, 1, QDateTime(QDate(2026, 12, 13), QTime(21, 30, 45))); },
-            CelulaLida::DataHora, QStringLiteral("2026-12-13 21:30:45"), 0, QStringLiteral("dd/mm/yyyy hh:mm:ss")},
+        { "texto com acentos",
+            [](Planilha& p, int l) { p.escreveTexto(l, 1, QStringLiteral("Ação São Paulo ç")); },
+            CelulaLida::Texto, QStringLiteral("Ação São Paulo ç"), 0, {} },
+        { "texto fora do Latin-1",
+            [](Planilha& p, int l) { p.escreveTexto(l, 1, QStringLiteral("Preço € 10 – “já”")); },
+            CelulaLida::Texto, QStringLiteral("Preço € 10 – “já”"), 0, {} },
+        { "texto com brancos e quebra",
+            [](Planilha& p, int l) { p.escreveTexto(l, 1, QStringLiteral("  0012 \nfim ")); },
+            CelulaLida::Texto, QStringLiteral("  0012 \nfim "), 0, {} },
+        { "inteiro", [](Planilha& p, int l) { p.escreveNumero(l, 1, 42); }, CelulaLida::Numero, {}, 42, {} },
+        { "zero", [](Planilha& p, int l) { p.escreveNumero(l, 1, 0); }, CelulaLida::Numero, {}, 0, {} },
+        { "negativo fracionário", [](Planilha& p, int l) { p.escreveNumero(l, 1, -1234.5678); },
+            CelulaLida::Numero, {}, -1234.5678, {} },
+        { "número formatado",
+            [](Planilha& p, int l) { p.escreveNumero(l, 1, 1234567.891, QStringLiteral("#,##0.00")); },
+            CelulaLida::Numero, {}, 1234567.891, QStringLiteral("#,##0.00") },
+        { "data dia/mês/ano", [](Planilha& p, int l) { p.escreveData(l, 1, QDate(2026, 12, 13)); },
+            CelulaLida::Data, QStringLiteral("2026-12-13"), 0, QStringLiteral("dd/mm/yyyy") },
+        { "data e hora",
+            [](Planilha& p, int l) {
+                p.escreveData(l, 1, QDateTime(QDate(2026, 12, 13), QTime(21, 30, 45)));
+            },
+            CelulaLida::DataHora, QStringLiteral("2026-12-13 21:30:45"), 0,
+            QStringLiteral("dd/mm/yyyy hh:mm:ss") },
     };
 
     auto planilha = nova();
@@ -116,7 +132,7 @@ TEST_P(PlanilhaTest, CelulasVoltamComoForamEscritas)
 
 TEST_P(PlanilhaTest, LarguraDeColunaComoOUsuarioVe)
 {
-    const std::pair<int, double> larguras[] = {{0, 12}, {3, 26}, {4, 7}, {7, 8.43}, {9, 255}};
+    const std::pair<int, double> larguras[] = { { 0, 12 }, { 3, 26 }, { 4, 7 }, { 7, 8.43 }, { 9, 255 } };
     auto planilha = nova();
     planilha->adicionaAba(QStringLiteral("Clientes_xls"));
     for (const auto& [coluna, caracteres] : larguras)
@@ -130,14 +146,15 @@ TEST_P(PlanilhaTest, LarguraDeColunaComoOUsuarioVe)
         // Widths land on whole pixels: within a seventh of a character.
         EXPECT_NEAR(aba.larguras.at(coluna), caracteres, 1.0 / 7) << coluna;
     }
-    EXPECT_EQ(aba.colunasOcultas, std::vector<int>{5});
+    EXPECT_EQ(aba.colunasOcultas, std::vector<int> { 5 });
     EXPECT_EQ(aba.larguras.size(), std::size(larguras) + 1);
 }
 
 TEST_P(PlanilhaTest, VariasAbasNaOrdemEComSeuConteudo)
 {
     auto planilha = nova();
-    const QStringList nomes = {QStringLiteral("Pedidos_xls"), QStringLiteral("Vazia"), QStringLiteral("Relatório Ação")};
+    const QStringList nomes
+        = { QStringLiteral("Pedidos_xls"), QStringLiteral("Vazia"), QStringLiteral("Relatório Ação") };
     for (const QString& nome : nomes) {
         planilha->adicionaAba(nome);
         if (nome == QLatin1String("Vazia"))
@@ -158,7 +175,7 @@ TEST_P(PlanilhaTest, VariasAbasNaOrdemEComSeuConteudo)
             continue;
         }
         ASSERT_EQ(aba.celulas.size(), 6000u);
-        for (int linha : {0, 1, 699, 700, 2999}) {
+        for (int linha : { 0, 1, 699, 700, 2999 }) {
             EXPECT_EQ(aba.celula(linha, 0).texto, nomes[a] + QString::number(linha % 700));
             EXPECT_EQ(aba.celula(linha, 2).tipo, CelulaLida::Numero);
             EXPECT_DOUBLE_EQ(aba.celula(linha, 2).numero, linha * 1.5);
@@ -190,9 +207,9 @@ TEST_P(PlanilhaTest, NomesDeAbaInvalidosRecusados)
 {
     auto planilha = nova();
     planilha->adicionaAba(QStringLiteral("Pedidos_xls"));
-    const QString invalidos[] = {QString(), QString(32, u'a'), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+    const QString invalidos[] = { QString(), QString(32, u'a'), QStringLiteral("a/b"), QStringLiteral("a\\b"),
         QStringLiteral("a:b"), QStringLiteral("a?"), QStringLiteral("a*"), QStringLiteral("[a]"),
-        QStringLiteral("'a"), QStringLiteral("a'"), QStringLiteral("PEDIDOS_XLS")};
+        QStringLiteral("'a"), QStringLiteral("a'"), QStringLiteral("PEDIDOS_XLS") };
     for (const QString& nome : invalidos)
         EXPECT_THROW(planilha->adicionaAba(nome), rot::Error) << nome.toStdString();
     EXPECT_NO_THROW(planilha->adicionaAba(QString(31, u'a')));
@@ -213,7 +230,8 @@ TEST_P(PlanilhaTest, ValoresQueOArquivoNaoGuardaRecusados)
     planilha->adicionaAba(QStringLiteral("Aba"));
     EXPECT_THROW(planilha->escreveNumero(0, 0, std::nan("")), rot::Error);
     EXPECT_THROW(planilha->escreveNumero(0, 0, HUGE_VAL), rot::Error);
-    EXPECT_THROW(planilha->escreveTexto(0, 0, QString(Planilha::MaximoCaracteresTexto + 1, u'x')), rot::Error);
+    EXPECT_THROW(
+        planilha->escreveTexto(0, 0, QString(Planilha::MaximoCaracteresTexto + 1, u'x')), rot::Error);
     EXPECT_THROW(planilha->escreveData(0, 0, QDate(1899, 1, 1)), rot::Error);
     EXPECT_THROW(planilha->escreveTexto(-1, 0, QStringLiteral("x")), rot::Error);
     EXPECT_THROW(planilha->larguraColuna(0, 256), rot::Error);
@@ -232,7 +250,7 @@ TEST_P(PlanilhaTest, SalvarSubstituiArquivoExistenteSemDeixarTemporario)
     planilha->escreveTexto(0, 0, QStringLiteral("novo"));
     const auto lida = salvaELe(*planilha, QStringLiteral("relatorio"));
     EXPECT_EQ(lida.abas.at(0).celula(0, 0).texto, QStringLiteral("novo"));
-    EXPECT_EQ(arquivosNaPasta(), QStringList{QFileInfo(caminho(QStringLiteral("relatorio"))).fileName()});
+    EXPECT_EQ(arquivosNaPasta(), QStringList { QFileInfo(caminho(QStringLiteral("relatorio"))).fileName() });
 }
 
 TEST_P(PlanilhaTest, FalhaAoSalvarNaoDeixaArquivo)
@@ -241,7 +259,8 @@ TEST_P(PlanilhaTest, FalhaAoSalvarNaoDeixaArquivo)
     planilha->adicionaAba(QStringLiteral("Aba"));
     planilha->escreveTexto(0, 0, QStringLiteral("x"));
 
-    EXPECT_THROW(planilha->salva(pasta.filePath(QStringLiteral("nao/existe.") + QLatin1String(GetParam().extensao))),
+    EXPECT_THROW(
+        planilha->salva(pasta.filePath(QStringLiteral("nao/existe.") + QLatin1String(GetParam().extensao))),
         rot::Error);
 
     // A folder in the way: the rename at the end fails after the whole file was written.
@@ -274,10 +293,10 @@ TEST_P(PlanilhaTest, ProgramaDePlanilhaAbreOArquivo)
     conversao.setWorkingDirectory(pasta.path());
     // A profile of its own, so that parallel runs do not hand the job to each other.
     const QString perfil = QUrl::fromLocalFile(pasta.filePath(QStringLiteral("perfil"))).toString();
-    conversao.start(soffice, {QStringLiteral("-env:UserInstallation=") + perfil, QStringLiteral("--headless"),
-                                 QStringLiteral("--convert-to"),
-                                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
-                                 pasta.path(), caminho(QStringLiteral("lo"))});
+    conversao.start(soffice,
+        { QStringLiteral("-env:UserInstallation=") + perfil, QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+            QStringLiteral("--outdir"), pasta.path(), caminho(QStringLiteral("lo")) });
     ASSERT_TRUE(conversao.waitForFinished(120000));
     QFile csv(pasta.filePath(QStringLiteral("lo.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
@@ -288,7 +307,7 @@ TEST_P(PlanilhaTest, ProgramaDePlanilhaAbreOArquivo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatos, PlanilhaTest,
-    ::testing::Values(Formato{"xls", &teste::leXls}, Formato{"xlsx", &teste::leXlsx}),
+    ::testing::Values(Formato { "xls", &teste::leXls }, Formato { "xlsx", &teste::leXlsx }),
     [](const auto& info) { return std::string(info.param.extensao); });
 
 struct CasoExtensao {
@@ -298,8 +317,8 @@ struct CasoExtensao {
 
 TEST(FabricaPlanilha, EscolhePeloFinalDoNome)
 {
-    const CasoExtensao casos[] = {{"a.xls", true}, {"a.XLS", true}, {"pasta.x/a.Xls", true}, {"a.xlsx", false},
-        {"a.XLSX", false}};
+    const CasoExtensao casos[] = { { "a.xls", true }, { "a.XLS", true }, { "pasta.x/a.Xls", true },
+        { "a.xlsx", false }, { "a.XLSX", false } };
     for (const auto& caso : casos) {
         const auto planilha = rot::criaPlanilhaPorExtensao(QString::fromUtf8(caso.nome));
         EXPECT_EQ(dynamic_cast<rot::PlanilhaXls*>(planilha.get()) != nullptr, caso.legado) << caso.nome;
@@ -309,7 +328,7 @@ TEST(FabricaPlanilha, EscolhePeloFinalDoNome)
 
 TEST(FabricaPlanilha, OutraExtensaoRecusada)
 {
-    for (const char* nome : {"a.csv", "a", "a.xls.bak", "a.xlsm", "xls"}) {
+    for (const char* nome : { "a.csv", "a", "a.xls.bak", "a.xlsm", "xls" }) {
         try {
             rot::criaPlanilhaPorExtensao(QString::fromUtf8(nome));
             ADD_FAILURE() << nome;

@@ -1,7 +1,7 @@
 // What only the legacy format has: its own container and string table, its row and
 // column limits, and files large enough to need every part of the allocation table.
-#include "common/Error.h"
 #include "common/planilha/PlanilhaXls.h"
+#include "common/Error.h"
 #include "common/planilha/PlanilhaXlsx.h"
 #include "support/planilha/LeituraPlanilha.h"
 
@@ -12,9 +12,11 @@
 #include <freexl.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class PlanilhaXlsTest : public ::testing::Test {
+class PlanilhaXlsTest : public ::testing::Test
+{
 protected:
     QString caminho(const char* nome) const { return pasta.filePath(QString::fromUtf8(nome)); }
     QTemporaryDir pasta;
@@ -59,10 +61,9 @@ TEST_F(PlanilhaXlsTest, TabelaDeStringsGrandeContinuaEmOutrosRegistros)
 // Texts of the full cell length run over several CONTINUE records each.
 TEST_F(PlanilhaXlsTest, TextoDeTamanhoMaximoAtravessaVariosRegistros)
 {
-    const std::vector<QString> textos = {QStringLiteral("antes"),
-        QString(rot::Planilha::MaximoCaracteresTexto, u'a'),
-        QString(20000, u'€') + QStringLiteral("fim"),
-        QStringLiteral("depois")};
+    const std::vector<QString> textos
+        = { QStringLiteral("antes"), QString(rot::Planilha::MaximoCaracteresTexto, u'a'),
+              QString(20000, u'€') + QStringLiteral("fim"), QStringLiteral("depois") };
     rot::PlanilhaXls planilha;
     planilha.adicionaAba(QStringLiteral("Longos"));
     for (std::size_t i = 0; i < textos.size(); ++i)
@@ -95,7 +96,7 @@ TEST_F(PlanilhaXlsTest, ArquivoGrandeUsaSetoresDifat)
 
     const auto aba = teste::leXls(caminho("grande.xls")).abas.at(0);
     EXPECT_EQ(aba.celulas.size(), static_cast<std::size_t>(linhas * colunas + 1));
-    for (int l : {0, 31, 32, 4095, 40000, linhas - 1})
+    for (int l : { 0, 31, 32, 4095, 40000, linhas - 1 })
         for (int c = 0; c < colunas; ++c)
             ASSERT_DOUBLE_EQ(aba.celula(l, c).numero, l * 10.0 + c + 0.25) << l << "," << c;
     EXPECT_EQ(aba.celula(linhas - 1, colunas).texto, QStringLiteral("última"));

@@ -1,21 +1,23 @@
 // The one runner of window actions.
+#include "common/ui/ExecutorOperacao.h"
 #include "common/Error.h"
 #include "common/InteracaoRoteirizada.h"
 #include "common/ui/Excecoes.h"
-#include "common/ui/ExecutorOperacao.h"
 #include "common/ui/InteracaoQt.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolBar>
-#include <gtest/gtest.h>
 
 using namespace rot;
 using namespace rot::ui;
 
-namespace {
+namespace
+{
 
-class Executor : public ::testing::Test {
+class Executor : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -25,11 +27,15 @@ protected:
         ferramentas = new QToolBar(&janela);
         interacao = std::make_unique<InteracaoQt>(&janela, painel, barra, rotulo);
         janela.show();
-        instalaManipulador([this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+        instalaManipulador(
+            [this](QObject*, const std::exception& e) { erros << QString::fromUtf8(e.what()); });
     }
     void TearDown() override { removeManipulador(); }
 
-    ExecutorOperacao executor() { return ExecutorOperacao(ferramentas, [this]() -> Interacao& { return *interacao; }); }
+    ExecutorOperacao executor()
+    {
+        return ExecutorOperacao(ferramentas, [this]() -> Interacao& { return *interacao; });
+    }
 
     QWidget janela;
     QWidget* painel = nullptr;
@@ -101,7 +107,8 @@ TEST_F(Executor, BarraQueJaEstavaDesabilitadaContinuaAssim)
 TEST_F(Executor, PainelDaJanelaEscondidoMesmoComOutraInteracao)
 {
     InteracaoRoteirizada roteirizada;
-    ExecutorOperacao e(ferramentas, [&]() -> Interacao& { return roteirizada; }, painel);
+    ExecutorOperacao e(
+        ferramentas, [&]() -> Interacao& { return roteirizada; }, painel);
     painel->show();
     e.executa(&janela, [] { throw Error("falhou"); });
     EXPECT_FALSE(painel->isVisible());

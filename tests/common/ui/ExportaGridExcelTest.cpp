@@ -1,7 +1,7 @@
 // The file choice, the questions and the messages around the grid export.
+#include "common/ui/ExportaGridExcel.h"
 #include "common/Error.h"
 #include "common/InteracaoRoteirizada.h"
-#include "common/ui/ExportaGridExcel.h"
 #include "common/ui/GradeExemplo.h"
 #include "support/planilha/LeituraPlanilha.h"
 
@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace {
+namespace
+{
 
 using rot::Resposta;
 using rot::TipoMensagem;
@@ -21,7 +22,8 @@ const QString pergunta = QStringLiteral("Arquivo já existe. Deseja substituí-l
 const QString concluida = QStringLiteral("Exportação do grid concluída.");
 const QByteArray conteudoAntigo = QByteArrayLiteral("planilha de ontem");
 
-class ExportaGridExcelTest : public ::testing::Test {
+class ExportaGridExcelTest : public ::testing::Test
+{
 protected:
     QString caminho(const char* nome) const { return pasta.filePath(QString::fromUtf8(nome)); }
     void criaArquivoAntigo(const QString& arquivo) const
@@ -52,12 +54,13 @@ TEST_F(ExportaGridExcelTest, SeletorDeArquivoEMensagemFinal)
 
     // No default suffix: a name without extension is refused rather than completed.
     EXPECT_EQ(interacao.ultimoSeletor(),
-        QStringList({QStringLiteral("Exportar dados do grid"),
-            QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"), QString()}));
+        QStringList({ QStringLiteral("Exportar dados do grid"),
+            QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"), QString() }));
     ASSERT_EQ(interacao.mensagens().size(), 1);
     EXPECT_EQ(interacao.mensagens()[0].tipo, TipoMensagem::Informacao);
     EXPECT_EQ(interacao.mensagens()[0].texto, concluida);
-    EXPECT_EQ(teste::leXlsx(caminho("conferencia.xlsx")).abas.at(0).celula(0, 2).texto, QStringLiteral("Pedido"));
+    EXPECT_EQ(
+        teste::leXlsx(caminho("conferencia.xlsx")).abas.at(0).celula(0, 2).texto, QStringLiteral("Pedido"));
 }
 
 TEST_F(ExportaGridExcelTest, CancelarNaoGravaNemAvisa)
@@ -77,9 +80,9 @@ struct CasoEscolha {
 TEST_F(ExportaGridExcelTest, EscolhaPerguntaSoQuandoOArquivoExiste)
 {
     const CasoEscolha casos[] = {
-        {"arquivo novo", false, std::nullopt, true},
-        {"existente, substituir", true, Resposta::Sim, true},
-        {"existente, não substituir", true, Resposta::Nao, false},
+        { "arquivo novo", false, std::nullopt, true },
+        { "existente, substituir", true, Resposta::Sim, true },
+        { "existente, não substituir", true, Resposta::Nao, false },
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.descricao);
@@ -105,7 +108,7 @@ TEST_F(ExportaGridExcelTest, EscolhaPerguntaSoQuandoOArquivoExiste)
 
 TEST_F(ExportaGridExcelTest, ArquivoExistenteSoESubstituidoComSim)
 {
-    for (const Resposta resposta : {Resposta::Nao, Resposta::Sim}) {
+    for (const Resposta resposta : { Resposta::Nao, Resposta::Sim }) {
         const bool substitui = resposta == Resposta::Sim;
         SCOPED_TRACE(substitui ? "Sim" : "Não");
         rot::InteracaoRoteirizada roteiro;
@@ -117,19 +120,19 @@ TEST_F(ExportaGridExcelTest, ArquivoExistenteSoESubstituidoComSim)
         rot::ui::ExportaGridExcel(exemplo.grade, roteiro);
 
         if (substitui) {
-            EXPECT_EQ(roteiro.textos(), QStringList({pergunta, concluida}));
+            EXPECT_EQ(roteiro.textos(), QStringList({ pergunta, concluida }));
             EXPECT_EQ(teste::leXls(arquivo).abas.at(0).celula(1, 3).texto, QStringLiteral("Bar do Zé"));
         } else {
-            EXPECT_EQ(roteiro.textos(), QStringList({pergunta}));
+            EXPECT_EQ(roteiro.textos(), QStringList({ pergunta }));
             EXPECT_EQ(conteudo(arquivo), conteudoAntigo);
         }
     }
-    EXPECT_EQ(arquivosNaPasta(), QStringList({QStringLiteral("nao.xls"), QStringLiteral("sim.xls")}));
+    EXPECT_EQ(arquivosNaPasta(), QStringList({ QStringLiteral("nao.xls"), QStringLiteral("sim.xls") }));
 }
 
 TEST_F(ExportaGridExcelTest, OutraExtensaoRecusadaSemGravar)
 {
-    for (const char* nome : {"grade.csv", "grade", "grade.", "grade.xls.bak", "grade.xlsm"}) {
+    for (const char* nome : { "grade.csv", "grade", "grade.", "grade.xls.bak", "grade.xlsm" }) {
         SCOPED_TRACE(nome);
         rot::InteracaoRoteirizada roteiro;
         roteiro.enfileiraArquivo(caminho(nome));
@@ -149,7 +152,7 @@ TEST_F(ExportaGridExcelTest, OutraExtensaoRecusadaSemGravar)
     interacao.enfileiraArquivo(existente);
     interacao.enfileiraResposta(Resposta::Sim);
     EXPECT_THROW(rot::ui::ExportaGridExcel(exemplo.grade, interacao), rot::Error);
-    EXPECT_EQ(interacao.textos(), QStringList({pergunta}));
+    EXPECT_EQ(interacao.textos(), QStringList({ pergunta }));
     EXPECT_EQ(conteudo(existente), conteudoAntigo);
 }
 
@@ -158,7 +161,8 @@ TEST_F(ExportaGridExcelTest, FalhaAoGravarNaoEAnunciadaComoConcluida)
     interacao.enfileiraArquivo(pasta.filePath(QStringLiteral("não existe/grade.xlsx")));
     EXPECT_THROW(rot::ui::ExportaGridExcel(exemplo.grade, interacao), rot::Error);
     EXPECT_TRUE(interacao.mensagens().isEmpty());
-    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

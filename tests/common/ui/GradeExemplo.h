@@ -5,10 +5,22 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-namespace teste {
+namespace teste
+{
 
 struct GradeExemplo {
-    enum Coluna { Sel, Pedido, RazaoSocial, Cidade, Emissao, Peso, Volumes, CodigoInterno, AlteradoEm, Colunas };
+    enum Coluna {
+        Sel,
+        Pedido,
+        RazaoSocial,
+        Cidade,
+        Emissao,
+        Peso,
+        Volumes,
+        CodigoInterno,
+        AlteradoEm,
+        Colunas
+    };
 
     GradeExemplo();
 

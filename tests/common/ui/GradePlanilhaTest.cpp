@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using teste::CelulaLida;
 using teste::GradeExemplo;
@@ -22,9 +23,13 @@ struct Formato {
     PlanilhaLida (*le)(const QString&);
 };
 
-std::ostream& operator<<(std::ostream& os, const Formato& f) { return os << f.rotulo; }
+std::ostream& operator<<(std::ostream& os, const Formato& f)
+{
+    return os << f.rotulo;
+}
 
-class GradePlanilhaTest : public ::testing::TestWithParam<Formato> {
+class GradePlanilhaTest : public ::testing::TestWithParam<Formato>
+{
 protected:
     // Exports through the chooser and reads the only sheet back.
     teste::AbaLida exporta(const QTableView& grade)
@@ -49,14 +54,23 @@ struct CelulaEsperada {
     QString formato;
 };
 
-CelulaEsperada texto(const char* t) { return {CelulaLida::Texto, QString::fromUtf8(t), 0, {}}; }
-CelulaEsperada numero(double n, const char* formato = "") { return {CelulaLida::Numero, {}, n, QString::fromUtf8(formato)}; }
-CelulaEsperada data(const char* d) { return {CelulaLida::Data, QString::fromUtf8(d), 0, QStringLiteral("dd/mm/yyyy")}; }
+CelulaEsperada texto(const char* t)
+{
+    return { CelulaLida::Texto, QString::fromUtf8(t), 0, {} };
+}
+CelulaEsperada numero(double n, const char* formato = "")
+{
+    return { CelulaLida::Numero, {}, n, QString::fromUtf8(formato) };
+}
+CelulaEsperada data(const char* d)
+{
+    return { CelulaLida::Data, QString::fromUtf8(d), 0, QStringLiteral("dd/mm/yyyy") };
+}
 CelulaEsperada dataHora(const char* d)
 {
-    return {CelulaLida::DataHora, QString::fromUtf8(d), 0, QStringLiteral("dd/mm/yyyy hh:mm:ss")};
+    return { CelulaLida::DataHora, QString::fromUtf8(d), 0, QStringLiteral("dd/mm/yyyy hh:mm:ss") };
 }
-const CelulaEsperada vazia{CelulaLida::Ausente, {}, 0, {}};
+const CelulaEsperada vazia { CelulaLida::Ausente, {}, 0, {} };
 
 TEST_P(GradePlanilhaTest, GradeComoOUsuarioAVe)
 {
@@ -64,9 +78,9 @@ TEST_P(GradePlanilhaTest, GradeComoOUsuarioAVe)
     const teste::AbaLida aba = exporta(exemplo.grade);
 
     // Visual order (Emissão moved to the second place), the hidden column left out.
-    const QStringList titulos = {QStringLiteral("Sel"), QStringLiteral("Emissão"), QStringLiteral("Pedido"),
-        QStringLiteral("Razão Social"), QStringLiteral("Cidade"), QStringLiteral("Peso"), QStringLiteral("Volumes"),
-        QStringLiteral("Alterado em")};
+    const QStringList titulos = { QStringLiteral("Sel"), QStringLiteral("Emissão"), QStringLiteral("Pedido"),
+        QStringLiteral("Razão Social"), QStringLiteral("Cidade"), QStringLiteral("Peso"),
+        QStringLiteral("Volumes"), QStringLiteral("Alterado em") };
     for (int c = 0; c < titulos.size(); ++c) {
         EXPECT_EQ(aba.celula(0, c).tipo, CelulaLida::Texto) << c;
         EXPECT_EQ(aba.celula(0, c).texto, titulos[c]) << c;
@@ -75,12 +89,12 @@ TEST_P(GradePlanilhaTest, GradeComoOUsuarioAVe)
 
     // Recife filtered out, heaviest first.
     const std::vector<std::vector<CelulaEsperada>> linhas = {
-        {texto("Sim"), data("2024-01-15"), numero(104), texto("Bar do Zé"), texto("Fortaleza"),
-            numero(5000, "##,##0.00"), numero(1500, "##,##0"), data("2024-01-15")},
-        {texto("Sim"), data("2024-03-05"), numero(101), texto("Padaria São João"), texto("Fortaleza"),
-            numero(1234.5, "##,##0.00"), numero(12, "##,##0"), dataHora("2024-03-05 14:30:00")},
-        {texto("Não"), data("2023-12-31"), numero(103), texto("Mercearia Irmãos Übel"), texto("Natal"),
-            numero(98.25, "##,##0.00"), numero(3, "##,##0"), vazia},
+        { texto("Sim"), data("2024-01-15"), numero(104), texto("Bar do Zé"), texto("Fortaleza"),
+            numero(5000, "##,##0.00"), numero(1500, "##,##0"), data("2024-01-15") },
+        { texto("Sim"), data("2024-03-05"), numero(101), texto("Padaria São João"), texto("Fortaleza"),
+            numero(1234.5, "##,##0.00"), numero(12, "##,##0"), dataHora("2024-03-05 14:30:00") },
+        { texto("Não"), data("2023-12-31"), numero(103), texto("Mercearia Irmãos Übel"), texto("Natal"),
+            numero(98.25, "##,##0.00"), numero(3, "##,##0"), vazia },
     };
     for (std::size_t l = 0; l < linhas.size(); ++l)
         for (std::size_t c = 0; c < linhas[l].size(); ++c) {
@@ -115,10 +129,11 @@ TEST_P(GradePlanilhaTest, DecimaisDaGradeViramCelulasNumericas)
 {
     using rot::Decimal;
     rot::ModeloGrade modelo({ { .campo = "PESO", .titulo = "Peso", .formato = rot::FormatoColuna::Decimal2 },
-                              { .campo = "FATOR", .titulo = "Fator" } },
-                            QLocale(QLocale::Portuguese, QLocale::Brazil));
-    modelo.carrega({ "PESO", "FATOR" }, { { QVariant::fromValue(Decimal::deTexto("12345678901234.567")),
-                                            QVariant::fromValue(Decimal::deTexto("-0.1")) } });
+                                { .campo = "FATOR", .titulo = "Fator" } },
+        QLocale(QLocale::Portuguese, QLocale::Brazil));
+    modelo.carrega({ "PESO", "FATOR" },
+        { { QVariant::fromValue(Decimal::deTexto("12345678901234.567")),
+            QVariant::fromValue(Decimal::deTexto("-0.1")) } });
     QTableView grade;
     grade.setModel(&modelo);
     const teste::AbaLida aba = exporta(grade);
@@ -131,7 +146,8 @@ TEST_P(GradePlanilhaTest, DecimaisDaGradeViramCelulasNumericas)
 }
 
 // A list that hands its rows over in pieces, as lists over large queries do.
-class ModeloEmPartes : public QAbstractTableModel {
+class ModeloEmPartes : public QAbstractTableModel
+{
 public:
     static constexpr int Total = 25;
     int rowCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : carregadas_; }
@@ -175,7 +191,8 @@ TEST_P(GradePlanilhaTest, LinhasAindaNaoCarregadasEntramNoArquivo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatos, GradePlanilhaTest,
-    ::testing::Values(Formato{"xls", "Grade.XLS", &teste::leXls}, Formato{"xlsx", "grade.xlsx", &teste::leXlsx}),
+    ::testing::Values(
+        Formato { "xls", "Grade.XLS", &teste::leXls }, Formato { "xlsx", "grade.xlsx", &teste::leXlsx }),
     [](const auto& info) { return std::string(info.param.rotulo); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The base window's keys: Enter walks fields and grid columns, Esc leaves through B_Sair.
 #include "common/ui/TF_Single_Form5.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -9,11 +10,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using rot::ui::TF_Single_Form5;
 
-namespace {
+namespace
+{
 struct Janela {
     TF_Single_Form5 form;
     QLineEdit* primeiro = new QLineEdit(&form);

@@ -2,10 +2,10 @@
 // the page rules, searches, ticks and their key lists, colours, spreadsheet and print.
 #include "console/DadosConsole.h"
 
-#include "common/InteracaoRoteirizada.h"
 #include "common/db/Database.h"
-#include "console/FiltroGrade.h"
+#include "common/InteracaoRoteirizada.h"
 #include "common/ModeloGrade.h"
+#include "console/FiltroGrade.h"
 #include "console/LinhasDaGrade.h"
 #include "console/ListasChaves.h"
 #include "console/ui/CabecalhoFiltro.h"
@@ -14,36 +14,38 @@
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
+#include <memory>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QStatusBar>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
-#include <memory>
 
 using namespace rot;
 using rot::ui::GradeConsole;
 using rot::ui::TF_IntegracaoPedidosRoteirizacao;
 
-namespace {
+namespace
+{
 
-class JanelaConsole : public test::DatabaseTest {
+class JanelaConsole : public test::DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -97,8 +99,9 @@ protected:
 
     QList<qlonglong> chave(int chave)
     {
-        const Result r = db().exec(QStringLiteral("SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = :c ORDER BY NUMERO"),
-                                   { { QStringLiteral("c"), chave } });
+        const Result r = db().exec(
+            QStringLiteral("SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = :c ORDER BY NUMERO"),
+            { { QStringLiteral("c"), chave } });
         QList<qlonglong> out;
         for (int i = 0; i < r.rowCount(); ++i)
             out << r.value(i, 0).toLongLong();
@@ -134,21 +137,33 @@ struct CasoJanela {
     bool produtos, veiculos, clientes; // initial-load tabs after show
 };
 
-void PrintTo(const CasoJanela& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoJanela& c, std::ostream* os)
+{
+    *os << c.nome;
+}
 
 const CasoJanela casosJanela[] = {
-    { "nulo", QVariant(), "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true, true },
-    { "zero", 0, "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true, true },
-    { "generico", 1, "Integração Pedidos Roteirizador", false, false, false, "&Gerar", "Gerar Carga", false, true, true,
-      true },
-    { "visilog", 2, "Integração Pedidos - Visilog", true, true, false, "&Gerar", "Gerar Carga", false, true, true, true },
-    { "pathfind", 3, "Integração Pedidos Pathfind", true, true, true, "&Gerar", "Gerar Carga", false, true, true, true },
-    { "ravex", 4, "Integração Pedidos Ravex 2.0", true, true, true, "Enviar", "Enviar", true, false, true, false },
-    { "roadnet", 5, "Integração Pedidos Roadnet", true, true, true, "&Gerar", "Gerar Carga", false, true, true, true },
-    { "seis", 6, "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true, true },
+    { "nulo", QVariant(), "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false,
+        true, true, true },
+    { "zero", 0, "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true,
+        true },
+    { "generico", 1, "Integração Pedidos Roteirizador", false, false, false, "&Gerar", "Gerar Carga", false,
+        true, true, true },
+    { "visilog", 2, "Integração Pedidos - Visilog", true, true, false, "&Gerar", "Gerar Carga", false, true,
+        true, true },
+    { "pathfind", 3, "Integração Pedidos Pathfind", true, true, true, "&Gerar", "Gerar Carga", false, true,
+        true, true },
+    { "ravex", 4, "Integração Pedidos Ravex 2.0", true, true, true, "Enviar", "Enviar", true, false, true,
+        false },
+    { "roadnet", 5, "Integração Pedidos Roadnet", true, true, true, "&Gerar", "Gerar Carga", false, true,
+        true, true },
+    { "seis", 6, "Integração Roteirização", false, false, false, "&Gerar", "Gerar Carga", false, true, true,
+        true },
 };
 
-class JanelaPorLayout : public JanelaConsole, public ::testing::WithParamInterface<CasoJanela> {};
+class JanelaPorLayout : public JanelaConsole, public ::testing::WithParamInterface<CasoJanela>
+{
+};
 
 } // namespace
 
@@ -178,7 +193,7 @@ TEST_P(JanelaPorLayout, AbreComTituloAbasEBotoesDoRoteirizador)
     EXPECT_EQ(j.empresaSelecionada(), 1);
     EXPECT_EQ(j.cmbEmpresa->currentText(), " 01 - Empresa 1 Ltda");
     for (const ModeloGrade* lista : { &j.Q_Pedidos(), &j.Q_PedidosInconsistente(), &j.Q_PedidosEnviados(),
-                                      &j.qryProdutos(), &j.qryVeiculos(), &j.Q_CargaIinicialCliente() })
+             &j.qryProdutos(), &j.qryVeiculos(), &j.Q_CargaIinicialCliente() })
         EXPECT_FALSE(lista->aberto());
     const QDate hoje = QDate::currentDate();
     EXPECT_EQ(j.edtDataInicial->date(), hoje.addDays(-30));
@@ -188,7 +203,7 @@ TEST_P(JanelaPorLayout, AbreComTituloAbasEBotoesDoRoteirizador)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codigos, JanelaPorLayout, ::testing::ValuesIn(casosJanela),
-                         [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
 {
@@ -228,8 +243,9 @@ TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
     for (int c = 0; c < j.cxGridPendentes->model()->columnCount(); ++c)
         if (!j.cxGridPendentes->isColumnHidden(c))
             titulos << j.cxGridPendentes->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titulos, (QStringList { "", "Pedido", "Romaneio", "Razão Social", "Nome Fantasia", "Bairro", "Cidade",
-                                      "Vendedor", "Emissão", "Entrega", "Peso", "Volumes", "Região Venda" }));
+    EXPECT_EQ(titulos,
+        (QStringList { "", "Pedido", "Romaneio", "Razão Social", "Nome Fantasia", "Bairro", "Cidade",
+            "Vendedor", "Emissão", "Entrega", "Peso", "Volumes", "Região Venda" }));
 }
 
 // --- pages ---
@@ -326,7 +342,8 @@ TEST_F(JanelaConsole, LocalizarAbreAListaDaAbaAtivaComAEmpresaEOPeriodo)
     EXPECT_FALSE(j.Q_PedidosEnviados().aberto());
     localiza(j.tabPedidosInconsistente);
     EXPECT_EQ(numeros(j.Q_PedidosInconsistente(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 103 }));
-    EXPECT_EQ(j.Q_PedidosInconsistente().valor(0, QStringLiteral("SITUACAO_SINTEGRA")).toString(), "Bloqueado na SEFAZ");
+    EXPECT_EQ(j.Q_PedidosInconsistente().valor(0, QStringLiteral("SITUACAO_SINTEGRA")).toString(),
+        "Bloqueado na SEFAZ");
     localiza(j.tabPedidoEnviado);
     EXPECT_EQ(numeros(j.Q_PedidosEnviados(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 104 }));
 
@@ -373,8 +390,9 @@ TEST_F(JanelaConsole, EmpresaDaSessaoSemAcessoDizPorQue)
     EXPECT_EQ(semAcesso.cmbEmpresa->count(), 1);
     ASSERT_EQ(interacao.mensagens().size(), 1);
     EXPECT_EQ(interacao.mensagens()[0].tipo, TipoMensagem::Aviso);
-    EXPECT_EQ(interacao.mensagens()[0].texto, "O usuário não tem acesso à empresa 2. Escolha outra empresa ou peça"
-                                              " acesso ao administrador.");
+    EXPECT_EQ(interacao.mensagens()[0].texto,
+        "O usuário não tem acesso à empresa 2. Escolha outra empresa ou peça"
+        " acesso ao administrador.");
 
     // a company the user may see opens without a word
     janela.reset();
@@ -399,7 +417,9 @@ TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEAsChavesSaoAsLinhasMarcadas
     clicaMarca(grade, 201, "SEQUENCIAL_PEDIDO");
     clicaMarca(grade, 202, "SEQUENCIAL_PEDIDO"); // a second click unticks
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 201 }));
-    grade.cabecalho().editor(grade.modelo().coluna(QStringLiteral("SEQUENCIAL_PEDIDO")))->setText(QStringLiteral("10"));
+    grade.cabecalho()
+        .editor(grade.modelo().coluna(QStringLiteral("SEQUENCIAL_PEDIDO")))
+        ->setText(QStringLiteral("10"));
     ASSERT_EQ(grade.filtro().rowCount(), 2);
 
     j.b_SelecionarTodos->click();
@@ -433,7 +453,9 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
     j.pgCargaInicial->setCurrentWidget(j.tbProdutos);
     GradeConsole& produtos = *j.gradeProdutos;
-    produtos.cabecalho().editor(produtos.modelo().coluna(QStringLiteral("GRUPO")))->setText(QStringLiteral("suco"));
+    produtos.cabecalho()
+        .editor(produtos.modelo().coluna(QStringLiteral("GRUPO")))
+        ->setText(QStringLiteral("suco"));
 
     j.btnSelecionarTodosProdutos->click();
     EXPECT_EQ(numeros(j.qryProdutos(), "CODIGO_GRUPO", true), (QList<qlonglong> { 20 }));
@@ -447,7 +469,7 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
     j.btnInverterSelecaoVeiculos->click();
     EXPECT_EQ(interacao.progresso().filter(QStringLiteral("inicia")).constLast(),
-              "inicia 2 Invertendo seleção de registros...");
+        "inicia 2 Invertendo seleção de registros...");
     EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.gradeVeiculos)), 2);
     EXPECT_EQ(chave(2), (QList<qlonglong> { 7, 9 }));
     j.btnDesmarcarTodosVeiculos->click();
@@ -526,7 +548,7 @@ TEST_F(JanelaConsole, ImprimirSemInconsistentesAvisaEComInconsistentesAbreAVisua
     auto& j = abre(1);
     j.btnImprimeInconsistentes->click();
     EXPECT_EQ(interacao.textos(),
-              (QStringList { "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão" }));
+        (QStringList { "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão" }));
     EXPECT_EQ(j.findChild<QPrintPreviewDialog*>(), nullptr);
 
     test::pedido(db(), { .numero = 103, .sintegra = QStringLiteral("B") });
@@ -555,7 +577,7 @@ TEST(ImpressaoGrade, ColunasAjustadasALarguraDaPagina)
         QList<double> esperado;
     } casos[] = {
         { { 100, 300, 0, 100 }, 1000, { 200, 600, 0, 200 } }, // room left: stretched in proportion
-        { { 50, 400, 300 }, 600, { 50, 275, 275 } },          // too wide: the widest share what is left
+        { { 50, 400, 300 }, 600, { 50, 275, 275 } }, // too wide: the widest share what is left
         { { 80, 80, 500 }, 300, { 80, 80, 140 } },
         { { 0, 0 }, 100, { 50, 50 } },
     };
@@ -634,5 +656,6 @@ TEST_F(JanelaConsole, PeriodoDizPorQualDataFiltra)
 
     db().exec("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = NULL WHERE codigo_empresa = 1");
     escolheEmpresa(1);
-    EXPECT_TRUE(j.edtDataInicial->toolTip().contains("nenhum pedido será listado")) << j.edtDataInicial->toolTip().toStdString();
+    EXPECT_TRUE(j.edtDataInicial->toolTip().contains("nenhum pedido será listado"))
+        << j.edtDataInicial->toolTip().toStdString();
 }

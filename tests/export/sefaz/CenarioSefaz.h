@@ -3,14 +3,15 @@
 // document-manager settings pointing at the service simulator), customers of each kind,
 // and the replies the simulated registry gives for them.
 #include "common/ModeloGrade.h"
-#include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
+#include "support/TestDatabase.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QList>
-#include <memory>
 
-namespace rot::test {
+namespace rot::test
+{
 
 // Customers of the scenario (all in SP): companies 20 to 25, a person 26.
 struct ClienteSefaz {
@@ -20,19 +21,23 @@ struct ClienteSefaz {
     const char* tipoPessoa = "J";
 };
 inline constexpr ClienteSefaz kClientesSefaz[] = {
-    { 20, "20.000.000/0001-20", "110.000.020" }, { 21, "21.000.000/0001-21", "110.000.021" },
-    { 22, "22.000.000/0001-22", "110.000.022" }, { 23, "23.000.000/0001-23", "110.000.023" },
-    { 24, "24.000.000/0001-24", "110.000.024" }, { 25, "25.000.000/0001-25", "110.000.025" },
+    { 20, "20.000.000/0001-20", "110.000.020" },
+    { 21, "21.000.000/0001-21", "110.000.021" },
+    { 22, "22.000.000/0001-22", "110.000.022" },
+    { 23, "23.000.000/0001-23", "110.000.023" },
+    { 24, "24.000.000/0001-24", "110.000.024" },
+    { 25, "25.000.000/0001-25", "110.000.025" },
     { 26, "123.456.789-09", nullptr, "F" },
 };
 
 // A registry reply: cStat with one infCad block per (IE, cSit) pair.
 QByteArray respostaCadastro(const QString& cStat, const QList<std::pair<QString, QString>>& registros = {},
-                            const QString& xNome = QStringLiteral("CLIENTE TESTE"));
+    const QString& xNome = QStringLiteral("CLIENTE TESTE"));
 // The digits of a CNPJ.
 QString digitos(const char* cgc);
 
-class SefazTest : public DatabaseTest {
+class SefazTest : public DatabaseTest
+{
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();

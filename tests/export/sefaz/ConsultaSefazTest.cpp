@@ -11,7 +11,8 @@ using namespace rot::sefaz;
 using namespace rot::test;
 using Modo = SimuladorServicos::Modo;
 
-namespace {
+namespace
+{
 
 const QString kSp = QStringLiteral("SP");
 
@@ -31,7 +32,8 @@ Saida saidaDe(const QList<ResultadoSefaz>& resultados, qlonglong pedido)
 
 } // namespace
 
-class ConsultaSefaz : public SefazTest {
+class ConsultaSefaz : public SefazTest
+{
 protected:
     QList<ResultadoSefaz> consulta(ModeloGrade& modelo, int tempoLimiteMs = 12000)
     {
@@ -41,20 +43,22 @@ protected:
     }
     qlonglong ocorrencias(qlonglong cliente)
     {
-        return contagem(QStringLiteral("SELECT count(*) FROM norax_fin.ocorrencia_cliente WHERE codigo_cliente = %1")
-                            .arg(cliente));
+        return contagem(
+            QStringLiteral("SELECT count(*) FROM norax_fin.ocorrencia_cliente WHERE codigo_cliente = %1")
+                .arg(cliente));
     }
     qlonglong bloqueios(qlonglong cliente)
     {
-        return contagem(
-            QStringLiteral("SELECT count(*) FROM norax_fin.historico_bloqueio_cliente WHERE codigo_cliente = %1")
-                .arg(cliente));
+        return contagem(QStringLiteral(
+            "SELECT count(*) FROM norax_fin.historico_bloqueio_cliente WHERE codigo_cliente = %1")
+                            .arg(cliente));
     }
     QString historico(qlonglong cliente)
     {
-        return db().scalar(QStringLiteral("SELECT string_agg(historico, ' | ') FROM norax_fin.ocorrencia_cliente "
-                                          "WHERE codigo_cliente = :c"),
-                           { { "c", cliente } })
+        return db()
+            .scalar(QStringLiteral("SELECT string_agg(historico, ' | ') FROM norax_fin.ocorrencia_cliente "
+                                   "WHERE codigo_cliente = :c"),
+                { { "c", cliente } })
             .toString();
     }
     bool marcado(const ModeloGrade& modelo, qlonglong pedido)
@@ -71,13 +75,13 @@ protected:
 // the histories written and the ticks left.
 TEST_F(ConsultaSefaz, EachOutcomeRowWithItsRecords)
 {
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
-                                   respostaCadastro("111", { { "110000020", "1" } }));
-    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), kSp,
-                                   respostaCadastro("111", { { "110000021", "0" } }));
+    simulador().defineCadastroEdoc(
+        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(
+        digitos("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }));
     // 22: nothing registered, the registry says "not a taxpayer in the state" (259).
-    simulador().defineCadastroEdoc(digitos("23.000.000/0001-23"), kSp,
-                                   "EspdManNFeException|Falha ao consultar a SEFAZ-SP;");
+    simulador().defineCadastroEdoc(
+        digitos("23.000.000/0001-23"), kSp, "EspdManNFeException|Falha ao consultar a SEFAZ-SP;");
     const qlonglong habilitado = pedidoDe(1001, 20);
     const qlonglong bloqueado = pedidoDe(1002, 21);
     const qlonglong isento = pedidoDe(1003, 22);
@@ -124,8 +128,9 @@ TEST_F(ConsultaSefaz, EachOutcomeRowWithItsRecords)
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_fin.historico_bloqueio_cliente"), 1);
     EXPECT_EQ(historico(20), QString::fromUtf8(kHistoricoConsulta));
     EXPECT_EQ(historico(23), QString::fromUtf8(kHistoricoSemConexao));
-    const Result bloqueio = db().exec(QStringLiteral(
-        "SELECT motivo, tipo, tipo_motivo, usuario = current_user FROM norax_fin.historico_bloqueio_cliente"));
+    const Result bloqueio
+        = db().exec(QStringLiteral("SELECT motivo, tipo, tipo_motivo, usuario = current_user FROM "
+                                   "norax_fin.historico_bloqueio_cliente"));
     EXPECT_EQ(bloqueio.value(0, 0).toString(), "NEGATIVADO - INATIVO NA SEFAZ");
     EXPECT_EQ(bloqueio.value(0, 1).toString(), "B");
     EXPECT_EQ(bloqueio.value(0, 2).toInt(), 7);
@@ -145,16 +150,17 @@ TEST_F(ConsultaSefaz, OccurrenceKeepsTheReplyAsAFile)
     auto modelo = pendentesMarcados();
     consulta(*modelo);
 
-    const Result o = db().exec(QStringLiteral(
-        "SELECT arquivo, nome_arquivo, tipo_consulta, tipo_ocorrencia, usuario = current_user "
-        "FROM norax_fin.ocorrencia_cliente WHERE codigo_cliente = 20"));
+    const Result o = db().exec(
+        QStringLiteral("SELECT arquivo, nome_arquivo, tipo_consulta, tipo_ocorrencia, usuario = current_user "
+                       "FROM norax_fin.ocorrencia_cliente WHERE codigo_cliente = 20"));
     ASSERT_EQ(o.rowCount(), 1);
     QString esperado;
     for (const QString& linha : QString::fromUtf8(resposta).split(QLatin1Char('\n')))
         esperado += linha + QStringLiteral("\r\n");
     EXPECT_EQ(o.value(0, 0).toString(), esperado);
     EXPECT_EQ(o.value(0, 1).toString(),
-              QStringLiteral("20.000.000/0001-20") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + ".xml");
+        QStringLiteral("20.000.000/0001-20") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))
+            + ".xml");
     EXPECT_EQ(o.value(0, 2).toString(), "Z");
     EXPECT_EQ(o.value(0, 3).toInt(), 0);
     EXPECT_TRUE(o.value(0, 4).toBool());
@@ -170,13 +176,15 @@ TEST_F(ConsultaSefaz, SeveralRegistrationsWalk)
         int esperado;
     } casos[] = {
         { "outra IE inativa, depois uma habilitada", { { "999", "0" }, { "888", "1" } }, Habilitado },
-        { "a própria IE inativa antes de uma habilitada", { { "110000020", "0" }, { "888", "1" } }, NaoHabilitado },
+        { "a própria IE inativa antes de uma habilitada", { { "110000020", "0" }, { "888", "1" } },
+            NaoHabilitado },
         { "só outras IEs inativas", { { "999", "0" }, { "777", "2" } }, NaoHabilitado },
         { "nenhum bloco", {}, Habilitado },
     };
     TF_SEFAZ sefaz(db());
     for (const Caso& c : casos) {
-        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, respostaCadastro("112", c.registros));
+        simulador().defineCadastroEdoc(
+            digitos("20.000.000/0001-20"), kSp, respostaCadastro("112", c.registros));
         db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
         EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), c.esperado) << c.nome;
     }
@@ -192,20 +200,20 @@ TEST_F(ConsultaSefaz, FailedConsultationsAreNotConsulted)
         { "conexão recusada", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Recusar); } },
         { "erro HTTP 500", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Status, 500); } },
         { "senha errada (401)",
-          [] { simulador().defineCredenciaisEdoc(QStringLiteral("edoc"), QStringLiteral("outra")); } },
-        { "resposta que não é do registro", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Lixo); } },
-        { "tempo esgotado",
-          [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Lento, 3000); } },
+            [] { simulador().defineCredenciaisEdoc(QStringLiteral("edoc"), QStringLiteral("outra")); } },
+        { "resposta que não é do registro",
+            [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Lixo); } },
+        { "tempo esgotado", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Lento, 3000); } },
         // Last: the settings do not come back.
         { "sem parâmetros", [this] { db().exec(QStringLiteral("DELETE FROM norax_nfe.parametros")); } },
     };
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
-                                   respostaCadastro("111", { { "110000020", "0" } }));
+    simulador().defineCadastroEdoc(
+        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "0" } }));
     const qlonglong pedido = pedidoDe(1001, 20);
     for (const Caso& c : casos) {
         simulador().reinicia();
-        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
-                                       respostaCadastro("111", { { "110000020", "0" } }));
+        simulador().defineCadastroEdoc(
+            digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "0" } }));
         simulador().defineCredenciaisEdoc(QStringLiteral("edoc"), QStringLiteral("segredo-edoc"));
         c.prepara();
         auto modelo = pendentesMarcados();
@@ -225,7 +233,7 @@ TEST_F(ConsultaSefaz, FailedConsultationsAreNotConsulted)
     // Whatever was written, the password never was.
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_fin.ocorrencia_cliente "
                        "WHERE historico || coalesce(arquivo, '') LIKE '%segredo-edoc%'"),
-              0);
+        0);
 }
 
 // An answer code nobody expects from the registry stays "exempt".
@@ -243,8 +251,8 @@ TEST_F(ConsultaSefaz, RequestCarriesSettingsEncoded)
 {
     db().exec(QStringLiteral("UPDATE norax_nfe.parametros SET edoc_grupo = 'A&B=C D', "
                              "edoc_host = '  http://127.0.0.1'"));
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
-                                   respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(
+        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     TF_SEFAZ sefaz(db());
     ASSERT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), QStringLiteral("sp"), 1), Habilitado);
 
@@ -276,7 +284,7 @@ TEST_F(ConsultaSefaz, CacheOfOneDay)
         db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
         db().exec(QStringLiteral("INSERT INTO norax.cache_cadastro (cnpj, uf, xml, data) "
                                  "VALUES (:cnpj, 'SP', :xml, LOCALTIMESTAMP(0) - CAST(:idade AS interval))"),
-                  { { "cnpj", cnpj }, { "xml", QString::fromUtf8(cacheada) }, { "idade", idade } });
+            { { "cnpj", cnpj }, { "xml", QString::fromUtf8(cacheada) }, { "idade", idade } });
     };
     TF_SEFAZ sefaz(db());
 
@@ -290,7 +298,7 @@ TEST_F(ConsultaSefaz, CacheOfOneDay)
     // The fresh reply replaced the stale one.
     EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE xml LIKE '%<cSit>1</cSit>%' "
                        "AND data > LOCALTIMESTAMP(0) - INTERVAL '1 minute'"),
-              1);
+        1);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro"), 1);
 
     // A cached text without cStat is ignored.
@@ -300,16 +308,18 @@ TEST_F(ConsultaSefaz, CacheOfOneDay)
     EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 1);
 
     // Cleanup on store: three days old goes, yesterday's of another customer stays.
-    db().exec(QStringLiteral("INSERT INTO norax.cache_cadastro (cnpj, uf, xml, data) VALUES "
-                             "('1', 'SP', '<cStat>111</cStat>', DATE_TRUNC('day', LOCALTIMESTAMP(0)) - INTERVAL '3 day'), "
-                             "('2', 'SP', '<cStat>111</cStat>', LOCALTIMESTAMP(0) - INTERVAL '1 day')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO norax.cache_cadastro (cnpj, uf, xml, data) VALUES "
+        "('1', 'SP', '<cStat>111</cStat>', DATE_TRUNC('day', LOCALTIMESTAMP(0)) - INTERVAL '3 day'), "
+        "('2', 'SP', '<cStat>111</cStat>', LOCALTIMESTAMP(0) - INTERVAL '1 day')"));
     db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro WHERE cnpj = :c"), { { "c", cnpj } });
     EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Habilitado);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '1'"), 0);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '2'"), 1);
 
     // Over 4,000 characters: used, never stored.
-    const QByteArray longa = respostaCadastro("111", { { "110000021", "1" } }, QString(4000, QLatin1Char('N')));
+    const QByteArray longa
+        = respostaCadastro("111", { { "110000021", "1" } }, QString(4000, QLatin1Char('N')));
     simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), kSp, longa);
     EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("21.000.000/0001-21"), kSp, 1), Habilitado);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '21000000000121'"), 0);
@@ -318,8 +328,8 @@ TEST_F(ConsultaSefaz, CacheOfOneDay)
 // Two orders of one customer: one request (the second from the cache), two occurrences.
 TEST_F(ConsultaSefaz, SameCustomerTwiceAsksOnce)
 {
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
-                                   respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(
+        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     pedidoDe(1001, 20);
     pedidoDe(1002, 20);
     auto modelo = pendentesMarcados();
@@ -334,10 +344,10 @@ TEST_F(ConsultaSefaz, SameCustomerTwiceAsksOnce)
 // order, the order ticked, and the next order still checked.
 TEST_F(ConsultaSefaz, ErrorRowWritesNothingAndGoesOn)
 {
-    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), kSp,
-                                   respostaCadastro("111", { { "110000021", "0" } }));
-    simulador().defineCadastroEdoc(digitos("22.000.000/0001-22"), kSp,
-                                   respostaCadastro("111", { { "110000022", "1" } }));
+    simulador().defineCadastroEdoc(
+        digitos("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }));
+    simulador().defineCadastroEdoc(
+        digitos("22.000.000/0001-22"), kSp, respostaCadastro("111", { { "110000022", "1" } }));
     // The block of customer 21 cannot be written.
     db().exec(QStringLiteral("ALTER TABLE norax_fin.historico_bloqueio_cliente "
                              "ADD CONSTRAINT ck_teste CHECK (codigo_cliente <> 21)"));

@@ -11,14 +11,16 @@
 using namespace rot;
 using namespace rot::test;
 
-class DialogoSefaz : public SefazTest {};
+class DialogoSefaz : public SefazTest
+{
+};
 
 TEST_F(DialogoSefaz, ShowsEachOrderWithItsColour)
 {
     simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), QStringLiteral("SP"),
-                                   respostaCadastro("111", { { "110000020", "1" } }));
+        respostaCadastro("111", { { "110000020", "1" } }));
     simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
-                                   respostaCadastro("111", { { "110000021", "0" } }));
+        respostaCadastro("111", { { "110000021", "0" } }));
     pedidoDe(1001, 20);
     pedidoDe(1002, 21);
     pedidoDe(1003, 26);

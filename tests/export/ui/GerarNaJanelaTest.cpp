@@ -7,11 +7,11 @@
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "export/ui/OperacoesExportacao.h"
 #include "export/ui/TF_ConsultaClienteSefazMultiSelecao.h"
-#include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
+#include "support/TestDatabase.h"
 
-#include <QApplication>
 #include <libpq-fe.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -28,7 +28,8 @@ using namespace rot;
 using namespace rot::test;
 using rot::ui::TF_IntegracaoPedidosRoteirizacao;
 
-namespace {
+namespace
+{
 
 // The stand-in ERP's demo data, as the demo loads it.
 void carregaDemo(Database& db)
@@ -48,7 +49,9 @@ void carregaDemo(Database& db)
 
 } // namespace
 
-class GerarNaJanela : public DatabaseTest {};
+class GerarNaJanela : public DatabaseTest
+{
+};
 
 TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
 {
@@ -59,10 +62,12 @@ TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
         return;
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
-    db().exec(QStringLiteral("UPDATE norax_ven.parametros SET caminho_gravacao_arquivo_exp = :pasta WHERE codigo_empresa = 3"),
-              { { "pasta", pasta.path() } });
+    db().exec(
+        QStringLiteral(
+            "UPDATE norax_ven.parametros SET caminho_gravacao_arquivo_exp = :pasta WHERE codigo_empresa = 3"),
+        { { "pasta", pasta.path() } });
     db().exec(QStringLiteral("UPDATE norax_nfe.parametros SET edoc_porta = :porta"),
-              { { "porta", simulador.porta(QStringLiteral("edoc")) } });
+        { { "porta", simulador.porta(QStringLiteral("edoc")) } });
     db().exec(QStringLiteral("SELECT norax.pkg_norax_set_empresa(3)"));
 
     TF_IntegracaoPedidosRoteirizacao janela(db());
@@ -81,13 +86,16 @@ TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
     ASSERT_GT(pendentes, 0);
     janela.b_SelecionarTodosClick();
     const auto enviados = [this] {
-        return db().scalar(QStringLiteral("SELECT count(*) FROM norax_ven.pedido_integracao PI JOIN norax_ven.pedido P "
-                                          "ON P.sequencial_pedido = PI.sequencial_pedido WHERE P.codigo_empresa = 3"))
+        return db()
+            .scalar(
+                QStringLiteral("SELECT count(*) FROM norax_ven.pedido_integracao PI JOIN norax_ven.pedido P "
+                               "ON P.sequencial_pedido = PI.sequencial_pedido WHERE P.codigo_empresa = 3"))
             .toLongLong();
     };
     const auto bloqueados = [this] {
-        return db().scalar(QStringLiteral("SELECT count(*) FROM norax_ven.pedido "
-                                          "WHERE codigo_empresa = 3 AND situacao_sintegra = 'B'"))
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM norax_ven.pedido "
+                                   "WHERE codigo_empresa = 3 AND situacao_sintegra = 'B'"))
             .toLongLong();
     };
     const qlonglong enviadosAntes = enviados();

@@ -1,6 +1,7 @@
 // The console's "Roteirizados" tab offscreen over a test database: the search reopens the
 // runs, the file button follows the current row, the stored file opened from the user's
 // private folder, the details window (one, with the console) and the undo from the tab.
+#include "import/ui/AbaRoteirizados.h"
 #include "common/InteracaoRoteirizada.h"
 #include "common/ModeloGrade.h"
 #include "console/DadosConsole.h"
@@ -8,11 +9,12 @@
 #include "console/ui/GradeConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "import/CenarioRetorno.h"
-#include "import/ui/AbaRoteirizados.h"
 #include "import/ui/ProcessarRetorno.h"
 #include "import/ui/TF_RoteirizadosDetalhes.h"
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
+#include <memory>
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
@@ -23,15 +25,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
-#include <memory>
 
-namespace rot::test {
-namespace {
+namespace rot::test
+{
+namespace
+{
 
 using ui::TF_IntegracaoPedidosRoteirizacao;
 
-class AbaRoteirizados : public DatabaseTest {
+class AbaRoteirizados : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -41,11 +44,13 @@ protected:
         comArquivo = importacao.roadnet(arquivoFixo("roadnet_limpo.txt")).resultado;
         ASSERT_GT(comArquivo, 0);
         // A run without a stored file (as the route service's runs are).
-        semArquivo = db().scalar("INSERT INTO norax_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa,"
-                                 " data_importacao, nome_arquivo, situacao)"
-                                 " VALUES (nextval('norax_ven.sq_retorno_roteirizador'), 5, LOCALTIMESTAMP(0),"
-                                 " 'WSVisilog.txt', 'F') RETURNING id_retorno_roteirizador")
-                         .toLongLong();
+        semArquivo
+            = db().scalar(
+                      "INSERT INTO norax_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa,"
+                      " data_importacao, nome_arquivo, situacao)"
+                      " VALUES (nextval('norax_ven.sq_retorno_roteirizador'), 5, LOCALTIMESTAMP(0),"
+                      " 'WSVisilog.txt', 'F') RETURNING id_retorno_roteirizador")
+                  .toLongLong();
     }
     void TearDown() override
     {
@@ -142,8 +147,8 @@ TEST_F(AbaRoteirizados, DetalhesNumaJanelaSoComAsColunasRavexDoLayout4)
         QTimer::singleShot(0, [&] {
             ui::TF_RoteirizadosDetalhes* d = aba->detalhes;
             v = { d->windowTitle(), d->lblRetorno->text(), d->cxGridPedidos->topLevelItemCount(),
-                  d->cxGridPedidos->topLevelItemCount() ? d->cxGridPedidos->topLevelItem(0)->childCount() : 0,
-                  d->cxGridPedidos->isColumnHidden(1) };
+                d->cxGridPedidos->topLevelItemCount() ? d->cxGridPedidos->topLevelItem(0)->childCount() : 0,
+                d->cxGridPedidos->isColumnHidden(1) };
             d->reject();
         });
         aba->btnDetalhesRota->click();
@@ -200,9 +205,10 @@ TEST_F(AbaRoteirizados, ProcessarRetornoReabreALista)
     });
     ui.setRespostaPadrao(Resposta::Sim);
     janela->B_ProcessarRetornoClick();
-    const qlonglong novo = db().scalar("SELECT max(id_retorno_roteirizador) FROM norax_ven.retorno_roteirizador"
-                                       " WHERE nome_arquivo = 'SEGUNDO.TXT'")
-                               .toLongLong();
+    const qlonglong novo
+        = db().scalar("SELECT max(id_retorno_roteirizador) FROM norax_ven.retorno_roteirizador"
+                      " WHERE nome_arquivo = 'SEGUNDO.TXT'")
+              .toLongLong();
     ASSERT_GT(novo, 0) << ui.textos().join('\n').toStdString();
     EXPECT_EQ(listados(), QList<qlonglong>({ comArquivo, semArquivo, novo }));
 }

@@ -1,6 +1,7 @@
 // "Processar Retorno" of the console, offscreen over a test database: the confirmation,
 // the company check, each planner's answer, the importer window shown when a run found
 // inconsistencies and released on every path, the dry run, and the file question.
+#include "import/ui/ProcessarRetorno.h"
 #include "common/InteracaoRoteirizada.h"
 #include "common/ModeloGrade.h"
 #include "console/DadosConsole.h"
@@ -8,15 +9,16 @@
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "import/CenarioRetorno.h"
 #include "import/ui/JanelaImportacaoRotas.h"
-#include "import/ui/ProcessarRetorno.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "monitoring/RotasRavex.h"
 #include "monitoring/ui/OperacoesMonitoramento.h"
 #include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 #include "support/planilha/LeituraPlanilha.h"
-#include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
+#include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
+#include <memory>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,11 +31,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
-#include <memory>
 
-namespace rot::test {
-namespace {
+namespace rot::test
+{
+namespace
+{
 
 using ui::TF_IntegracaoPedidosRoteirizacao;
 
@@ -44,7 +46,8 @@ struct JanelaVista {
     QStringList linhas;
 };
 
-class ProcessarRetorno : public DatabaseTest {
+class ProcessarRetorno : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
@@ -82,10 +85,11 @@ protected:
         QTimer vigia;
         vigia.setInterval(20);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (auto* motor = qobject_cast<ui::TF_IntegracaoMonitoramentoViagens*>(QApplication::activeModalWidget())) {
+            if (auto* motor
+                = qobject_cast<ui::TF_IntegracaoMonitoramentoViagens*>(QApplication::activeModalWidget())) {
                 // The engine's log, shown without its manifest header and buttons.
                 vistas.append({ motor->objectName(), motor->windowTitle(),
-                                motor->memoRetorno->toPlainText().split(u'\n') });
+                    motor->memoRetorno->toPlainText().split(u'\n') });
                 paineisDoMotorVisiveis = motor->pnlRomaneio->isVisible() || motor->pnlOperacoes->isVisible();
                 motor->reject();
                 return;
@@ -105,10 +109,7 @@ protected:
         vigia.stop();
     }
 
-    int importadoresVivos() const
-    {
-        return int(janela->findChildren<ui::JanelaImportacaoRotas*>().size());
-    }
+    int importadoresVivos() const { return int(janela->findChildren<ui::JanelaImportacaoRotas*>().size()); }
 
     QString arquivo(const QString& nome, const QByteArray& bytes)
     {
@@ -165,7 +166,8 @@ TEST_F(ProcessarRetorno, SemEmpresaAvisa)
     janela->cmbEmpresa->setCurrentIndex(-1);
     ui.setRespostaPadrao(Resposta::Sim);
     clica();
-    EXPECT_EQ(ui.textos(), QStringList({ kConfirmacao, "Atenção! Selecione a empresa que deseja fazer a importação." }));
+    EXPECT_EQ(ui.textos(),
+        QStringList({ kConfirmacao, "Atenção! Selecione a empresa que deseja fazer a importação." }));
     EXPECT_EQ(perguntasArquivo, 0);
 }
 
@@ -188,16 +190,18 @@ TEST_F(ProcessarRetorno, InconsistenciasNaJanelaDoImportador)
     abre(kEmpresaPathFind);
     ui.setRespostaPadrao(Resposta::Sim);
     escolha = ui::ArquivoRetornoEscolhido {
-        arquivo("r.txt", arquivoDe({ linhaCabecalho("ZZZ-0001", 2, "10", "0"), linhaParada("ZZZ-0001", 1, 10, 301),
-                                     linhaParada("ZZZ-0001", 2, 10, 501) })),
+        arquivo("r.txt",
+            arquivoDe({ linhaCabecalho("ZZZ-0001", 2, "10", "0"), linhaParada("ZZZ-0001", 1, 10, 301),
+                linhaParada("ZZZ-0001", 2, 10, 501) })),
         false
     };
     clica();
     ASSERT_EQ(vistas.size(), 1);
     EXPECT_EQ(vistas[0].objectName, "F_ImportacaoPathFindRotas");
     EXPECT_EQ(vistas[0].titulo, QString::fromUtf8("Importação Pathfind Inconsistências"));
-    EXPECT_EQ(vistas[0].linhas, QStringList({ QString::fromUtf8("0|ZZZ-0001|Veículo não cadastrado."),
-                                              QString::fromUtf8("501|ZZZ-0001|O pedido não é da empresa selecionada.") }));
+    EXPECT_EQ(vistas[0].linhas,
+        QStringList({ QString::fromUtf8("0|ZZZ-0001|Veículo não cadastrado."),
+            QString::fromUtf8("501|ZZZ-0001|O pedido não é da empresa selecionada.") }));
     EXPECT_EQ(ui.textos(), QStringList({ kConfirmacao, retorno::mensagemInconsistencias() }));
     EXPECT_EQ(importadoresVivos(), 0); // released after it was shown
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), 0);
@@ -210,9 +214,10 @@ TEST_F(ProcessarRetorno, MonitoramentoEscolheADisposicao)
     for (const auto& [familia, importa] : QList<std::pair<QString, bool>> { { "P", true }, { "X", false } }) {
         TestDatabase banco;
         cenarioRetorno(banco.db());
-        banco.db().exec("UPDATE norax_ven.parametros SET utiliza_monitoramento_viagem = 1, layout_integracao = :f"
-                        " WHERE codigo_empresa = 3",
-                        { { "f", familia } });
+        banco.db().exec(
+            "UPDATE norax_ven.parametros SET utiliza_monitoramento_viagem = 1, layout_integracao = :f"
+            " WHERE codigo_empresa = 3",
+            { { "f", familia } });
         empresaCorrente(banco.db(), kEmpresaPathFind);
         TF_IntegracaoPedidosRoteirizacao console(banco.db());
         InteracaoRoteirizada roteiro;
@@ -224,7 +229,8 @@ TEST_F(ProcessarRetorno, MonitoramentoEscolheADisposicao)
         });
         console.show();
         console.B_ProcessarRetorno->click();
-        EXPECT_EQ(banco.db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), importa ? 1 : 0)
+        EXPECT_EQ(
+            banco.db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), importa ? 1 : 0)
             << familia.toStdString() << ": " << roteiro.textos().join('\n').toStdString();
     }
 }
@@ -237,11 +243,13 @@ TEST_F(ProcessarRetorno, SimularNaoGravaNada)
     escolha = ui::ArquivoRetornoEscolhido { arquivo("rotas.txt", arquivoFixo("roadnet_limpo.txt")), true };
     clica();
     ASSERT_EQ(ui.textos().size(), 2);
-    EXPECT_TRUE(ui.textos()[1].startsWith(QString::fromUtf8("Simulação concluída"))) << ui.textos()[1].toStdString();
+    EXPECT_TRUE(ui.textos()[1].startsWith(QString::fromUtf8("Simulação concluída")))
+        << ui.textos()[1].toStdString();
     EXPECT_EQ(estadoDoBanco(db()), antes);
 
     // With inconsistencies the window shows them, and still nothing stays.
-    escolha = ui::ArquivoRetornoEscolhido { arquivo("rotas2.txt", "ABC-1234;1;1;2026-03-10;301;1\r\n"), true };
+    escolha
+        = ui::ArquivoRetornoEscolhido { arquivo("rotas2.txt", "ABC-1234;1;1;2026-03-10;301;1\r\n"), true };
     clica();
     ASSERT_EQ(vistas.size(), 1);
     EXPECT_EQ(vistas[0].objectName, "F_ImportacaoRoadnetRotas");
@@ -253,7 +261,9 @@ TEST_F(ProcessarRetorno, ExportarDaJanelaDoImportador)
 {
     InteracaoRoteirizada roteiro;
     ui::TF_ImportacaoRoadnetRotas importador(db(), roteiro);
-    EXPECT_EQ(importador.processaRetorno(arquivo("r.txt", "ABC-1234;1;1;2026-03-10;301;1\r\n"), kEmpresaRoadnet), 0);
+    EXPECT_EQ(
+        importador.processaRetorno(arquivo("r.txt", "ABC-1234;1;1;2026-03-10;301;1\r\n"), kEmpresaRoadnet),
+        0);
     ASSERT_EQ(importador.qryInconsistencias().totalLinhas(), 1);
     EXPECT_EQ(importador.btnExportarExcel->toolTip(), "Exportar");
     const QString planilha = dir.filePath("inconsistencias.xlsx");
@@ -321,7 +331,7 @@ TEST_F(ProcessarRetorno, VisilogPedeAsRotasDoPeriodoAoServico)
     SimuladorServicos simulador;
     ASSERT_TRUE(simulador.ok()) << simulador.erro().toStdString();
     const QByteArray endereco = (simulador.base(QStringLiteral("visilog"))
-                                 + QStringLiteral("/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx"))
+        + QStringLiteral("/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx"))
                                     .toUtf8();
     qputenv("ROT_VISILOG_URL", endereco);
     simulador.defineCredenciaisVisilog(QStringLiteral("transp"), QStringLiteral("segredo"));
@@ -329,10 +339,10 @@ TEST_F(ProcessarRetorno, VisilogPedeAsRotasDoPeriodoAoServico)
               "WHERE codigo_empresa = 2");
     for (qlonglong n : { 201, 202 })
         pedido(db(), { .numero = n, .empresa = 2 });
-    simulador.defineRotasVisilog(
-        "T[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":["
-        "{\"PED_DOC\":201,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9},{\"PED_DOC\":202,\"PED_ROTA_SEQ\":2,\"PED_ROTA\":9},"
-        "{\"PED_DOC\":301,\"PED_ROTA_SEQ\":3,\"PED_ROTA\":9}]}]");
+    simulador.defineRotasVisilog("T[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":["
+                                 "{\"PED_DOC\":201,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9},{\"PED_DOC\":202,\"PED_"
+                                 "ROTA_SEQ\":2,\"PED_ROTA\":9},"
+                                 "{\"PED_DOC\":301,\"PED_ROTA_SEQ\":3,\"PED_ROTA\":9}]}]");
 
     abre(2);
     ui.setRespostaPadrao(Resposta::Sim);
@@ -348,8 +358,9 @@ TEST_F(ProcessarRetorno, VisilogPedeAsRotasDoPeriodoAoServico)
     ASSERT_EQ(vistas[0].linhas.size(), 1);
     EXPECT_TRUE(vistas[0].linhas[0].startsWith("301|")) << vistas[0].linhas[0].toStdString();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido IN (201, 202) "
-                          "AND sequencial_romaneio IS NOT NULL").toInt(),
-              2);
+                          "AND sequencial_romaneio IS NOT NULL")
+                  .toInt(),
+        2);
     EXPECT_EQ(importadoresVivos(), 0);
 
     // No route in the period: the warning, no window.
@@ -387,12 +398,14 @@ TEST_F(ProcessarRetorno, RavexPeloMotorDeMonitoramento)
     EXPECT_EQ(ui.textos(), QStringList { kConfirmacao });
     ASSERT_EQ(vistas.size(), 1);
     EXPECT_EQ(vistas[0].objectName, "F_IntegracaoMonitoramentoViagens");
-    EXPECT_TRUE(vistas[0].linhas.contains("Roteirização id: R1 concluída...")) << vistas[0].linhas.join('\n').toStdString();
+    EXPECT_TRUE(vistas[0].linhas.contains("Roteirização id: R1 concluída..."))
+        << vistas[0].linhas.join('\n').toStdString();
     EXPECT_FALSE(paineisDoMotorVisiveis);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido p JOIN norax_ven.romaneio r"
                           " ON r.sequencial_romaneio = p.sequencial_romaneio"
-                          " WHERE r.id_integracao_ravex = 'R1' AND r.km_final = 12.5").toInt(),
-              2);
+                          " WHERE r.id_integracao_ravex = 'R1' AND r.km_final = 12.5")
+                  .toInt(),
+        2);
     EXPECT_GE(reaberturas, 1);
     EXPECT_TRUE(janela->findChildren<ui::TF_IntegracaoMonitoramentoViagens*>().isEmpty());
 }

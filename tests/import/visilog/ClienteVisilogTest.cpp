@@ -4,19 +4,21 @@
 #include "common/Error.h"
 #include "import/visilog/EnvelopeSoap.h"
 #include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
-#include "support/TestDatabase.h"
 #include "support/servicos/SimuladorServicos.h"
+#include "support/TestDatabase.h"
 
 #include <QFile>
 
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
 const QString kCaminho = QStringLiteral("/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx");
 
-class ClienteVisilog : public DatabaseTest {
+class ClienteVisilog : public DatabaseTest
+{
 protected:
     static void SetUpTestSuite() { simulador_ = std::make_unique<SimuladorServicos>(); }
     static void TearDownTestSuite() { simulador_.reset(); }
@@ -29,13 +31,14 @@ protected:
     }
     Result parametros(const QString& senha = QStringLiteral("s\"enh@"))
     {
-        return db().exec(QStringLiteral("SELECT CAST(:senha AS text) AS SENHA_WS_VISILOG, 'transp' AS USUARIO_WS_VISILOG"),
-                         { { "senha", senha } });
+        return db().exec(
+            QStringLiteral("SELECT CAST(:senha AS text) AS SENHA_WS_VISILOG, 'transp' AS USUARIO_WS_VISILOG"),
+            { { "senha", senha } });
     }
     QString busca(const Result& p)
     {
         return visilog::BuscaRotasVisilog(p, QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"),
-                                          simulador_->base(QStringLiteral("visilog")) + kCaminho);
+            simulador_->base(QStringLiteral("visilog")) + kCaminho);
     }
     static std::unique_ptr<SimuladorServicos> simulador_;
 };
@@ -93,17 +96,20 @@ TEST_F(ClienteVisilog, FaultsAndTransportErrorsReachTheCallerWithoutThePassword)
 {
     simulador_->defineFalhaVisilog(QStringLiteral("Lote inválido para a senha s\"enh@"));
     const QString falha = erroDe([&] { busca(parametros()); });
-    EXPECT_TRUE(falha.startsWith(QStringLiteral("O serviço respondeu com uma falha SOAP: Lote inválido"))) << falha.toStdString();
+    EXPECT_TRUE(falha.startsWith(QStringLiteral("O serviço respondeu com uma falha SOAP: Lote inválido")))
+        << falha.toStdString();
     EXPECT_FALSE(falha.contains(QStringLiteral("s\"enh@"))) << falha.toStdString();
     simulador_->defineFalhaVisilog({});
 
     simulador_->defineModo(QStringLiteral("visilog"), SimuladorServicos::Modo::Lixo);
-    EXPECT_TRUE(erroDe([&] { busca(parametros()); }).contains(QStringLiteral("não é um envelope SOAP válido")));
+    EXPECT_TRUE(
+        erroDe([&] { busca(parametros()); }).contains(QStringLiteral("não é um envelope SOAP válido")));
     simulador_->defineModo(QStringLiteral("visilog"), SimuladorServicos::Modo::Recusar);
     EXPECT_TRUE(erroDe([&] { busca(parametros()); }).contains(QStringLiteral("127.0.0.1")));
     simulador_->defineModo(QStringLiteral("visilog"), SimuladorServicos::Modo::Normal);
 
-    EXPECT_TRUE(erroDe([] { visilog::GetVisiLog_Rotas_PRO_WSSoap(false, QString()); }).contains("VISILOG_URL"));
+    EXPECT_TRUE(
+        erroDe([] { visilog::GetVisiLog_Rotas_PRO_WSSoap(false, QString()); }).contains("VISILOG_URL"));
 }
 
 // The reply parser on its own: no document type, no entity, a fault's text, the result.
@@ -112,21 +118,28 @@ TEST(EnvelopeSoap, RepliesItReadsAndRefuses)
     const auto le = [](const char* xml) {
         return erroDe([xml] { soap::leResultado("http://tempuri.org/", "getRotasPer", QByteArray(xml)); });
     };
-    const char* cabeca = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+    const char* cabeca
+        = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
     EXPECT_EQ(soap::leResultado("http://tempuri.org/", "getRotasPer",
-                                QByteArray(cabeca) + "<getRotasPerResponse xmlns=\"http://tempuri.org/\"><getRotasPerResult>"
-                                    "T[{&quot;a&quot;:1}]</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>"),
-              "T[{\"a\":1}]");
-    EXPECT_TRUE(le("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")
-                    .contains("DTD"));
-    EXPECT_TRUE(le("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                   "<getRotasPerResponse xmlns=\"http://tempuri.org/\"><getRotasPerResult>&e;</getRotasPerResult>"
-                   "</getRotasPerResponse></soap:Body></soap:Envelope>")
-                    .contains("válido"));
-    EXPECT_TRUE(le("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-                   "<faultcode>soap:Server</faultcode><faultstring>Data inválida</faultstring></soap:Fault></soap:Body>"
-                   "</soap:Envelope>")
+                  QByteArray(cabeca)
+                      + "<getRotasPerResponse xmlns=\"http://tempuri.org/\"><getRotasPerResult>"
+                        "T[{&quot;a&quot;:1}]</getRotasPerResult></getRotasPerResponse></soap:Body></"
+                        "soap:Envelope>"),
+        "T[{\"a\":1}]");
+    EXPECT_TRUE(
+        le("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")
+            .contains("DTD"));
+    EXPECT_TRUE(
+        le("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+           "<getRotasPerResponse xmlns=\"http://tempuri.org/\"><getRotasPerResult>&e;</getRotasPerResult>"
+           "</getRotasPerResponse></soap:Body></soap:Envelope>")
+            .contains("válido"));
+    EXPECT_TRUE(le(
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+        "<faultcode>soap:Server</faultcode><faultstring>Data inválida</faultstring></soap:Fault></soap:Body>"
+        "</soap:Envelope>")
                     .endsWith("Data inválida"));
-    EXPECT_TRUE(le("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/></soap:Envelope>")
+    EXPECT_TRUE(le("<soap:Envelope "
+                   "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/></soap:Envelope>")
                     .contains("não traz o resultado"));
 }

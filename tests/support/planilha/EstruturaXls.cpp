@@ -7,9 +7,11 @@
 
 #include <stdexcept>
 
-namespace teste {
+namespace teste
+{
 
-namespace {
+namespace
+{
 
 std::uint32_t u32(const QByteArray& b, qsizetype pos)
 {
@@ -45,7 +47,8 @@ QString leXLUnicodeString(const QByteArray& d, qsizetype pos)
 
 // Walks the string table across record boundaries: a string cut inside its characters
 // goes on after a flags byte that says whether the rest is one or two bytes a character.
-class LeitorSst {
+class LeitorSst
+{
 public:
     explicit LeitorSst(std::vector<QByteArray> partes)
         : partes_(std::move(partes))
@@ -169,7 +172,7 @@ EstruturaXls leEstruturaXls(const QString& caminho)
         for (qsizetype pos = inicio; pos + 4 <= workbook.size();) {
             const std::uint16_t tipo = u16(workbook, pos);
             const std::uint16_t tamanho = u16(workbook, pos + 2);
-            lista.push_back({static_cast<std::uint32_t>(pos), tipo, workbook.mid(pos + 4, tamanho)});
+            lista.push_back({ static_cast<std::uint32_t>(pos), tipo, workbook.mid(pos + 4, tamanho) });
             pos += 4 + tamanho;
             if (tipo == 0x000A)
                 break;
@@ -190,7 +193,7 @@ EstruturaXls leEstruturaXls(const QString& caminho)
         else if (r.tipo == 0x0085)
             posicoesAbas.push_back(u32(r.dados, 0));
         else if (r.tipo == 0x00FC) {
-            std::vector<QByteArray> partes{r.dados};
+            std::vector<QByteArray> partes { r.dados };
             for (std::size_t j = i + 1; j < globais.size() && globais[j].tipo == 0x003C; ++j)
                 partes.push_back(globais[j].dados);
             e.registrosContinueAposSst = static_cast<int>(partes.size()) - 1;
@@ -207,11 +210,12 @@ EstruturaXls leEstruturaXls(const QString& caminho)
         for (const Registro& r : aba) {
             if (r.tipo == 0x007D) {
                 for (int c = u16(r.dados, 0); c <= u16(r.dados, 2); ++c)
-                    larguras.push_back({c, u16(r.dados, 4), (u16(r.dados, 8) & 1) != 0});
+                    larguras.push_back({ c, u16(r.dados, 4), (u16(r.dados, 8) & 1) != 0 });
             } else if (r.tipo == 0x0203) {
                 const int xf = u16(r.dados, 4);
                 const int formato = formatoDoXf.at(static_cast<std::size_t>(xf));
-                formatos[{u16(r.dados, 0), u16(r.dados, 2)}] = formato == 0 ? QString() : codigosFormato.at(formato);
+                formatos[{ u16(r.dados, 0), u16(r.dados, 2) }]
+                    = formato == 0 ? QString() : codigosFormato.at(formato);
             }
         }
         e.largurasPorAba.push_back(larguras);

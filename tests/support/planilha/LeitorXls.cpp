@@ -9,9 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace teste {
+namespace teste
+{
 
-namespace {
+namespace
+{
 
 struct FechaFreeXl {
     void operator()(const void* handle) const { freexl_close(handle); }
@@ -20,7 +22,8 @@ struct FechaFreeXl {
 void confere(int resultado, const char* operacao)
 {
     if (resultado != FREEXL_OK)
-        throw std::runtime_error(std::string("FreeXL: ") + operacao + " falhou com " + std::to_string(resultado));
+        throw std::runtime_error(
+            std::string("FreeXL: ") + operacao + " falhou com " + std::to_string(resultado));
 }
 
 } // namespace
@@ -77,12 +80,13 @@ PlanilhaLida leXls(const QString& caminho)
                     celula.texto = QString::fromUtf8(valor.value.text_value);
                     break;
                 default:
-                    throw std::runtime_error("FreeXL: tipo de célula inesperado " + std::to_string(valor.type));
+                    throw std::runtime_error(
+                        "FreeXL: tipo de célula inesperado " + std::to_string(valor.type));
                 }
-                auto formato = formatos.find({static_cast<int>(l), c});
+                auto formato = formatos.find({ static_cast<int>(l), c });
                 if (formato != formatos.end())
                     celula.formato = formato->second;
-                aba.celulas[{static_cast<int>(l), c}] = celula;
+                aba.celulas[{ static_cast<int>(l), c }] = celula;
             }
         for (const auto& largura : estrutura.largurasPorAba.at(a)) {
             // Stored width includes 5 pixels of padding over a 7-pixel digit.

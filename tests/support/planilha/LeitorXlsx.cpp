@@ -9,16 +9,18 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace teste {
+namespace teste
+{
 
-namespace {
+namespace
+{
 
 constexpr int UnzipMembroAusente = 11;
 
 QByteArray parte(const QString& caminho, const QString& nome, bool opcional = false)
 {
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), caminho, nome});
+    unzip.start(QStringLiteral("unzip"), { QStringLiteral("-p"), caminho, nome });
     if (!unzip.waitForFinished(60000) || unzip.exitStatus() != QProcess::NormalExit)
         throw std::runtime_error("unzip não terminou lendo " + nome.toStdString());
     if (opcional && unzip.exitCode() == UnzipMembroAusente)
@@ -32,15 +34,24 @@ QByteArray parte(const QString& caminho, const QString& nome, bool opcional = fa
 QString formatoEmbutido(int id)
 {
     switch (id) {
-    case 0: return {};
-    case 1: return QStringLiteral("0");
-    case 2: return QStringLiteral("0.00");
-    case 3: return QStringLiteral("#,##0");
-    case 4: return QStringLiteral("#,##0.00");
-    case 9: return QStringLiteral("0%");
-    case 10: return QStringLiteral("0.00%");
-    case 49: return QStringLiteral("@");
-    default: throw std::runtime_error("formato embutido não previsto: " + std::to_string(id));
+    case 0:
+        return {};
+    case 1:
+        return QStringLiteral("0");
+    case 2:
+        return QStringLiteral("0.00");
+    case 3:
+        return QStringLiteral("#,##0");
+    case 4:
+        return QStringLiteral("#,##0.00");
+    case 9:
+        return QStringLiteral("0%");
+    case 10:
+        return QStringLiteral("0.00%");
+    case 49:
+        return QStringLiteral("@");
+    default:
+        throw std::runtime_error("formato embutido não previsto: " + std::to_string(id));
     }
 }
 
@@ -63,7 +74,8 @@ QString textoDaData(double serial, CelulaLida::Tipo tipo)
     if (tipo == CelulaLida::Data)
         return data.toString(QStringLiteral("yyyy-MM-dd"));
     const auto segundos = static_cast<int>(std::lround((serial - dias) * 86400));
-    return data.toString(QStringLiteral("yyyy-MM-dd ")) + QTime(0, 0).addSecs(segundos).toString(QStringLiteral("HH:mm:ss"));
+    return data.toString(QStringLiteral("yyyy-MM-dd "))
+        + QTime(0, 0).addSecs(segundos).toString(QStringLiteral("HH:mm:ss"));
 }
 
 std::pair<int, int> referencia(const QString& ref)
@@ -75,7 +87,7 @@ std::pair<int, int> referencia(const QString& ref)
     int coluna = 0;
     for (QChar c : m.captured(1))
         coluna = coluna * 26 + (c.unicode() - 'A' + 1);
-    return {m.captured(2).toInt() - 1, coluna - 1};
+    return { m.captured(2).toInt() - 1, coluna - 1 };
 }
 
 } // namespace
@@ -105,8 +117,8 @@ PlanilhaLida leXlsx(const QString& caminho)
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("numFmt"))
-                formatosProprios[xml.attributes().value(QLatin1String("numFmtId")).toInt()] =
-                    xml.attributes().value(QLatin1String("formatCode")).toString();
+                formatosProprios[xml.attributes().value(QLatin1String("numFmtId")).toInt()]
+                    = xml.attributes().value(QLatin1String("formatCode")).toString();
             else if (xml.isStartElement() && xml.name() == QLatin1String("cellXfs"))
                 emCellXfs = true;
             else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs"))
@@ -126,9 +138,10 @@ PlanilhaLida leXlsx(const QString& caminho)
     {
         QXmlStreamReader xml(parte(caminho, QStringLiteral("xl/_rels/workbook.xml.rels")));
         while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
-                alvos[xml.attributes().value(QLatin1String("Id")).toString()] =
-                    xml.attributes().value(QLatin1String("Target")).toString();
+            if (xml.readNext() == QXmlStreamReader::StartElement
+                && xml.name() == QLatin1String("Relationship"))
+                alvos[xml.attributes().value(QLatin1String("Id")).toString()]
+                    = xml.attributes().value(QLatin1String("Target")).toString();
     }
     PlanilhaLida planilha;
     std::vector<QString> partesAbas;
@@ -139,7 +152,8 @@ PlanilhaLida leXlsx(const QString& caminho)
                 AbaLida aba;
                 aba.nome = xml.attributes().value(QLatin1String("name")).toString();
                 planilha.abas.push_back(aba);
-                partesAbas.push_back(QStringLiteral("xl/") + alvos.at(xml.attributes().value(QLatin1String("r:id")).toString()));
+                partesAbas.push_back(QStringLiteral("xl/")
+                    + alvos.at(xml.attributes().value(QLatin1String("r:id")).toString()));
             }
     }
 
@@ -152,7 +166,8 @@ PlanilhaLida leXlsx(const QString& caminho)
             const auto atributos = xml.attributes();
             if (xml.name() == QLatin1String("col")) {
                 const double largura = atributos.value(QLatin1String("width")).toDouble();
-                for (int c = atributos.value(QLatin1String("min")).toInt(); c <= atributos.value(QLatin1String("max")).toInt(); ++c) {
+                for (int c = atributos.value(QLatin1String("min")).toInt();
+                     c <= atributos.value(QLatin1String("max")).toInt(); ++c) {
                     aba.larguras[c - 1] = (largura * 7 - 5) / 7;
                     if (atributos.value(QLatin1String("hidden")) == QLatin1String("1"))
                         aba.colunasOcultas.push_back(c - 1);

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-namespace teste {
+namespace teste
+{
 
 struct CelulaLida {
     enum Tipo { Ausente, Texto, Numero, Data, DataHora };
@@ -30,7 +31,7 @@ struct AbaLida {
     // The cell, or one of type Ausente when the file has none there.
     CelulaLida celula(int linha, int coluna) const
     {
-        auto it = celulas.find({linha, coluna});
+        auto it = celulas.find({ linha, coluna });
         return it == celulas.end() ? CelulaLida() : it->second;
     }
 };

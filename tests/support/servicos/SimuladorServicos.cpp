@@ -132,7 +132,8 @@ void SimuladorServicos::defineRotasVisilog(const QByteArray& resultado)
 void SimuladorServicos::defineCredenciaisVisilog(const QString& usuario, const QString& senha)
 {
     controle("PUT", QStringLiteral("/visilog/credenciais"),
-        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } }).toJson(QJsonDocument::Compact));
+        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } })
+            .toJson(QJsonDocument::Compact));
 }
 
 void SimuladorServicos::defineFalhaVisilog(const QString& falha)
@@ -143,7 +144,8 @@ void SimuladorServicos::defineFalhaVisilog(const QString& falha)
 void SimuladorServicos::defineRespostaMonitoramento(const QString& servico, const QByteArray& metodo,
     const QString& caminho, int status, const QByteArray& corpo)
 {
-    QJsonObject resposta { { "metodo", QString::fromLatin1(metodo) }, { "caminho", caminho }, { "status", status } };
+    QJsonObject resposta { { "metodo", QString::fromLatin1(metodo) }, { "caminho", caminho },
+        { "status", status } };
     const QJsonDocument json = QJsonDocument::fromJson(corpo);
     if (json.isObject())
         resposta.insert("corpo", json.object());
@@ -163,13 +165,16 @@ void SimuladorServicos::limpaRespostasMonitoramento(const QString& servico)
 void SimuladorServicos::defineCredenciaisRavex(const QString& usuario, const QString& senha)
 {
     controle("PUT", QStringLiteral("/ravex/credenciais"),
-        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } }).toJson(QJsonDocument::Compact));
+        QJsonDocument(QJsonObject { { "usuario", usuario }, { "senha", senha } })
+            .toJson(QJsonDocument::Compact));
 }
 
-void SimuladorServicos::defineCredenciaisPathfind(const QString& operador, const QString& usuario, const QString& uuid)
+void SimuladorServicos::defineCredenciaisPathfind(
+    const QString& operador, const QString& usuario, const QString& uuid)
 {
     controle("PUT", QStringLiteral("/pathfind/credenciais"),
-        QJsonDocument(QJsonObject { { "operationCode", operador }, { "userCode", usuario }, { "uuid", uuid } })
+        QJsonDocument(
+            QJsonObject { { "operationCode", operador }, { "userCode", usuario }, { "uuid", uuid } })
             .toJson(QJsonDocument::Compact));
 }
 
