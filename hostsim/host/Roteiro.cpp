@@ -234,7 +234,7 @@ private:
                 indice = i;
         if (indice < 0) {
             std::fprintf(stderr, "norax-host: roteiro: a caixa de empresas não tem a empresa \"%s\"\n",
-                         codigo.toUtf8().constData());
+                codigo.toUtf8().constData());
             termina(false);
             return false;
         }

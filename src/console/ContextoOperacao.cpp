@@ -2,7 +2,8 @@
 
 #include "common/Interacao.h"
 
-namespace rot {
+namespace rot
+{
 
 qlonglong empresaDaLinha(const ContextoOperacao& contexto, int linha)
 {

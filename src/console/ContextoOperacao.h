@@ -3,14 +3,15 @@
 // company and its planner, the period, the export folder and the ticked rows the grid
 // shows. Operations of every wing take this value and never read the window, so a
 // company chosen after a search cannot mix with the rows of the one before it.
-#include "common/LinhasGrade.h"
 #include "common/db/Result.h"
+#include "common/LinhasGrade.h"
 #include "console/Layout.h"
 
 #include <QDate>
 #include <QString>
 
-namespace rot {
+namespace rot
+{
 
 class Interacao;
 
@@ -20,7 +21,7 @@ struct ContextoOperacao {
     QDate inicio;
     QDate fim;
     Layout layout;
-    QString pasta;     // the export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP); empty when not set
+    QString pasta; // the export folder (CAMINHO_GRAVACAO_ARQUIVO_EXP); empty when not set
     Result parametros; // the company's parameters as the window read them
     // The ticked rows the grid shows, in its order, and the company whose list they are
     // (0 when the list is of no company, or none was opened).

@@ -1,13 +1,14 @@
 // An operation's context refuses rows of another company than its own, naming both.
+#include "console/ContextoOperacao.h"
 #include "common/Error.h"
 #include "common/InteracaoRoteirizada.h"
-#include "console/ContextoOperacao.h"
 
 #include <gtest/gtest.h>
 
 using namespace rot;
 
-namespace {
+namespace
+{
 
 // Rows with or without their own CODIGO_EMPRESA (null: the field is absent).
 LinhasGrade linhas(QList<QVariant> empresas)
@@ -30,21 +31,18 @@ TEST(ContextoOperacao, LinhasDeOutraEmpresaSaoRecusadas)
         { "rows of the operation's company", { 5, 5 }, 5, {} },
         { "a list of no company", { QVariant(), QVariant() }, 0, {} },
         { "no row", {}, 3, {} },
-        { "rows of the company searched before",
-          { 3, 3 },
-          3,
-          "OPERAÇÃO NÃO PERMITIDA! Os registros marcados são da empresa 3, e a operação é da empresa 5. Localize os "
-          "registros da empresa 5 e marque-os novamente." },
-        { "one row of another company among them",
-          { 5, 4 },
-          5,
-          "OPERAÇÃO NÃO PERMITIDA! Os registros marcados são da empresa 4, e a operação é da empresa 5. Localize os "
-          "registros da empresa 5 e marque-os novamente." },
-        { "rows without their own company, from a list of another one",
-          { QVariant(), QVariant() },
-          2,
-          "OPERAÇÃO NÃO PERMITIDA! Os registros marcados são da empresa 2, e a operação é da empresa 5. Localize os "
-          "registros da empresa 5 e marque-os novamente." },
+        { "rows of the company searched before", { 3, 3 }, 3,
+            "OPERAÇÃO NÃO PERMITIDA! Os registros marcados são da empresa 3, e a operação é da empresa 5. "
+            "Localize os "
+            "registros da empresa 5 e marque-os novamente." },
+        { "one row of another company among them", { 5, 4 }, 5,
+            "OPERAÇÃO NÃO PERMITIDA! Os registros marcados são da empresa 4, e a operação é da empresa 5. "
+            "Localize os "
+            "registros da empresa 5 e marque-os novamente." },
+        { "rows without their own company, from a list of another one", { QVariant(), QVariant() }, 2,
+            "OPERAÇÃO NÃO PERMITIDA! Os registros marcados são da empresa 2, e a operação é da empresa 5. "
+            "Localize os "
+            "registros da empresa 5 e marque-os novamente." },
     };
     for (const auto& c : casos) {
         ContextoOperacao contexto;

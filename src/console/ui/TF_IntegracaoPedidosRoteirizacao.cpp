@@ -331,9 +331,10 @@ void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
         fechaListas();
         abreParametros();
         if (empresaSelecionada() != 0)
-            StatusBar1->showMessage(QStringLiteral("Empresa alterada para %1: as listas foram fechadas e as "
-                                                   "marcações desfeitas. Clique em \"Localizar\". %2")
-                                        .arg(cmbEmpresa->currentText().trimmed(), StatusBar1->currentMessage()));
+            StatusBar1->showMessage(
+                QStringLiteral("Empresa alterada para %1: as listas foram fechadas e as "
+                               "marcações desfeitas. Clique em \"Localizar\". %2")
+                    .arg(cmbEmpresa->currentText().trimmed(), StatusBar1->currentMessage()));
     });
 }
 
@@ -419,7 +420,8 @@ void TF_IntegracaoPedidosRoteirizacao::AbreCargaClientes()
         inicioCargaClientes_ = cxDtInicialCargaDados->date();
         fimCargaClientes_ = cxDtFinalCargaDados->date();
         gradeCargaClientes->carrega(
-            abreCargaClientes(db_, empresaSelecionada(), inicioCargaClientes_, fimCargaClientes_), empresaSelecionada());
+            abreCargaClientes(db_, empresaSelecionada(), inicioCargaClientes_, fimCargaClientes_),
+            empresaSelecionada());
     } catch (...) {
         gradeCargaClientes->fecha();
         throw;
@@ -584,7 +586,8 @@ void TF_IntegracaoPedidosRoteirizacao::enviaPedidoAtual()
     c.empresaDasLinhas = cxGridPendentes->empresa();
     // The current row, as the one row the send works on.
     const ModeloGrade& pedidos = Q_Pedidos();
-    c.linhas = LinhasGrade(1, [&pedidos, linha](int, const QString& campo) { return pedidos.valor(linha, campo); });
+    c.linhas = LinhasGrade(
+        1, [&pedidos, linha](int, const QString& campo) { return pedidos.valor(linha, campo); });
     garanteLinhasDaEmpresa(c, interacao());
     monitoramento_.enviaPedido(c, pedidos.valor(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong());
     Localiza();
@@ -599,7 +602,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
         if (acao == AcaoGerar::EnviaPedidoMonitoramento) {
             enviaPedidoAtual();
         } else if (operacoes_.gerar) {
-            operacoes_.gerar(contexto(acao == AcaoGerar::ExportaEnviados ? cxGridEnviados : cxGridPendentes), acao);
+            operacoes_.gerar(
+                contexto(acao == AcaoGerar::ExportaEnviados ? cxGridEnviados : cxGridPendentes), acao);
             Localiza();
         } else {
             operacaoIndisponivel();
@@ -614,7 +618,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_PreviaClick()
         if (acao == AcaoGerar::Nenhuma)
             return;
         if (operacoes_.previa && acao != AcaoGerar::EnviaPedidoMonitoramento)
-            operacoes_.previa(contexto(acao == AcaoGerar::ExportaEnviados ? cxGridEnviados : cxGridPendentes), acao);
+            operacoes_.previa(
+                contexto(acao == AcaoGerar::ExportaEnviados ? cxGridEnviados : cxGridPendentes), acao);
         else
             operacaoIndisponivel();
     });

@@ -180,8 +180,12 @@ public:
     // assembles the window with the import wing (the console knows no importer);
     // without one, the planners that have a return say it is not available. The window
     // (owner of the importers' windows) and the context of the click.
-    using ProcessadorRetorno = std::function<void(TF_IntegracaoPedidosRoteirizacao&, const ContextoOperacao&)>;
-    void defineProcessadorRetorno(ProcessadorRetorno processador) { processadorRetorno_ = std::move(processador); }
+    using ProcessadorRetorno
+        = std::function<void(TF_IntegracaoPedidosRoteirizacao&, const ContextoOperacao&)>;
+    void defineProcessadorRetorno(ProcessadorRetorno processador)
+    {
+        processadorRetorno_ = std::move(processador);
+    }
     // The imported-routes list of "Roteirizados" (qryRetorno), set by whoever puts the
     // import wing's tab into the window: reopened for the context's company and period by
     // every search, after a return import and after a company change; closed with the

@@ -11,7 +11,6 @@
 #include "export/ui/TF_ConsultaClienteSefazMultiSelecao.h"
 #include "export/ui/TF_PreviaExportacao.h"
 
-
 namespace rot::ui
 {
 
@@ -77,9 +76,13 @@ void ligaExportacao(Janela& janela)
         .gerar = [j](const ContextoOperacao& c, AcaoGerar acao) { gerar(*j, c, acao); },
         .previa = [j](const ContextoOperacao& c, AcaoGerar acao) { previa(*j, c, acao); },
         .cargaProdutos =
-            [j](const ContextoOperacao& c) { cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j, c), c.linhas); },
+            [j](const ContextoOperacao& c) {
+                cargaProdutos(j->database(), j->interacao(), parametrosCarga(*j, c), c.linhas);
+            },
         .cargaVeiculos =
-            [j](const ContextoOperacao& c) { cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j, c), c.linhas); },
+            [j](const ContextoOperacao& c) {
+                cargaVeiculos(j->database(), j->interacao(), parametrosCarga(*j, c), c.linhas);
+            },
         .cargaClientes =
             [j](const ContextoOperacao& c) {
                 garanteLinhasDaEmpresa(c, j->interacao());

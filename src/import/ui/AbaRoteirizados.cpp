@@ -113,10 +113,13 @@ AbaRoteirizados::AbaRoteirizados(
     connect(btnExcluirRota, &QPushButton::clicked, this, &AbaRoteirizados::btnExcluirRotaClick);
     connect(btnVisualizarArq, &QPushButton::clicked, this, &AbaRoteirizados::btnVisualizarArqClick);
     connect(cxGridRota->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &AbaRoteirizados::atualizaBotaoArquivo);
-    connect(&cxGridRota->filtro(), &QAbstractItemModel::modelReset, this, &AbaRoteirizados::atualizaBotaoArquivo);
-    connect(&cxGridRota->filtro(), &QAbstractItemModel::layoutChanged, this, &AbaRoteirizados::atualizaBotaoArquivo);
-    connect(&cxGridRota->filtro(), &QAbstractItemModel::rowsRemoved, this, &AbaRoteirizados::atualizaBotaoArquivo);
+        &AbaRoteirizados::atualizaBotaoArquivo);
+    connect(
+        &cxGridRota->filtro(), &QAbstractItemModel::modelReset, this, &AbaRoteirizados::atualizaBotaoArquivo);
+    connect(&cxGridRota->filtro(), &QAbstractItemModel::layoutChanged, this,
+        &AbaRoteirizados::atualizaBotaoArquivo);
+    connect(&cxGridRota->filtro(), &QAbstractItemModel::rowsRemoved, this,
+        &AbaRoteirizados::atualizaBotaoArquivo);
     connect(cxGridRota, &QAbstractItemView::doubleClicked, this, &AbaRoteirizados::mostraInconsistencias);
 }
 
@@ -134,8 +137,8 @@ void AbaRoteirizados::fechaRetornos()
 void AbaRoteirizados::abreRetornos(const ContextoOperacao& contexto)
 {
     try {
-        cxGridRota->carrega(retorno::abreRetornos(console_.database(), qryRetornoBeforeOpen(contexto)),
-                            contexto.empresa);
+        cxGridRota->carrega(
+            retorno::abreRetornos(console_.database(), qryRetornoBeforeOpen(contexto)), contexto.empresa);
     } catch (...) {
         cxGridRota->fecha();
         atualizaBotaoArquivo();
@@ -201,7 +204,8 @@ ContextoOperacao AbaRoteirizados::contextoDaLinhaAtual() const
     ContextoOperacao c = console_.contexto();
     const int linha = cxGridRota->linhaAtual();
     const ModeloGrade& m = cxGridRota->modelo();
-    c.linhas = LinhasGrade(linha < 0 ? 0 : 1, [&m, linha](int, const QString& campo) { return m.valor(linha, campo); });
+    c.linhas = LinhasGrade(
+        linha < 0 ? 0 : 1, [&m, linha](int, const QString& campo) { return m.valor(linha, campo); });
     c.empresaDasLinhas = cxGridRota->empresa();
     return c;
 }
@@ -224,7 +228,8 @@ void AbaRoteirizados::btnExcluirRotaClick()
         };
         passos.reabreLista = [this, contexto] { abreRetornos(contexto); };
         // The error of the call is left to the list: the run stays, the reason is in it.
-        retorno::desfazRetorno(console_.database(), console_.interacao(), id, contexto.layout.codigo(), passos);
+        retorno::desfazRetorno(
+            console_.database(), console_.interacao(), id, contexto.layout.codigo(), passos);
     });
 }
 
@@ -255,7 +260,7 @@ AbaRoteirizados* ligaAbaRoteirizados(
     if (QLayout* l = console.tabPedidoRoteirizado->layout())
         l->addWidget(aba);
     console.defineListaRoteirizados({ .reabre = [aba](const ContextoOperacao& c) { aba->abreRetornos(c); },
-                                      .fecha = [aba] { aba->fechaRetornos(); } });
+        .fecha = [aba] { aba->fechaRetornos(); } });
     return aba;
 }
 

@@ -25,7 +25,7 @@ QVariant parametro(const Result& parametros, const char* coluna)
 } // namespace
 
 void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const ContextoOperacao& contexto,
-                            const SeletorRetorno& seletor)
+    const SeletorRetorno& seletor)
 {
     Interacao& ui = console.interacao();
     if (!ui.confirma(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
@@ -43,8 +43,8 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Con
         auto janela = std::make_unique<TF_ImportacaoVisilogRotas>(console.database(), ui, &console);
         // The period as the boxes show it (dd/mm/yyyy).
         const QString formato = QStringLiteral("dd/MM/yyyy");
-        const QString rotas = visilog::BuscaRotasVisilog(contexto.parametros, contexto.inicio.toString(formato),
-                                                         contexto.fim.toString(formato));
+        const QString rotas = visilog::BuscaRotasVisilog(
+            contexto.parametros, contexto.inicio.toString(formato), contexto.fim.toString(formato));
         if (rotas.trimmed() == QLatin1String("[]")) {
             ui.avisa(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
             return;
@@ -105,9 +105,8 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Con
 void ligaProcessarRetorno(TF_IntegracaoPedidosRoteirizacao& console, SeletorRetorno seletor)
 {
     console.defineProcessadorRetorno(
-        [seletor = std::move(seletor)](TF_IntegracaoPedidosRoteirizacao& c, const ContextoOperacao& contexto) {
-            processaRetornoConsole(c, contexto, seletor);
-        });
+        [seletor = std::move(seletor)](TF_IntegracaoPedidosRoteirizacao& c,
+            const ContextoOperacao& contexto) { processaRetornoConsole(c, contexto, seletor); });
 }
 
 } // namespace rot::ui

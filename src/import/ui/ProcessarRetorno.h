@@ -3,8 +3,8 @@
 // company's planner, the return file handed to its importer, whose window shows the
 // inconsistencies when the run found any; Visilog's routes come from its route service;
 // Ravex 2.0's are fetched and imported by the trip-monitoring engine, through the
-// console's monitoring operations (the import wing knows no engine). The importer or engine window belongs to the console for one click and is
-// released on every path.
+// console's monitoring operations (the import wing knows no engine). The importer or engine window belongs to
+// the console for one click and is released on every path.
 #include "console/ContextoOperacao.h"
 #include "import/ui/SeletorArquivoRetorno.h"
 
@@ -22,7 +22,7 @@ using SeletorRetorno
 // B_ProcessarRetornoClick's work on the click's context, run by the console's operation
 // runner; the console owns the importers' windows.
 void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const ContextoOperacao& contexto,
-                            const SeletorRetorno& seletor);
+    const SeletorRetorno& seletor);
 
 // Makes the console's "Processar Retorno" run processaRetornoConsole.
 void ligaProcessarRetorno(TF_IntegracaoPedidosRoteirizacao& console, SeletorRetorno seletor = {});

@@ -140,8 +140,10 @@ TEST_F(GerarNaJanela, TrocaDeEmpresaDepoisDaBuscaNaoGeraNadaDaEmpresaAnterior)
         return;
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
-    db().exec(QStringLiteral("UPDATE norax_ven.parametros SET caminho_gravacao_arquivo_exp = :pasta || '/' || codigo_empresa"),
-              { { "pasta", pasta.path() } });
+    db().exec(
+        QStringLiteral(
+            "UPDATE norax_ven.parametros SET caminho_gravacao_arquivo_exp = :pasta || '/' || codigo_empresa"),
+        { { "pasta", pasta.path() } });
     // No order of the demo asks for the registration check here: the test is the lists'.
     db().exec(QStringLiteral("UPDATE norax_ven.pedido SET situacao_sintegra = 'H'"));
     db().exec(QStringLiteral("SELECT norax.pkg_norax_set_empresa(3)"));
@@ -178,12 +180,14 @@ TEST_F(GerarNaJanela, TrocaDeEmpresaDepoisDaBuscaNaoGeraNadaDaEmpresaAnterior)
     const qsizetype ditosAntes = interacao.textos().size();
     janela.B_Gerar->click();
     EXPECT_EQ(interacao.textos().mid(ditosAntes),
-              (QStringList { QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "
-                                            "selecionados?"),
-                             QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por "
-                                            "favor verifique.") }));
+        (QStringList {
+            QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "
+                           "selecionados?"),
+            QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por "
+                           "favor verifique.") }));
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name).isEmpty());
     for (const char* empresa : { "3", "5" })
-        EXPECT_TRUE(QDir(pasta.filePath(QString::fromLatin1(empresa))).entryList(QDir::Files).isEmpty()) << empresa;
+        EXPECT_TRUE(QDir(pasta.filePath(QString::fromLatin1(empresa))).entryList(QDir::Files).isEmpty())
+            << empresa;
     EXPECT_EQ(enviados(), enviadosAntes);
 }

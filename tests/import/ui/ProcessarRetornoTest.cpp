@@ -389,7 +389,8 @@ TEST_F(ProcessarRetorno, RavexPeloMotorDeMonitoramento)
 
     abre(4);
     int reaberturas = 0;
-    janela->defineListaRoteirizados({ .reabre = [&](const ContextoOperacao&) { ++reaberturas; }, .fecha = {} });
+    janela->defineListaRoteirizados(
+        { .reabre = [&](const ContextoOperacao&) { ++reaberturas; }, .fecha = {} });
     ui.setRespostaPadrao(Resposta::Sim);
     clica();
     qunsetenv("ROT_RAVEX_USUARIO");
