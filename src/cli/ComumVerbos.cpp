@@ -2,24 +2,42 @@
 
 #include "common/ModeloGrade.h"
 
-#include <QSet>
 #include <cstdio>
+#include <QSet>
 
-namespace rot::cli {
-
-QList<qlonglong> numerosDaOpcao(const QString& opcao, const QString& texto, QString& erro)
+namespace rot::cli
 {
-    QList<qlonglong> numeros;
+
+namespace
+{
+
+// "1,2,3" as positive numbers; empty when any is not one.
+QList<qlonglong> numeros(const QString& texto)
+{
+    QList<qlonglong> lidos;
     for (const QString& parte : texto.split(QLatin1Char(','))) {
         bool ok = false;
         const qlonglong n = parte.trimmed().toLongLong(&ok);
-        if (!ok || n <= 0) {
-            erro = QStringLiteral("--%1 deve listar números separados por vírgula: %2").arg(opcao, texto);
+        if (!ok || n <= 0)
             return {};
-        }
-        numeros.append(n);
+        lidos.append(n);
     }
-    return numeros;
+    return lidos;
+}
+
+} // namespace
+
+Recusa confereNumeros(const Opcoes& opcoes, const QString& nome)
+{
+    if (opcoes.tem(nome) && numeros(opcoes.valor(nome)).isEmpty())
+        return QStringLiteral("--%1 deve listar números separados por vírgula: %2")
+            .arg(nome, opcoes.valor(nome));
+    return std::nullopt;
+}
+
+QList<qlonglong> numerosDaOpcao(const Opcoes& opcoes, const QString& nome)
+{
+    return opcoes.tem(nome) ? numeros(opcoes.valor(nome)) : QList<qlonglong>();
 }
 
 QStringList marcaLinhas(ModeloGrade& modelo, const QString& campo, const QList<qlonglong>& chaves)
@@ -46,8 +64,9 @@ QString textoPedidosAusentes(const QStringList& ausentes, const QString& lista, 
 {
     const bool um = ausentes.size() == 1;
     return QStringLiteral("%1 %2 %3 entre os %4 da empresa %5 no período")
-        .arg(um ? QStringLiteral("o pedido") : QStringLiteral("os pedidos"), ausentes.join(QStringLiteral(", ")),
-             um ? QStringLiteral("não está") : QStringLiteral("não estão"), lista)
+        .arg(um ? QStringLiteral("o pedido") : QStringLiteral("os pedidos"),
+            ausentes.join(QStringLiteral(", ")),
+            um ? QStringLiteral("não está") : QStringLiteral("não estão"), lista)
         .arg(empresa);
 }
 
@@ -73,8 +92,9 @@ QString textoResultadosSefaz(const QList<sefaz::ResultadoSefaz>& resultados)
         + QStringLiteral("Situação Sefaz").leftJustified(30) + QStringLiteral("  Bloqueado\n");
     // Padded, never cut: a long representative's name pushes the columns instead.
     for (const sefaz::ResultadoSefaz& r : resultados)
-        texto += QString::number(r.pedido).rightJustified(10) + QStringLiteral("  ") + r.cliente.leftJustified(40)
-            + QStringLiteral("  ") + r.situacao.leftJustified(30) + QStringLiteral("  ") + r.bloqueado
+        texto += QString::number(r.pedido).rightJustified(10) + QStringLiteral("  ")
+            + r.cliente.leftJustified(40) + QStringLiteral("  ") + r.situacao.leftJustified(30)
+            + QStringLiteral("  ") + r.bloqueado
             + (r.motivo.isEmpty() ? QString() : QStringLiteral("  (%1)").arg(r.motivo)) + QLatin1Char('\n');
     return texto;
 }

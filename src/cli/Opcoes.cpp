@@ -1,11 +1,12 @@
 #include "cli/Opcoes.h"
-#include "cli/Verbos.h"
+#include "cli/Saida.h"
 
 #include <QTextStream>
 
 #include <QRegularExpression>
 
-namespace rot::cli {
+namespace rot::cli
+{
 
 Opcoes::Opcoes(QString comando, QString descricao, QList<Opcao> opcoes)
     : comando_(std::move(comando))
@@ -85,7 +86,8 @@ QString Opcoes::textoAjuda() const
     QList<QPair<QString, QString>> linhas;
     qsizetype largura = 0;
     for (const Opcao& o : opcoes_) {
-        const QString forma = QStringLiteral("--%1%2").arg(o.nome, o.valor.isEmpty() ? QString() : u' ' + o.valor);
+        const QString forma
+            = QStringLiteral("--%1%2").arg(o.nome, o.valor.isEmpty() ? QString() : u' ' + o.valor);
         QString descricao = o.descricao;
         if (o.obrigatoria)
             descricao += QStringLiteral(" (obrigatória)");
@@ -112,15 +114,20 @@ std::optional<QDate> dataEstrita(const QString& texto)
     return data;
 }
 
-std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& erro)
+std::optional<qlonglong> leEmpresa(const Opcoes& opcoes, QString& erro)
 {
-    EmpresaPeriodo p;
     bool ok = false;
-    p.empresa = opcoes.valor(QStringLiteral("empresa")).toLongLong(&ok);
-    if (!ok || p.empresa <= 0) {
-        erro = QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor(QStringLiteral("empresa")));
+    const qlonglong empresa = opcoes.valor(QStringLiteral("empresa")).toLongLong(&ok);
+    if (!ok || empresa <= 0) {
+        erro = QStringLiteral("--empresa deve ser um código de empresa: %1")
+                   .arg(opcoes.valor(QStringLiteral("empresa")));
         return std::nullopt;
     }
+    return empresa;
+}
+
+std::optional<Periodo> lePeriodo(const Opcoes& opcoes, QString& erro)
+{
     const std::optional<QDate> inicio = dataEstrita(opcoes.valor(QStringLiteral("de")));
     const std::optional<QDate> fim = dataEstrita(opcoes.valor(QStringLiteral("ate")));
     if (!inicio) {
@@ -136,9 +143,7 @@ std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& er
                    .arg(opcoes.valor(QStringLiteral("de")), opcoes.valor(QStringLiteral("ate")));
         return std::nullopt;
     }
-    p.inicio = *inicio;
-    p.fim = *fim;
-    return p;
+    return Periodo { *inicio, *fim };
 }
 
 int recusaArgumentos(const QString& comando, const QString& motivo)
@@ -158,21 +163,31 @@ std::optional<int> leArgumentos(Opcoes& opcoes, const QStringList& argumentos)
     return std::nullopt;
 }
 
-Opcao opcaoEmpresa() { return { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true }; }
+Opcao opcaoEmpresa()
+{
+    return { .nome = "empresa", .valor = "N", .descricao = "Código da empresa.", .obrigatoria = true };
+}
 
 Opcao opcaoDe()
 {
-    return { .nome = "de", .valor = "DATA", .descricao = "Início do período (AAAA-MM-DD).", .obrigatoria = true };
+    return {
+        .nome = "de", .valor = "DATA", .descricao = "Início do período (AAAA-MM-DD).", .obrigatoria = true
+    };
 }
 
 Opcao opcaoAte()
 {
-    return { .nome = "ate", .valor = "DATA", .descricao = "Fim do período, incluído (AAAA-MM-DD).", .obrigatoria = true };
+    return { .nome = "ate",
+        .valor = "DATA",
+        .descricao = "Fim do período, incluído (AAAA-MM-DD).",
+        .obrigatoria = true };
 }
 
 Opcao opcaoDsn()
 {
-    return { .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)." };
+    return {
+        .nome = "dsn", .valor = "CONNINFO", .descricao = "Conexão do libpq (sem ela, as variáveis PG*)."
+    };
 }
 
 } // namespace rot::cli

@@ -1,66 +1,43 @@
 // `roteirizados`: the imported runs of a company and period, as the tab "Roteirizados"
 // lists them. `detalhes`: a run's romaneios and their orders as they are now (the Ravex
 // ids only for a Ravex 2.0 company, as the details window shows them).
-#include "cli/ConexaoCli.h"
-#include "cli/Opcoes.h"
 #include "cli/RetornoCli.h"
+#include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "import/RotasImportadas.h"
 
-namespace rot::cli {
-
-int verboRoteirizados(const QStringList& argumentos)
+namespace rot::cli
 {
-    Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Lista as importações de retorno da empresa cujo dia de importação está no período: "
-                                 "número, data, situação, nome do arquivo guardado e inconsistências."),
-                  { opcaoEmpresa(), opcaoDe(), opcaoAte(), opcaoDsn() });
-    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
-        return *saida;
-    QString erro;
-    const std::optional<EmpresaPeriodo> periodo = leEmpresaPeriodo(opcoes, erro);
-    if (!periodo)
-        return recusaArgumentos(argumentos.value(0), erro);
 
-    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), periodo->empresa);
+int verboRoteirizados(const ContextoVerbo& c)
+{
     const Result r = retorno::abreRetornos(
-        *db, { .empresa = periodo->empresa, .dataInicial = periodo->inicio, .dataFinal = periodo->fim });
+        c.db, { .empresa = c.empresa, .dataInicial = c.periodo->inicio, .dataFinal = c.periodo->fim });
     QString texto = QStringLiteral("Código\tData Importação\tSituação\tArquivo\tBytes\tInconsistências\n");
     for (int i = 0; i < r.rowCount(); ++i) {
         const QVariant arquivo = r.value(i, QStringLiteral("arquivo"));
         texto += QStringList({ textoCampo(r.value(i, QStringLiteral("id_retorno_roteirizador"))),
-                               textoCampo(r.value(i, QStringLiteral("data_importacao"))),
-                               textoCampo(r.value(i, QStringLiteral("situacaodesc"))),
-                               textoCampo(r.value(i, QStringLiteral("nome_arquivo"))),
-                               QString::number(arquivo.isNull() ? 0 : arquivo.toByteArray().size()),
-                               textoCampo(r.value(i, QStringLiteral("inconsistencias"))) })
+                                 textoCampo(r.value(i, QStringLiteral("data_importacao"))),
+                                 textoCampo(r.value(i, QStringLiteral("situacaodesc"))),
+                                 textoCampo(r.value(i, QStringLiteral("nome_arquivo"))),
+                                 QString::number(arquivo.isNull() ? 0 : arquivo.toByteArray().size()),
+                                 textoCampo(r.value(i, QStringLiteral("inconsistencias"))) })
                      .join(QLatin1Char('\t'))
             + QLatin1Char('\n');
     }
     return escreveSaida(texto);
 }
 
-int verboDetalhes(const QStringList& argumentos)
+int verboDetalhes(const ContextoVerbo& c)
 {
-    Opcoes opcoes(argumentos.value(0),
-                  QStringLiteral("Mostra os romaneios de uma importação de retorno e, sob cada um, os seus pedidos, "
-                                 "no romaneio em que cada pedido está agora."),
-                  { opcaoEmpresa(), opcaoRetorno(), opcaoDsn() });
-    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
-        return *saida;
-    int saida = SaidaOk;
-    std::optional<RetornoDaEmpresa> run = abreRetornoDaEmpresa(opcoes, argumentos.value(0), saida);
-    if (!run)
-        return saida;
-    Database& db = *run->db;
-    const bool ravex = retorno::layoutDaEmpresa(db, run->empresa) == retorno::kLayoutRavex;
-    const Result romaneios = retorno::abreRomaneiosRetorno(db, run->idRetorno);
-    const Result pedidos = retorno::abrePedidosRetorno(db, run->idRetorno);
+    const bool ravex = retorno::layoutDaEmpresa(c.db, c.empresa) == retorno::kLayoutRavex;
+    const Result romaneios = retorno::abreRomaneiosRetorno(c.db, c.idRetorno);
+    const Result pedidos = retorno::abrePedidosRetorno(c.db, c.idRetorno);
 
     const auto campo = [](const Result& r, int i, const char* nome) {
         return textoCampo(r.value(i, QString::fromLatin1(nome)));
     };
-    QString texto = QStringLiteral("Retorno: %1\n").arg(run->idRetorno);
+    QString texto = QStringLiteral("Retorno: %1\n").arg(c.idRetorno);
     for (int i = 0; i < romaneios.rowCount(); ++i) {
         const qlonglong romaneio = romaneios.value(i, QStringLiteral("sequencial_romaneio")).toLongLong();
         texto += QStringLiteral("Romaneio %1").arg(romaneio);
@@ -68,8 +45,8 @@ int verboDetalhes(const QStringList& argumentos)
             texto += QStringLiteral("\tID Ravex %1").arg(campo(romaneios, i, "id_integracao_ravex"));
         texto += QStringLiteral("\tData Saída %1\tHora Saída %2\tPlaca %3\tModelo %4\tProprietário %5\n")
                      .arg(campo(romaneios, i, "data_saida"), campo(romaneios, i, "hora_saida"),
-                          campo(romaneios, i, "numero_placa"), campo(romaneios, i, "modelo"),
-                          campo(romaneios, i, "proprietario"));
+                         campo(romaneios, i, "numero_placa"), campo(romaneios, i, "modelo"),
+                         campo(romaneios, i, "proprietario"));
         for (int j = 0; j < pedidos.rowCount(); ++j) {
             if (pedidos.value(j, QStringLiteral("sequencial_romaneio")).toLongLong() != romaneio)
                 continue;
@@ -78,7 +55,7 @@ int verboDetalhes(const QStringList& argumentos)
                 texto += QStringLiteral("\tID Ravex %1").arg(campo(pedidos, j, "id_integracao_ravex"));
             texto += QStringLiteral("\tEmissão %1\tCliente %2\tValor %3\tOrdem %4\n")
                          .arg(campo(pedidos, j, "data_emissao"), campo(pedidos, j, "razao_social"),
-                              campo(pedidos, j, "valor"), campo(pedidos, j, "ordem_carregamento"));
+                             campo(pedidos, j, "valor"), campo(pedidos, j, "ordem_carregamento"));
         }
     }
     return escreveSaida(texto);
