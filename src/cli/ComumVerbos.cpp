@@ -8,19 +8,36 @@
 namespace rot::cli
 {
 
-QList<qlonglong> numerosDaOpcao(const QString& opcao, const QString& texto, QString& erro)
+namespace
 {
-    QList<qlonglong> numeros;
+
+// "1,2,3" as positive numbers; empty when any is not one.
+QList<qlonglong> numeros(const QString& texto)
+{
+    QList<qlonglong> lidos;
     for (const QString& parte : texto.split(QLatin1Char(','))) {
         bool ok = false;
         const qlonglong n = parte.trimmed().toLongLong(&ok);
-        if (!ok || n <= 0) {
-            erro = QStringLiteral("--%1 deve listar números separados por vírgula: %2").arg(opcao, texto);
+        if (!ok || n <= 0)
             return {};
-        }
-        numeros.append(n);
+        lidos.append(n);
     }
-    return numeros;
+    return lidos;
+}
+
+} // namespace
+
+Recusa confereNumeros(const Opcoes& opcoes, const QString& nome)
+{
+    if (opcoes.tem(nome) && numeros(opcoes.valor(nome)).isEmpty())
+        return QStringLiteral("--%1 deve listar números separados por vírgula: %2")
+            .arg(nome, opcoes.valor(nome));
+    return std::nullopt;
+}
+
+QList<qlonglong> numerosDaOpcao(const Opcoes& opcoes, const QString& nome)
+{
+    return opcoes.tem(nome) ? numeros(opcoes.valor(nome)) : QList<qlonglong>();
 }
 
 QStringList marcaLinhas(ModeloGrade& modelo, const QString& campo, const QList<qlonglong>& chaves)

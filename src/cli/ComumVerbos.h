@@ -1,7 +1,8 @@
 #pragma once
-// What the order verbs share: the orders named on the command line ticked in a list, the
-// seam to the user as the batch tool speaks it, and the registration check's outcome
-// as a table.
+// What the order verbs share: lists of numbers on the command line, the orders named
+// ticked in a list, the seam to the user as the batch tool speaks it, and the
+// registration check's outcome as a table.
+#include "cli/Opcoes.h"
 #include "common/InteracaoRoteirizada.h"
 #include "export/sefaz/ConsultaClientesSefaz.h"
 
@@ -17,8 +18,10 @@ class ModeloGrade;
 namespace rot::cli
 {
 
-// "1,2,3" as positive numbers; empty, with `erro` naming `opcao`, when any is not one.
-QList<qlonglong> numerosDaOpcao(const QString& opcao, const QString& texto, QString& erro);
+// Refuses option `nome` given as anything but positive numbers separated by commas ("1,2,3").
+Recusa confereNumeros(const Opcoes& opcoes, const QString& nome);
+// The numbers of option `nome` once confereNumeros accepted them; empty when it was not given.
+QList<qlonglong> numerosDaOpcao(const Opcoes& opcoes, const QString& nome);
 
 // Ticks the rows whose `campo` is one of `chaves` (every row when `chaves` is empty);
 // returns the keys no row has.

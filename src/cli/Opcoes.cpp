@@ -1,5 +1,5 @@
 #include "cli/Opcoes.h"
-#include "cli/Verbos.h"
+#include "cli/Saida.h"
 
 #include <QTextStream>
 
@@ -114,16 +114,20 @@ std::optional<QDate> dataEstrita(const QString& texto)
     return data;
 }
 
-std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& erro)
+std::optional<qlonglong> leEmpresa(const Opcoes& opcoes, QString& erro)
 {
-    EmpresaPeriodo p;
     bool ok = false;
-    p.empresa = opcoes.valor(QStringLiteral("empresa")).toLongLong(&ok);
-    if (!ok || p.empresa <= 0) {
+    const qlonglong empresa = opcoes.valor(QStringLiteral("empresa")).toLongLong(&ok);
+    if (!ok || empresa <= 0) {
         erro = QStringLiteral("--empresa deve ser um código de empresa: %1")
                    .arg(opcoes.valor(QStringLiteral("empresa")));
         return std::nullopt;
     }
+    return empresa;
+}
+
+std::optional<Periodo> lePeriodo(const Opcoes& opcoes, QString& erro)
+{
     const std::optional<QDate> inicio = dataEstrita(opcoes.valor(QStringLiteral("de")));
     const std::optional<QDate> fim = dataEstrita(opcoes.valor(QStringLiteral("ate")));
     if (!inicio) {
@@ -139,9 +143,7 @@ std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& er
                    .arg(opcoes.valor(QStringLiteral("de")), opcoes.valor(QStringLiteral("ate")));
         return std::nullopt;
     }
-    p.inicio = *inicio;
-    p.fim = *fim;
-    return p;
+    return Periodo { *inicio, *fim };
 }
 
 int recusaArgumentos(const QString& comando, const QString& motivo)

@@ -1,7 +1,8 @@
 #pragma once
 // The batch tool's command line, strictly: every option is known, given once and has
-// its value; errors and help speak Portuguese and name the verb. Values are checked by
-// the verbs with the readers below (dates only as AAAA-MM-DD, nothing cut off).
+// its value; errors and help speak Portuguese and name the verb. Values are checked with
+// the readers below (dates only as AAAA-MM-DD, nothing cut off), by the step every verb
+// goes through (ExecucaoVerbo.h) and by the verbs' own checks.
 #include <optional>
 #include <QDate>
 #include <QHash>
@@ -58,17 +59,21 @@ Opcao opcaoDsn();
 std::optional<int> leArgumentos(Opcoes& opcoes, const QStringList& argumentos);
 // Refuses the arguments for `motivo`; returns SaidaArgumentos.
 int recusaArgumentos(const QString& comando, const QString& motivo);
+// Why a verb's checks refuse its arguments; nothing when they are accepted.
+using Recusa = std::optional<QString>;
 
 // A date written exactly AAAA-MM-DD (and a real day of the calendar).
 std::optional<QDate> dataEstrita(const QString& texto);
 
-// The company and period of the verbs that work on one (--empresa, --de, --ate); empty,
-// with `erro` set, when any of them is wrong.
-struct EmpresaPeriodo {
-    qlonglong empresa = 0;
+// --empresa as a company code; empty, with `erro` set, when it is not a positive number.
+std::optional<qlonglong> leEmpresa(const Opcoes& opcoes, QString& erro);
+
+// The period of --de and --ate, both days included; empty, with `erro` set, when either
+// is not a date or it ends before it starts.
+struct Periodo {
     QDate inicio;
     QDate fim;
 };
-std::optional<EmpresaPeriodo> leEmpresaPeriodo(const Opcoes& opcoes, QString& erro);
+std::optional<Periodo> lePeriodo(const Opcoes& opcoes, QString& erro);
 
 } // namespace rot::cli

@@ -3,16 +3,14 @@
 // in the company's planner format into its export folder; for a planner fed through the
 // trip-monitoring engine the vehicles are sent through it instead.
 #include "cli/ComumVerbos.h"
-#include "cli/ConexaoCli.h"
 #include "cli/MonitoramentoCli.h"
-#include "cli/Opcoes.h"
+#include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "common/Error.h"
 #include "console/ListasCargaInicial.h"
 #include "console/ListasPedidos.h"
 #include "export/CargaInicial.h"
 
-#include <QSet>
 #include <QTextStream>
 
 namespace rot::cli
@@ -21,21 +19,23 @@ namespace rot::cli
 namespace
 {
 
-// "F:G,F:G" as family/group pairs.
-QList<std::pair<qlonglong, qlonglong>> pares(const QString& texto, QString& erro)
+using Grupos = QList<std::pair<qlonglong, qlonglong>>;
+
+// --produtos "F:G,F:G" as family/group pairs; empty when not given, or when a pair is not one.
+Grupos pares(const Opcoes& opcoes)
 {
-    QList<std::pair<qlonglong, qlonglong>> out;
+    if (!opcoes.tem("produtos"))
+        return {};
+    const QString texto = opcoes.valor("produtos");
+    Grupos out;
     for (const QString& parte : texto.split(QLatin1Char(','))) {
         const QStringList fg = parte.trimmed().split(QLatin1Char(':'));
         bool okF = false;
         bool okG = false;
         const qlonglong f = fg.value(0).toLongLong(&okF);
         const qlonglong g = fg.value(1).toLongLong(&okG);
-        if (fg.size() != 2 || !okF || !okG) {
-            erro = QStringLiteral("--produtos deve listar pares FAMÍLIA:GRUPO separados por vírgula: %1")
-                       .arg(texto);
+        if (fg.size() != 2 || !okF || !okG)
             return {};
-        }
         out.append({ f, g });
     }
     return out;
@@ -43,61 +43,37 @@ QList<std::pair<qlonglong, qlonglong>> pares(const QString& texto, QString& erro
 
 } // namespace
 
-int verboCarga(const QStringList& argumentos)
+Recusa confereAntesCarga(const Opcoes& opcoes)
 {
-    QTextStream err(stderr);
-
-    Opcoes opcoes(argumentos.value(0),
-        QStringLiteral("Gera a carga inicial do roteirizador da empresa: produtos de pares família:grupo, "
-                       "veículos pelos códigos ou os clientes com pedidos num período."),
-        { opcaoEmpresa(),
-            { .nome = "produtos",
-                .valor = "F:G,...",
-                .descricao = "Pares família:grupo de produtos ativos." },
-            { .nome = "veiculos", .valor = "N,N,...", .descricao = "Códigos de veículos ativos." },
-            { .nome = "clientes", .descricao = "Os clientes com pedidos no período de --de a --ate." },
-            { .nome = "de", .valor = "DATA", .descricao = "Início do período dos clientes (AAAA-MM-DD)." },
-            { .nome = "ate",
-                .valor = "DATA",
-                .descricao = "Fim do período dos clientes, incluído (AAAA-MM-DD)." },
-            { .nome = "sim", .descricao = "Responde Sim à confirmação de produtos e veículos." },
-            opcaoDsn() });
-
-    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
-        return *saida;
-    const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
-    const int tipos = int(opcoes.tem("produtos")) + int(opcoes.tem("veiculos")) + int(opcoes.tem("clientes"));
-    if (tipos != 1)
-        return recusa(QStringLiteral("escolha uma carga: --produtos, --veiculos ou --clientes"));
-    QString erro;
-    std::optional<EmpresaPeriodo> periodo;
-    qlonglong empresa = 0;
+    if (int(opcoes.tem("produtos")) + int(opcoes.tem("veiculos")) + int(opcoes.tem("clientes")) != 1)
+        return QStringLiteral("escolha uma carga: --produtos, --veiculos ou --clientes");
+    // The period belongs to the customers' load alone.
     if (opcoes.tem("clientes")) {
         if (!opcoes.tem("de") || !opcoes.tem("ate"))
-            return recusa(QStringLiteral("--clientes precisa de --de e --ate"));
-        periodo = leEmpresaPeriodo(opcoes, erro);
-        if (!periodo)
-            return recusa(erro);
-        empresa = periodo->empresa;
-    } else {
-        if (opcoes.tem("de") || opcoes.tem("ate"))
-            return recusa(QStringLiteral("--de e --ate só valem com --clientes"));
-        bool ok = false;
-        empresa = opcoes.valor("empresa").toLongLong(&ok);
-        if (!ok || empresa <= 0)
-            return recusa(
-                QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
+            return QStringLiteral("--clientes precisa de --de e --ate");
+    } else if (opcoes.tem("de") || opcoes.tem("ate")) {
+        return QStringLiteral("--de e --ate só valem com --clientes");
     }
-    QList<std::pair<qlonglong, qlonglong>> grupos;
-    QList<qlonglong> veiculos;
-    if (opcoes.tem("produtos") && (grupos = pares(opcoes.valor("produtos"), erro)).isEmpty())
-        return recusa(erro);
-    if (opcoes.tem("veiculos")
-        && (veiculos = numerosDaOpcao(QStringLiteral("veiculos"), opcoes.valor("veiculos"), erro)).isEmpty())
-        return recusa(erro);
+    return std::nullopt;
+}
 
-    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), empresa);
-    const Result parametros = abreParametros(*db, empresa);
+Recusa confereCarga(const Opcoes& opcoes)
+{
+    if (opcoes.tem("produtos") && pares(opcoes).isEmpty())
+        return QStringLiteral("--produtos deve listar pares FAMÍLIA:GRUPO separados por vírgula: %1")
+            .arg(opcoes.valor("produtos"));
+    return confereNumeros(opcoes, QStringLiteral("veiculos"));
+}
+
+int verboCarga(const ContextoVerbo& c)
+{
+    QTextStream& err = c.erros;
+    Database& db = c.db;
+    const qlonglong empresa = c.empresa;
+    const Grupos grupos = pares(c.opcoes);
+    const QList<qlonglong> veiculos = numerosDaOpcao(c.opcoes, QStringLiteral("veiculos"));
+
+    const Result parametros = abreParametros(db, empresa);
     ParametrosCarga p { empresa, Layout(layoutExportacao(parametros)),
         parametros.rowCount() > 0
             ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
@@ -106,7 +82,7 @@ int verboCarga(const QStringList& argumentos)
     // through one engine, its lines printed as it works.
     std::optional<bool> envioOk;
     p.envioMonitoramento = [&](const LinhasGrade& veiculos) {
-        MotorCli motor(*db, empresa);
+        MotorCli motor(db, empresa);
         envioOk = true;
         for (int i = 0; i < veiculos.quantidade; ++i) {
             motor.motor().vCodigoVeiculo = veiculos.valor(i, QStringLiteral("CODIGO")).toLongLong();
@@ -115,13 +91,13 @@ int verboCarga(const QStringList& argumentos)
         }
     };
     InteracaoRoteirizada ui;
-    configuraInteracao(ui, opcoes.tem("sim"));
+    configuraInteracao(ui, c.opcoes.tem("sim"));
     try {
         ResultadoRemessa r;
-        if (periodo) {
-            r = cargaClientes(*db, ui, p, periodo->inicio, periodo->fim);
+        if (c.periodo) {
+            r = cargaClientes(db, ui, p, c.periodo->inicio, c.periodo->fim);
         } else {
-            const Result lista = grupos.isEmpty() ? abreVeiculos(*db) : abreProdutos(*db);
+            const Result lista = grupos.isEmpty() ? abreVeiculos(db) : abreProdutos(db);
             QList<int> linhas;
             QStringList ausentes;
             if (grupos.isEmpty()) {
@@ -150,7 +126,7 @@ int verboCarga(const QStringList& argumentos)
                 return SaidaFalha;
             }
             const LinhasGrade marcadas = linhasMarcadasDe(lista, linhas);
-            r = grupos.isEmpty() ? cargaVeiculos(*db, ui, p, marcadas) : cargaProdutos(*db, ui, p, marcadas);
+            r = grupos.isEmpty() ? cargaVeiculos(db, ui, p, marcadas) : cargaProdutos(db, ui, p, marcadas);
             if (envioOk) {
                 if (!*envioOk)
                     err << "Erro: nem todos os veículos foram enviados; veja as linhas acima.\n";

@@ -3,8 +3,7 @@
 // pending list, then the planner's files and the orders recorded as sent. --previa shows
 // the warnings and the files the run would write, with nothing written.
 #include "cli/ComumVerbos.h"
-#include "cli/ConexaoCli.h"
-#include "cli/Opcoes.h"
+#include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "common/Error.h"
 #include "common/ModeloGrade.h"
@@ -15,6 +14,7 @@
 #include "export/AvisosExportacao.h"
 #include "export/ExportacaoPedidos.h"
 #include "export/sefaz/TF_SEFAZ.h"
+#include "export/Windows1252.h"
 
 #include <QTextStream>
 
@@ -50,49 +50,23 @@ QString textoPrevia(const ResultadoExportacao& r, const QList<AvisoExportacao>& 
 
 } // namespace
 
-int verboGerar(const QStringList& argumentos)
+Recusa confereGerar(const Opcoes& opcoes)
 {
-    QTextStream err(stderr);
-
-    Opcoes opcoes(argumentos.value(0),
-        QStringLiteral("Gera os arquivos do roteirizador da empresa para os pedidos pendentes ou enviados "
-                       "de um período e registra os pedidos como enviados, como \"Gerar\" na janela."),
-        { opcaoEmpresa(),
-            { .nome = "lista",
-                .valor = "LISTA",
-                .descricao = "pendentes ou enviados.",
-                .padrao = "pendentes" },
-            opcaoDe(), opcaoAte(),
-            { .nome = "pedidos",
-                .valor = "N,N,...",
-                .descricao = "Os pedidos da lista a gerar (sem a opção, todos os do período)." },
-            { .nome = "sim", .descricao = "Responde Sim à confirmação (sem ela, nada é gerado)." },
-            { .nome = "previa",
-                .descricao
-                = "Mostra os avisos e os arquivos que seriam gravados, sem gravar nem registrar nada." },
-            opcaoDsn() });
-
-    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
-        return *saida;
-    const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
-    QString erro;
-    const std::optional<EmpresaPeriodo> periodo = leEmpresaPeriodo(opcoes, erro);
-    if (!periodo)
-        return recusa(erro);
     const QString nomeLista = opcoes.valor("lista");
     if (nomeLista != QLatin1String("pendentes") && nomeLista != QLatin1String("enviados"))
-        return recusa(QStringLiteral("--lista deve ser pendentes ou enviados: %1").arg(nomeLista));
-    const bool pendentes = nomeLista == QLatin1String("pendentes");
-    QList<qlonglong> pedidos;
-    if (opcoes.tem("pedidos")) {
-        pedidos = numerosDaOpcao(QStringLiteral("pedidos"), opcoes.valor("pedidos"), erro);
-        if (pedidos.isEmpty())
-            return recusa(erro);
-    }
-    const bool previa = opcoes.tem("previa");
+        return QStringLiteral("--lista deve ser pendentes ou enviados: %1").arg(nomeLista);
+    return confereNumeros(opcoes, QStringLiteral("pedidos"));
+}
 
-    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), periodo->empresa);
-    const Result parametros = abreParametros(*db, periodo->empresa);
+int verboGerar(const ContextoVerbo& c)
+{
+    const Opcoes& opcoes = c.opcoes;
+    QTextStream& err = c.erros;
+    const QString nomeLista = opcoes.valor("lista");
+    const bool pendentes = nomeLista == QLatin1String("pendentes");
+    const bool previa = opcoes.tem("previa");
+    Database& db = c.db;
+    const Result parametros = abreParametros(db, c.empresa);
     const Layout layout(layoutExportacao(parametros));
     if (pendentes && layout.ajustesExibicao().legendaEnviar) {
         err << "Erro: o roteirizador da empresa recebe os pedidos pelo monitoramento de viagens "
@@ -104,11 +78,11 @@ int verboGerar(const QStringList& argumentos)
     const ListaPedidos qual = pendentes ? ListaPedidos::Pendentes : ListaPedidos::Enviados;
     ModeloGrade modelo(
         pendentes ? colunasPendentes() : colunasEnviados(), QLocale(QLocale::Portuguese, QLocale::Brazil));
-    modelo.carrega(abreListaPedidos(*db, qual, { periodo->empresa, periodo->inicio, periodo->fim }));
-    const QStringList ausentes = marcaLinhas(modelo, QStringLiteral("SEQUENCIAL_PEDIDO"), pedidos);
+    modelo.carrega(abreListaPedidos(db, qual, { c.empresa, c.periodo->inicio, c.periodo->fim }));
+    const QStringList ausentes = marcaLinhas(
+        modelo, QStringLiteral("SEQUENCIAL_PEDIDO"), numerosDaOpcao(opcoes, QStringLiteral("pedidos")));
     if (!ausentes.isEmpty()) {
-        err << "Erro: " << textoPedidosAusentes(ausentes, nomeLista, periodo->empresa)
-            << "; nada foi gerado.\n";
+        err << "Erro: " << textoPedidosAusentes(ausentes, nomeLista, c.empresa) << "; nada foi gerado.\n";
         return SaidaFalha;
     }
 
@@ -119,25 +93,25 @@ int verboGerar(const QStringList& argumentos)
             // Blocked customers leave the export before it is confirmed.
             const sefaz::PedidosSefaz consulta = sefaz::pedidosDoModelo(modelo);
             if (sefaz::ExistePedidoParaConsulta(consulta.linhas)) {
-                sefaz::TF_SEFAZ sefaz(*db);
-                if (escreveSaida(textoResultadosSefaz(sefaz::consultarDadosSefaz(*db, sefaz, consulta)))
+                sefaz::TF_SEFAZ sefaz(db);
+                if (escreveSaida(textoResultadosSefaz(sefaz::consultarDadosSefaz(db, sefaz, consulta)))
                     != SaidaOk)
                     return SaidaFalha;
             }
         }
         const LinhasGrade marcadas = linhasMarcadas(modelo);
         ParametrosExportacao p;
-        p.empresa = periodo->empresa;
+        p.empresa = c.empresa;
         p.layout = layout;
         p.pasta = parametros.rowCount() > 0
             ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
             : QString();
         p.origem = pendentes ? OrigemExportacao::Pendentes : OrigemExportacao::Enviados;
         p.previa = previa;
-        const ResultadoExportacao r = exportaPedidos(*db, ui, p, marcadas);
+        const ResultadoExportacao r = exportaPedidos(db, ui, p, marcadas);
         switch (r.desfecho) {
         case DesfechoExportacao::Previa:
-            return escreveSaida(textoPrevia(r, avisosExportacao(*db, marcadas)));
+            return escreveSaida(textoPrevia(r, avisosExportacao(db, marcadas)));
         case DesfechoExportacao::Gerada: {
             QString texto;
             for (const ArquivoGerado& a : r.arquivos)

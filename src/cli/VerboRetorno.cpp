@@ -5,8 +5,7 @@
 // keeps nothing. Ravex 2.0's routes are fetched and imported by the trip-monitoring
 // engine, whose log lines are printed; a failure, or a route with a rejected order,
 // gives a failure exit code.
-#include "cli/ConexaoCli.h"
-#include "cli/Opcoes.h"
+#include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "common/InteracaoRoteirizada.h"
 #include "console/Layout.h"
@@ -47,66 +46,40 @@ int retornoRavex(Database& db, Interacao& ui, qlonglong empresa)
 
 } // namespace
 
-int verboRetorno(const QStringList& argumentos)
+Recusa confereRetorno(const Opcoes& opcoes)
 {
-    QTextStream err(stderr);
-
-    Opcoes opcoes(argumentos.value(0),
-        QStringLiteral("Processa o retorno do roteirizador da empresa: o arquivo de retorno (Roadnet ou "
-                       "PathFind) ou, para o Visilog, as rotas do período pedidas ao serviço de rotas (ou "
-                       "uma resposta guardada em arquivo); cria os romaneios das rotas e vincula os "
-                       "pedidos. Mostra o número da importação, ou as inconsistências encontradas. Para o "
-                       "Ravex 2.0, as rotas são pedidas à API de monitoramento (sem --arquivo, --de e "
-                       "--ate) e o registro da integração é mostrado."),
-        { opcaoEmpresa(), { .nome = "arquivo", .valor = "CAMINHO", .descricao = "O arquivo de retorno." },
-            { .nome = "de",
-                .valor = "DATA",
-                .descricao = "Visilog: início do período das rotas (AAAA-MM-DD)." },
-            { .nome = "ate",
-                .valor = "DATA",
-                .descricao = "Visilog: fim do período das rotas (AAAA-MM-DD)." },
-            { .nome = "sim", .descricao = "Confirma o processo de retorno (sem ela, nada é feito)." },
-            { .nome = "ensaio",
-                .descricao = "Simula: confere e grava tudo dentro da transação e desfaz no fim; nada fica "
-                             "gravado (dispensa --sim)." },
-            opcaoDsn() });
-    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
-        return *saida;
-    const auto recusa = [&](const QString& motivo) { return recusaArgumentos(argumentos.value(0), motivo); };
-    bool ok = false;
-    const qlonglong empresa = opcoes.valor("empresa").toLongLong(&ok);
-    if (!ok || empresa <= 0)
-        return recusa(
-            QStringLiteral("--empresa deve ser um código de empresa: %1").arg(opcoes.valor("empresa")));
-    const QString caminho = opcoes.valor("arquivo");
-    std::optional<EmpresaPeriodo> periodo;
     if (opcoes.tem("arquivo")) {
         if (opcoes.tem("de") || opcoes.tem("ate"))
-            return recusa(QStringLiteral("--de e --ate valem só sem --arquivo (as rotas do Visilog)"));
-        if (!QFileInfo(caminho).isFile())
-            return recusa(QStringLiteral("--arquivo não é um arquivo: %1").arg(caminho));
-    } else if (opcoes.tem("de") || opcoes.tem("ate")) {
-        QString erro;
-        if (!opcoes.tem("de") || !opcoes.tem("ate"))
-            return recusa(QStringLiteral("informe --de e --ate para as rotas do Visilog"));
-        periodo = leEmpresaPeriodo(opcoes, erro);
-        if (!periodo)
-            return recusa(erro);
+            return QStringLiteral("--de e --ate valem só sem --arquivo (as rotas do Visilog)");
+        if (!QFileInfo(opcoes.valor("arquivo")).isFile())
+            return QStringLiteral("--arquivo não é um arquivo: %1").arg(opcoes.valor("arquivo"));
+    } else if (opcoes.tem("de") != opcoes.tem("ate")) {
+        return QStringLiteral("informe --de e --ate para as rotas do Visilog");
     }
+    return std::nullopt;
+}
+
+int verboRetorno(const ContextoVerbo& c)
+{
+    const Opcoes& opcoes = c.opcoes;
+    QTextStream& err = c.erros;
+    Database& db = c.db;
+    const qlonglong empresa = c.empresa;
+    const std::optional<Periodo>& periodo = c.periodo;
+    const QString caminho = opcoes.valor("arquivo");
     const bool ensaio = opcoes.tem("ensaio");
 
-    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), empresa);
-    const Result parametros = abreParametros(*db, empresa);
+    const Result parametros = abreParametros(db, empresa);
     const bool ravex
         = Layout(layoutExportacao(parametros)).importacaoRetorno() == ImportacaoRetorno::MonitoramentoRavex;
     if (ravex && (opcoes.tem("arquivo") || periodo))
-        return recusa(QStringLiteral(
+        return c.recusa(QStringLiteral(
             "o Ravex 2.0 devolve as rotas pela API de monitoramento: sem --arquivo, --de e --ate"));
     if (ravex && ensaio)
-        return recusa(
+        return c.recusa(
             QStringLiteral("--ensaio não vale para o Ravex 2.0 (cada pedido é gravado ao ser vinculado)"));
     if (!ravex && !opcoes.tem("arquivo") && !periodo)
-        return recusa(QStringLiteral("informe --arquivo, ou --de e --ate para as rotas do Visilog"));
+        return c.recusa(QStringLiteral("informe --arquivo, ou --de e --ate para as rotas do Visilog"));
 
     InteracaoRoteirizada ui;
     ui.setRespostaPadrao(opcoes.tem("sim") || ensaio ? Resposta::Sim : Resposta::Nao);
@@ -124,9 +97,9 @@ int verboRetorno(const QStringList& argumentos)
     }
 
     if (ravex)
-        return retornoRavex(*db, ui, empresa);
+        return retornoRavex(db, ui, empresa);
     const std::unique_ptr<retorno::ImportadorArquivoRetorno> importador
-        = retorno::importadorDoLayout(*db, ui, parametros);
+        = retorno::importadorDoLayout(db, ui, parametros);
     if (!importador) {
         err << "Erro: o roteirizador da empresa " << empresa << " não devolve arquivo de retorno "
             << "(ou o seu retorno ainda não está disponível nesta versão).\n";

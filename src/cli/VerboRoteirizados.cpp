@@ -1,31 +1,18 @@
 // `roteirizados`: the imported runs of a company and period, as the tab "Roteirizados"
 // lists them. `detalhes`: a run's romaneios and their orders as they are now (the Ravex
 // ids only for a Ravex 2.0 company, as the details window shows them).
-#include "cli/ConexaoCli.h"
-#include "cli/Opcoes.h"
 #include "cli/RetornoCli.h"
+#include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "import/RotasImportadas.h"
 
 namespace rot::cli
 {
 
-int verboRoteirizados(const QStringList& argumentos)
+int verboRoteirizados(const ContextoVerbo& c)
 {
-    Opcoes opcoes(argumentos.value(0),
-        QStringLiteral("Lista as importações de retorno da empresa cujo dia de importação está no período: "
-                       "número, data, situação, nome do arquivo guardado e inconsistências."),
-        { opcaoEmpresa(), opcaoDe(), opcaoAte(), opcaoDsn() });
-    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
-        return *saida;
-    QString erro;
-    const std::optional<EmpresaPeriodo> periodo = leEmpresaPeriodo(opcoes, erro);
-    if (!periodo)
-        return recusaArgumentos(argumentos.value(0), erro);
-
-    const std::unique_ptr<Database> db = abreConexao(opcoes.valor("dsn"), periodo->empresa);
     const Result r = retorno::abreRetornos(
-        *db, { .empresa = periodo->empresa, .dataInicial = periodo->inicio, .dataFinal = periodo->fim });
+        c.db, { .empresa = c.empresa, .dataInicial = c.periodo->inicio, .dataFinal = c.periodo->fim });
     QString texto = QStringLiteral("Código\tData Importação\tSituação\tArquivo\tBytes\tInconsistências\n");
     for (int i = 0; i < r.rowCount(); ++i) {
         const QVariant arquivo = r.value(i, QStringLiteral("arquivo"));
@@ -41,27 +28,16 @@ int verboRoteirizados(const QStringList& argumentos)
     return escreveSaida(texto);
 }
 
-int verboDetalhes(const QStringList& argumentos)
+int verboDetalhes(const ContextoVerbo& c)
 {
-    Opcoes opcoes(argumentos.value(0),
-        QStringLiteral("Mostra os romaneios de uma importação de retorno e, sob cada um, os seus pedidos, "
-                       "no romaneio em que cada pedido está agora."),
-        { opcaoEmpresa(), opcaoRetorno(), opcaoDsn() });
-    if (const std::optional<int> saida = leArgumentos(opcoes, argumentos))
-        return *saida;
-    int saida = SaidaOk;
-    std::optional<RetornoDaEmpresa> run = abreRetornoDaEmpresa(opcoes, argumentos.value(0), saida);
-    if (!run)
-        return saida;
-    Database& db = *run->db;
-    const bool ravex = retorno::layoutDaEmpresa(db, run->empresa) == retorno::kLayoutRavex;
-    const Result romaneios = retorno::abreRomaneiosRetorno(db, run->idRetorno);
-    const Result pedidos = retorno::abrePedidosRetorno(db, run->idRetorno);
+    const bool ravex = retorno::layoutDaEmpresa(c.db, c.empresa) == retorno::kLayoutRavex;
+    const Result romaneios = retorno::abreRomaneiosRetorno(c.db, c.idRetorno);
+    const Result pedidos = retorno::abrePedidosRetorno(c.db, c.idRetorno);
 
     const auto campo = [](const Result& r, int i, const char* nome) {
         return textoCampo(r.value(i, QString::fromLatin1(nome)));
     };
-    QString texto = QStringLiteral("Retorno: %1\n").arg(run->idRetorno);
+    QString texto = QStringLiteral("Retorno: %1\n").arg(c.idRetorno);
     for (int i = 0; i < romaneios.rowCount(); ++i) {
         const qlonglong romaneio = romaneios.value(i, QStringLiteral("sequencial_romaneio")).toLongLong();
         texto += QStringLiteral("Romaneio %1").arg(romaneio);

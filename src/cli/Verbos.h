@@ -1,38 +1,39 @@
 #pragma once
-// The batch tool's verbs. Each takes its own arguments (the first being the name it was
-// called by) and returns the process's exit code.
-#include <QStringList>
+// The batch tool's verbs, as the table of verbs (TabelaVerbos.cpp) runs them: a body
+// given the context the common step prepared, returning the process's exit code, and for
+// some verbs the checks of their own options, run before the connection is opened.
+#include "cli/ContextoVerbo.h"
+#include "cli/Opcoes.h"
 
 namespace rot::cli
 {
 
-// Exit codes shared by every verb.
-enum Saida {
-    SaidaOk = 0,
-    SaidaFalha = 1, // the operation failed (database, files, services)
-    SaidaArgumentos = 2 // the command line was not understood
-};
+Recusa conferePedidos(const Opcoes& opcoes);
+int verboPedidos(const ContextoVerbo& c);
 
-struct Verbo {
-    const char* nome;
-    const char* resumo;
-    int (*executa)(const QStringList& argumentos);
-};
+Recusa confereSefaz(const Opcoes& opcoes);
+int verboSefaz(const ContextoVerbo& c);
 
-int verboPedidos(const QStringList& argumentos);
-int verboSefaz(const QStringList& argumentos);
-int verboGerar(const QStringList& argumentos);
-int verboCarga(const QStringList& argumentos);
-int verboRetorno(const QStringList& argumentos);
-int verboRoteirizados(const QStringList& argumentos);
-int verboDetalhes(const QStringList& argumentos);
-int verboDesfazer(const QStringList& argumentos);
-int verboArquivo(const QStringList& argumentos);
-int verboViagem(const QStringList& argumentos);
-int verboEnviarPedido(const QStringList& argumentos);
+Recusa confereGerar(const Opcoes& opcoes);
+int verboGerar(const ContextoVerbo& c);
 
-// Writes a verb's result to standard output; a write that fails (a full disk, a closed
-// pipe) is reported on standard error and gives SaidaFalha.
-int escreveSaida(const QString& texto);
+Recusa confereAntesCarga(const Opcoes& opcoes);
+Recusa confereCarga(const Opcoes& opcoes);
+int verboCarga(const ContextoVerbo& c);
+
+Recusa confereRetorno(const Opcoes& opcoes);
+int verboRetorno(const ContextoVerbo& c);
+
+int verboRoteirizados(const ContextoVerbo& c);
+int verboDetalhes(const ContextoVerbo& c);
+int verboDesfazer(const ContextoVerbo& c);
+int verboArquivo(const ContextoVerbo& c);
+
+Recusa confereAntesViagem(const Opcoes& opcoes);
+Recusa confereViagem(const Opcoes& opcoes);
+int verboViagem(const ContextoVerbo& c);
+
+Recusa confereEnviarPedido(const Opcoes& opcoes);
+int verboEnviarPedido(const ContextoVerbo& c);
 
 } // namespace rot::cli

@@ -1,4 +1,5 @@
 #include "cli/ExecucaoCli.h"
+#include "CaminhosTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // #include of a source file is checked against the allowed direction:
 //   common <- console <- export, import, monitoring (side by side) <- host (the plug-in), cli;
 // the three wings never include one another; a file outside a ui/ folder never includes one.
+#include "CaminhosTeste.h"
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>

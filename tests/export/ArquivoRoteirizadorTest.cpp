@@ -2,6 +2,7 @@
 // Visilog workbooks read back by an independent reader, and what happens when a name is
 // taken or a file cannot be written.
 #include "export/ArquivoRoteirizador.h"
+#include "CaminhosTeste.h"
 #include "common/Error.h"
 #include "common/Funcoes.h"
 #include "common/InteracaoRoteirizada.h"

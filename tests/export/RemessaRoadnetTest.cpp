@@ -1,4 +1,5 @@
 // The Roadnet remessa files against their expected copies, byte for byte.
+#include "CaminhosTeste.h"
 #include "export/RemessaArquivos.h"
 #include "RemessaTeste.h"
 

@@ -1,5 +1,6 @@
 #include "RemessaTeste.h"
 
+#include "CaminhosTeste.h"
 #include "common/Funcoes.h"
 
 #include <fstream>

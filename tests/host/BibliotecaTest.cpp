@@ -1,6 +1,7 @@
 // The library's life in the host: DBSync adopts the connection and parameters, the
 // window opens modal or modeless by the clock rule, LibExit frees everything.
 #include "host/ui/Biblioteca.h"
+#include "CaminhosTeste.h"
 #include "common/Error.h"
 #include "common/ModeloGrade.h"
 #include "console/DadosConsole.h"

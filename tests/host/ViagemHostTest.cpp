@@ -1,5 +1,6 @@
 // Where the ERP starts a manifest's trip operations: the plug-in's trip-monitoring
 // window for a company's manifest, in process and through the stand-in host program.
+#include "CaminhosTeste.h"
 #include "host/ui/Biblioteca.h"
 #include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
 #include "support/TestDatabase.h"

@@ -1,4 +1,5 @@
 // The stand-in planner answers the export's own files with routes the importers read.
+#include "CaminhosTeste.h"
 #include "import/LeitorPathFind.h"
 #include "import/LeitorRoadnet.h"
 #include "Planejamento.h"

@@ -3,6 +3,7 @@
 // port.
 #include "support/servicos/SimuladorServicos.h"
 
+#include "CaminhosTeste.h"
 #include "common/Error.h"
 #include "common/http/HttpExchange.h"
 #include "common/http/UrlConsulta.h"

@@ -1,5 +1,6 @@
 #include "import/CenarioRetorno.h"
 
+#include "CaminhosTeste.h"
 #include "console/DadosConsole.h"
 
 #include <QFile>

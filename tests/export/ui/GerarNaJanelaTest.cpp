@@ -1,6 +1,7 @@
 // "Gerar" in the console window, offscreen, over the demo data of a PathFind company
 // (layout 3): the registration check's dialog against the simulated document manager,
 // then the remessa files in the company's export folder and the orders sent.
+#include "CaminhosTeste.h"
 #include "common/InteracaoRoteirizada.h"
 #include "common/ModeloGrade.h"
 #include "console/ui/GradeConsole.h"

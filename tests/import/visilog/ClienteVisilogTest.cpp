@@ -1,6 +1,7 @@
 // Visilog's route service client: the envelope it sends (byte for byte), the "T" rule,
 // faults and replies it refuses; against the simulated service and, for the parser, on
 // its own.
+#include "CaminhosTeste.h"
 #include "common/Error.h"
 #include "import/visilog/EnvelopeSoap.h"
 #include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"

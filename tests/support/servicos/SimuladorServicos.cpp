@@ -1,5 +1,6 @@
 #include "support/servicos/SimuladorServicos.h"
 
+#include "CaminhosTeste.h"
 #include "common/Error.h"
 #include "common/http/HttpExchange.h"
 #include "common/http/UrlConsulta.h"

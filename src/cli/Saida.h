@@ -1,0 +1,19 @@
+#pragma once
+// The batch tool's exit codes and its standard output.
+#include <QString>
+
+namespace rot::cli
+{
+
+// Exit codes shared by every verb.
+enum Saida {
+    SaidaOk = 0,
+    SaidaFalha = 1, // the operation failed (database, files, services)
+    SaidaArgumentos = 2 // the command line was not understood
+};
+
+// Writes a verb's result to standard output; a write that fails (a full disk, a closed
+// pipe) is reported on standard error and gives SaidaFalha.
+int escreveSaida(const QString& texto);
+
+} // namespace rot::cli
