@@ -68,23 +68,23 @@ TEST_F(ExportacaoPedidosTest, EachLayoutWritesItsFilesAndRecordsTheOrders)
         { "layout 0, pendentes", 0, OrigemExportacao::Pendentes,
           { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
             { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaPendentes },
+          "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?" },
         { "layout 3, pendentes", 3, OrigemExportacao::Pendentes,
           { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
             { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaPendentes },
+          "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?" },
         { "layout 5, pendentes", 5, OrigemExportacao::Pendentes,
           { { "REMESSA_CLIENTE", "REMESSA_CLIENTE_Roadnet.txt" }, { "Pedido", "Pedido.txt" }, { "Produto", "Produto.txt" } },
-          kConfirmaPendentes },
+          "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?" },
         // From the sent list every planner but 1 and 2 gets the first family.
         { "layout 5, enviados", 5, OrigemExportacao::Enviados,
           { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
             { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaEnviados },
+          "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?" },
         { "layout 4, enviados", 4, OrigemExportacao::Enviados,
           { { "REMESSA_CLIENTE", "REMESSA_CLIENTE.txt" }, { "REMESSA_PRODUTO", "REMESSA_PRODUTO.txt" },
             { "REMESSA_PEDIDO", "REMESSA_PEDIDO.txt" } },
-          kConfirmaEnviados },
+          "Confima a geração dos Arquivos de Remessa para os pedidos selecionados?" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -165,7 +165,8 @@ TEST_F(ExportacaoPedidosTest, FailedOrDeclinedRunLeavesNothing)
     ASSERT_GE(textos.size(), 2);
     EXPECT_TRUE(textos[textos.size() - 2].startsWith("Não foi possível gerar o arquivo de remessa para pedidos!"))
         << textos.join('\n').toStdString();
-    EXPECT_EQ(textos.last(), QString::fromUtf8(kNadaRegistrado));
+    EXPECT_EQ(textos.last(),
+              QStringLiteral("Nenhum arquivo foi gravado e nenhum pedido foi registrado como enviado."));
     EXPECT_FALSE(textos.contains("Arquivos gerados com sucesso!"));
 }
 
