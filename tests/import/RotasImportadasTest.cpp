@@ -228,7 +228,7 @@ TEST_F(RotasImportadas, RavexRecusadoDepoisDaPerguntaENaoNaoFazNada)
 {
     const qlonglong id = importa();
     db().exec("UPDATE norax_ven.parametros SET layout_exportacao_dados = 4 WHERE codigo_empresa = 5");
-    ASSERT_EQ(layoutDaEmpresa(db(), 5), kLayoutRavex);
+    ASSERT_EQ(layoutDaEmpresa(db(), 5), 4);
     const QString antes = estadoDoBanco(db());
     int previas = 0;
     const PassosDesfazer passos { .mostraPrevia = [&](const PreviaDesfazer&) { ++previas; } };

@@ -43,6 +43,15 @@ bool pedeConsulta(const LinhasGrade& linhas, int linha)
         && linhas.valor(linha, QStringLiteral("SELECIONADO")).toInt() == 1;
 }
 
+// Why the customer could not be checked: the registry's status (code and reason) when it
+// gave one that is no answer, otherwise the failure's text.
+QString motivoSemConsulta(const TXMLCadastro& cadastro)
+{
+    if (cadastro.SituacaoRetorno.isEmpty())
+        return cadastro.MotivoRetorno;
+    return QStringLiteral("%1 - %2").arg(cadastro.SituacaoRetorno, cadastro.MotivoRetorno);
+}
+
 QString textoCliente(const LinhasGrade& linhas, int linha)
 {
     return QString::asprintf("%8lld", linhas.valor(linha, QStringLiteral("CODIGO_CLIENTE")).toLongLong())
@@ -121,7 +130,7 @@ QList<ResultadoSefaz> consultarDadosSefaz(
             bloqueado = d.bloqueia;
             anota({ pedido, cliente, QString::fromUtf8(d.situacao),
                 bloqueado ? QStringLiteral("SIM") : QStringLiteral("NÃO"), QString::fromLatin1(d.cor),
-                d.semConexao ? sefaz.XMLCadastro.MotivoRetorno : QString() });
+                d.semConexao ? motivoSemConsulta(sefaz.XMLCadastro) : QString() });
         } catch (const Error& e) {
             anota({ pedido, cliente, QString::fromLatin1(kErroNaConsulta), QStringLiteral("NÃO"),
                 QStringLiteral("Red"), e.message() });

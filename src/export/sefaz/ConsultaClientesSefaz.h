@@ -28,8 +28,8 @@ struct ResultadoSefaz {
     QString situacao;
     QString bloqueado;
     QString cor;
-    // Why the order could not be checked (a failed consultation, the error row); empty
-    // otherwise.
+    // Why the order could not be checked (a failed consultation, the registry's status
+    // that is no answer as "code - reason", the error row); empty otherwise.
     QString motivo;
 };
 

@@ -15,9 +15,13 @@ void GravaOcorrenciaCliente(
     QVariant arquivo;
     QVariant nomeArquivo;
     if (!resposta.isEmpty()) {
-        // Stored with CR LF after every line, whatever the service used.
+        // Stored with CR LF after every line, whatever the service used. A final line break
+        // ends the last line; it does not start an empty one.
+        QStringList linhas = resposta.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        if (linhas.size() > 1 && linhas.last().isEmpty())
+            linhas.removeLast();
         QString texto;
-        for (const QString& linha : resposta.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        for (const QString& linha : std::as_const(linhas))
             texto += linha + QStringLiteral("\r\n");
         arquivo = texto;
         nomeArquivo

@@ -17,6 +17,29 @@ namespace
 
 constexpr qsizetype kMaiorRespostaEmCache = 4000;
 
+// The registry's return codes (cStat) of the registration query that answer for the
+// consulted document, from the NF-e return-code table: 111 and 112 carry one or several
+// registrations; 259, 261 and 264 say the CNPJ, the IE or the CPF of the query "não
+// cadastrado como contribuinte na UF" (not a taxpayer in the state). Every other status
+// says nothing of the customer: 108/109 the service is paused, 257, 258, 262, 263, 265
+// and the like refuse the request, 999 is an uncatalogued error.
+bool naoContribuinte(const QString& situacao)
+{
+    return situacao == QLatin1String("259") || situacao == QLatin1String("261")
+        || situacao == QLatin1String("264");
+}
+
+bool respondeSobreOCliente(const QString& situacao)
+{
+    return situacao == QLatin1String("111") || situacao == QLatin1String("112") || naoContribuinte(situacao);
+}
+
+// Only answers are kept or reused: a paused service must be asked again, not in a day.
+bool respostaQueSeGuarda(const QString& texto)
+{
+    return respondeSobreOCliente(GetValueTag(QStringLiteral("cStat"), texto));
+}
+
 // The document manager answers in UTF-8 unless it says otherwise.
 QString textoDaResposta(const http::HttpReply& resposta)
 {
@@ -104,7 +127,7 @@ int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*e
         }
         return naoHabilitado ? NaoHabilitado : Habilitado;
     }
-    return Isento;
+    return naoContribuinte(situacao) ? Isento : NaoConsultado;
 }
 
 bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXMLCadastro& cadastro)
@@ -134,7 +157,7 @@ bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXML
             const http::HttpReply resposta = http_->executa(pedido);
             http::exigeSucesso(resposta);
             texto = textoDaResposta(resposta);
-            if (texto.size() <= kMaiorRespostaEmCache && FindString(texto, QStringLiteral("<cStat>")))
+            if (texto.size() <= kMaiorRespostaEmCache && respostaQueSeGuarda(texto))
                 guardaEmCache(cnpjCliente, estado, texto);
         }
         cadastro.XML = texto;
@@ -197,7 +220,7 @@ QString TF_SEFAZ::respostaEmCache(const QString& cnpj, const QString& uf)
         { { "cnpj", cnpj }, { "uf", uf } });
     for (int i = 0; i < r.rowCount(); ++i) {
         const QString texto = r.value(i, 0).toString();
-        if (FindString(texto, QStringLiteral("<cStat>")))
+        if (respostaQueSeGuarda(texto))
             return texto;
     }
     return {};

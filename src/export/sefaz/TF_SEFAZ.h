@@ -3,8 +3,10 @@
 // state tax registration (SEFAZ) and reduces the answer to one code. It is never shown;
 // its progress text (LProgresso) goes to whoever listens.
 //
-// Replies are cached for a day per CNPJ and state in NORAX.CACHE_CADASTRO, so a customer
-// is asked at most once a day however many of its orders are checked.
+// The registry's answers are cached for a day per CNPJ and state in NORAX.CACHE_CADASTRO,
+// so a customer is asked at most once a day however many of its orders are checked. A
+// status that is no answer (a paused or refusing service) is never cached: the next check
+// asks again.
 #include "export/sefaz/CadastroSefaz.h"
 
 #include <functional>
@@ -28,8 +30,10 @@ enum CodigoConsulta : int {
     Habilitado = 0,
     NaoHabilitado = 1,
     UfSemWebservice = 2,
-    NaoConsultado = 9, // the consultation itself failed: settings, network, service
-    Isento = -1, // the registry answered with a code that says nothing of the customer
+    // No answer about the customer: missing settings, network, the document manager, or
+    // a registry status that is no answer (service paused, request refused, unknown code).
+    NaoConsultado = 9,
+    Isento = -1, // the registry answered that the document is not a taxpayer in the state
 };
 
 class TF_SEFAZ

@@ -126,8 +126,10 @@ TEST_F(ConsultaSefaz, EachOutcomeRowWithItsRecords)
     EXPECT_EQ(ocorrencias(24), 0);
     EXPECT_EQ(bloqueios(21), 1);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_fin.historico_bloqueio_cliente"), 1);
-    EXPECT_EQ(historico(20), QString::fromUtf8(kHistoricoConsulta));
-    EXPECT_EQ(historico(23), QString::fromUtf8(kHistoricoSemConexao));
+    EXPECT_EQ(historico(20), QStringLiteral("Consulta Automática Sefaz"));
+    EXPECT_EQ(historico(23),
+        QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição "
+                       "por problemas com conexão na Internet."));
     const Result bloqueio
         = db().exec(QStringLiteral("SELECT motivo, tipo, tipo_motivo, usuario = current_user FROM "
                                    "norax_fin.historico_bloqueio_cliente"));
@@ -164,6 +166,48 @@ TEST_F(ConsultaSefaz, OccurrenceKeepsTheReplyAsAFile)
     EXPECT_EQ(o.value(0, 2).toString(), "Z");
     EXPECT_EQ(o.value(0, 3).toInt(), 0);
     EXPECT_TRUE(o.value(0, 4).toBool());
+}
+
+// The stored reply keeps its lines exactly: each ends with CR LF, whatever ended it in the
+// reply; a final line break adds no empty line, inner empty lines stay.
+TEST_F(ConsultaSefaz, StoredReplyKeepsItsLines)
+{
+    struct Caso {
+        const char* resposta;
+        const char* arquivo;
+    } casos[] = {
+        { "<a>\n<b/>\n</a>", "<a>\r\n<b/>\r\n</a>\r\n" },
+        { "<a>\n<b/>\n</a>\n", "<a>\r\n<b/>\r\n</a>\r\n" },
+        { "<a>\r\n<b/>\r\n</a>\r\n", "<a>\r\n<b/>\r\n</a>\r\n" },
+        { "<a>\r<b/>\r</a>\r", "<a>\r\n<b/>\r\n</a>\r\n" },
+        { "<a>\n\n</a>\n\n", "<a>\r\n\r\n</a>\r\n\r\n" },
+        { "<a/>", "<a/>\r\n" },
+        { "\n", "\r\n" },
+    };
+    for (const Caso& c : casos) {
+        db().exec(QStringLiteral("DELETE FROM norax_fin.ocorrencia_cliente"));
+        GravaOcorrenciaCliente(db(), 20, QStringLiteral("20.000.000/0001-20"),
+            QStringLiteral("Consulta Automática Sefaz"), QString::fromLatin1(c.resposta));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT arquivo FROM norax_fin.ocorrencia_cliente")).toString(),
+            QString::fromLatin1(c.arquivo))
+            << QByteArray(c.resposta).toPercentEncoding().constData();
+    }
+}
+
+// A reply of the document manager ending in a line break is stored without an extra line.
+TEST_F(ConsultaSefaz, ReplyEndingInALineBreakIsStoredWithoutAnEmptyLine)
+{
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+        "<retConsCad>\n"
+        "<infCons><cStat>111</cStat><infCad><IE>110000020</IE><cSit>1</cSit></infCad></infCons>\n"
+        "</retConsCad>\n");
+    pedidoDe(1001, 20);
+    auto modelo = pendentesMarcados();
+    ASSERT_EQ(consulta(*modelo).first().situacao, "HABILITADO");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT arquivo FROM norax_fin.ocorrencia_cliente")).toString(),
+        "<retConsCad>\r\n"
+        "<infCons><cStat>111</cStat><infCad><IE>110000020</IE><cSit>1</cSit></infCad></infCons>\r\n"
+        "</retConsCad>\r\n");
 }
 
 // Several registrations ("112"): an enabled one clears the customer; the customer's own
@@ -236,13 +280,111 @@ TEST_F(ConsultaSefaz, FailedConsultationsAreNotConsulted)
         0);
 }
 
-// An answer code nobody expects from the registry stays "exempt".
-TEST_F(ConsultaSefaz, UnknownRegistryCodeIsExempt)
+// Each registry status and what it leaves: only the "not a taxpayer in the state" answers
+// are exempt; a paused or refusing service, or a status nobody knows, is "not consulted",
+// its status shown, and never cached, so the next check asks again.
+TEST_F(ConsultaSefaz, RegistryStatusTable)
 {
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, respostaCadastro("999"));
+    struct Caso {
+        const char* cStat;
+        const char* xMotivo;
+        const char* cSit; // of the one infCad block; nullptr: no block
+        const char* situacao;
+        const char* bloqueado;
+        const char* cor;
+        const char* sintegra;
+        bool ticado;
+        const char* motivo;
+        const char* historico;
+        int bloqueios;
+        int emCache;
+    } casos[] = {
+        { "111", "Consulta cadastro com uma ocorrência", "1", "HABILITADO", "NÃO", "Green", "H", true, "",
+            "Consulta Automática Sefaz", 0, 1 },
+        { "111", "Consulta cadastro com uma ocorrência", "0", "BLOQUEADO", "SIM", "Red", "B", false, "",
+            "Consulta Automática Sefaz", 1, 1 },
+        { "259", "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF", nullptr, "ISENTO",
+            "NÃO", "Green", "H", true, "", "Consulta Automática Sefaz", 0, 1 },
+        { "261", "Rejeição: IE da consulta não cadastrada como contribuinte na UF", nullptr, "ISENTO", "NÃO",
+            "Green", "H", true, "", "Consulta Automática Sefaz", 0, 1 },
+        { "264", "Rejeição: CPF da consulta não cadastrado como contribuinte na UF", nullptr, "ISENTO", "NÃO",
+            "Green", "H", true, "", "Consulta Automática Sefaz", 0, 1 },
+        { "108", "Serviço Paralisado Momentaneamente (curto prazo)", nullptr, "NAO CONSULTADO", "NÃO",
+            "clBlack", "N", true, "108 - Serviço Paralisado Momentaneamente (curto prazo)",
+            "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão "
+            "na Internet.",
+            0, 0 },
+        { "109", "Serviço Paralisado sem Previsão", nullptr, "NAO CONSULTADO", "NÃO", "clBlack", "N", true,
+            "109 - Serviço Paralisado sem Previsão",
+            "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão "
+            "na Internet.",
+            0, 0 },
+        { "257", "Rejeição: Solicitante não habilitado para emissão da NF-e", nullptr, "NAO CONSULTADO",
+            "NÃO", "clBlack", "N", true, "257 - Rejeição: Solicitante não habilitado para emissão da NF-e",
+            "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão "
+            "na Internet.",
+            0, 0 },
+        { "656", "Rejeição: Consumo Indevido", nullptr, "NAO CONSULTADO", "NÃO", "clBlack", "N", true,
+            "656 - Rejeição: Consumo Indevido",
+            "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão "
+            "na Internet.",
+            0, 0 },
+        { "9999", "Situação desconhecida", nullptr, "NAO CONSULTADO", "NÃO", "clBlack", "N", true,
+            "9999 - Situação desconhecida",
+            "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão "
+            "na Internet.",
+            0, 0 },
+    };
+    const qlonglong pedido = pedidoDe(1001, 20);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.cStat) + (c.cSit ? std::string(" cSit ") + c.cSit : std::string()));
+        for (const char* tabela : { "norax_fin.ocorrencia_cliente", "norax_fin.historico_bloqueio_cliente",
+                 "norax.cache_cadastro" })
+            db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        db().exec(QStringLiteral("UPDATE norax_ven.pedido SET situacao_sintegra = NULL"));
+        QString resposta = QStringLiteral("<retConsCad versao=\"2.00\"><infCons><cStat>%1</cStat>"
+                                          "<xMotivo>%2</xMotivo><UF>SP</UF>")
+                               .arg(QString::fromUtf8(c.cStat), QString::fromUtf8(c.xMotivo));
+        if (c.cSit)
+            resposta += QStringLiteral("<infCad><IE>110000020</IE><UF>SP</UF><cSit>%1</cSit></infCad>")
+                            .arg(QString::fromUtf8(c.cSit));
+        resposta += QStringLiteral("</infCons></retConsCad>");
+        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, resposta.toUtf8());
+        simulador().limpaRequisicoes(QStringLiteral("edoc"));
+
+        auto modelo = pendentesMarcados();
+        const QList<ResultadoSefaz> r = consulta(*modelo);
+
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r.first().situacao, QString::fromUtf8(c.situacao));
+        EXPECT_EQ(r.first().bloqueado, QString::fromUtf8(c.bloqueado));
+        EXPECT_EQ(r.first().cor, QString::fromUtf8(c.cor));
+        EXPECT_EQ(r.first().motivo, QString::fromUtf8(c.motivo));
+        EXPECT_EQ(sintegra(pedido).toString(), QString::fromUtf8(c.sintegra));
+        EXPECT_EQ(marcado(*modelo, pedido), c.ticado);
+        EXPECT_EQ(historico(20), QString::fromUtf8(c.historico));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT arquivo FROM norax_fin.ocorrencia_cliente")).toString(),
+            resposta + QStringLiteral("\r\n"));
+        EXPECT_EQ(bloqueios(20), c.bloqueios);
+        EXPECT_EQ(
+            contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '20000000000120'"), c.emCache);
+        EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 1);
+    }
+}
+
+// A status that is no answer, cached by an earlier version, is not used: the registry is
+// asked again.
+TEST_F(ConsultaSefaz, CachedStatusThatIsNoAnswerIsAskedAgain)
+{
+    const QString cnpj = digitos("20.000.000/0001-20");
+    db().exec(QStringLiteral("INSERT INTO norax.cache_cadastro (cnpj, uf, xml) VALUES (:cnpj, 'SP', "
+                             "'<retConsCad><infCons><cStat>108</cStat><xMotivo>Paralisado</xMotivo></infCons>"
+                             "</retConsCad>')"),
+        { { "cnpj", cnpj } });
+    simulador().defineCadastroEdoc(cnpj, kSp, respostaCadastro("111", { { "110000020", "1" } }));
     TF_SEFAZ sefaz(db());
-    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Isento);
-    EXPECT_EQ(sefaz.XMLCadastro.SituacaoRetorno, "999");
+    EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Habilitado);
+    EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 1);
 }
 
 // The request: address, query values encoded, the document manager's headers and the
@@ -357,7 +499,7 @@ TEST_F(ConsultaSefaz, ErrorRowWritesNothingAndGoesOn)
     const QList<ResultadoSefaz> r = consulta(*modelo);
 
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r.at(0).situacao, QString::fromLatin1(kErroNaConsulta));
+    EXPECT_EQ(r.at(0).situacao, "***ERRO NA CONSULTA A SEFAZ***");
     EXPECT_EQ(r.at(0).cor, "Red");
     EXPECT_EQ(r.at(0).bloqueado, QStringLiteral("NÃO"));
     EXPECT_TRUE(sintegra(falha).isNull());

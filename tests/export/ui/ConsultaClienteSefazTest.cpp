@@ -73,3 +73,41 @@ TEST_F(DialogoSefaz, NotConsultedRowIsBlack)
     EXPECT_EQ(dialogo.memPedidos->item(0, 2)->text(), "NAO CONSULTADO");
     EXPECT_EQ(dialogo.memPedidos->item(0, 2)->foreground().color(), QColor(Qt::black));
 }
+
+// Not a taxpayer in the state: exempt, green. A paused service: not consulted, black, its
+// status (code and reason) on the row.
+TEST_F(DialogoSefaz, ExemptAndPausedServiceRows)
+{
+    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), QStringLiteral("SP"),
+        "<retConsCad><infCons><cStat>259</cStat><xMotivo>Rejeição: CNPJ da consulta não "
+        "cadastrado como contribuinte na UF</xMotivo></infCons></retConsCad>");
+    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
+        "<retConsCad><infCons><cStat>109</cStat><xMotivo>Serviço Paralisado sem "
+        "Previsão</xMotivo></infCons></retConsCad>");
+    pedidoDe(1001, 20);
+    pedidoDe(1002, 21);
+    auto modelo = pendentesMarcados();
+    ui::TF_ConsultaClienteSefazMultiSelecao dialogo(db(), sefaz::pedidosDoModelo(*modelo));
+    dialogo.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.consultaConcluida(); }, 10000));
+
+    QStandardItemModel& mem = *dialogo.memPedidos;
+    ASSERT_EQ(mem.rowCount(), 2);
+    struct Linha {
+        const char* situacao;
+        QColor cor;
+        const char* motivo;
+    } esperadas[] = {
+        { "ISENTO", Qt::darkGreen, "" },
+        { "NAO CONSULTADO", Qt::black, "109 - Serviço Paralisado sem Previsão" },
+    };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(mem.item(i, 2)->text(), QString::fromUtf8(esperadas[i].situacao)) << i;
+        EXPECT_EQ(mem.item(i, 3)->text(), QStringLiteral("NÃO")) << i;
+        EXPECT_EQ(mem.item(i, 2)->foreground().color(), esperadas[i].cor) << i;
+        EXPECT_EQ(mem.item(i, 2)->toolTip(), QString::fromUtf8(esperadas[i].motivo)) << i;
+        EXPECT_TRUE(modelo->marcado(i)) << i;
+    }
+    EXPECT_FALSE(dialogo.bloqueado);
+    dialogo.close();
+}
