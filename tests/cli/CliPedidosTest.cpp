@@ -1,11 +1,13 @@
 // The batch tool's `pedidos` verb, run as a real process against the test database; its
-// CSV read back by a reader of its own.
+// CSV read back by a reader of its own. And the tool's help against its table of verbs.
 #include "cli/ExecucaoCli.h"
+#include "cli/TabelaVerbos.h"
 #include "console/CenarioPedidos.h"
 #include "console/ListasPedidos.h"
-#include "support/TestDatabase.h"
 #include "support/planilha/LeituraPlanilha.h"
+#include "support/TestDatabase.h"
 
+#include <algorithm>
 #include <QDir>
 
 #include <QFileInfo>
@@ -16,7 +18,8 @@
 using namespace rot;
 using namespace rot::test;
 
-namespace {
+namespace
+{
 
 // RFC 4180: fields split by commas, quoted fields may hold commas, quotes ("") and
 // line breaks.
@@ -56,16 +59,21 @@ QList<QStringList> leCsv(const QString& texto)
     return linhas;
 }
 
-class CliPedidosTest : public DatabaseTest {
+class CliPedidosTest : public DatabaseTest
+{
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
         cadastroBase(db());
-        insereCliente(db(), { .codigo = 300, .razaoSocial = "Bar \"do Zé\", Lanches", .nomeFantasia = "Zé, o Bar",
-                              .endereco = "Rua A", .bairro = QVariant() });
+        insereCliente(db(),
+            { .codigo = 300,
+                .razaoSocial = "Bar \"do Zé\", Lanches",
+                .nomeFantasia = "Zé, o Bar",
+                .endereco = "Rua A",
+                .bairro = QVariant() });
         inserePedido(db(), { .sequencial = 1, .horaInicial = 480, .horaFinal = 510 },
-                     { Item { .quantidade = 10, .tipo = "P", .pesoMedio = 4, .valorUnitario = 1.255 } });
+            { Item { .quantidade = 10, .tipo = "P", .pesoMedio = 4, .valorUnitario = 1.255 } });
         inserePedido(db(), { .sequencial = 2, .cliente = 300, .observacao = "linha 1\nlinha 2" });
         inserePedido(db(), { .sequencial = 3, .sintegra = "B" });
         inserePedido(db(), { .sequencial = 4 });
@@ -74,20 +82,25 @@ protected:
 
     // comBanco: --dsn of the test database; papel: the ROT_PAPEL setting (null: unset,
     // so the installation default applies; empty: the login's own rights, no role).
-    Execucao executa(const QStringList& argumentos, bool comBanco = true, const QString& papel = QStringLiteral(""))
+    Execucao executa(
+        const QStringList& argumentos, bool comBanco = true, const QString& papel = QStringLiteral(""))
     {
         // no installation settings of this machine: no settings file, the role as given
-        return executaCli(argumentos, { .conninfo = comBanco ? testDatabase().conninfo() : QString(),
-                                        .papel = papel,
-                                        .colunas = colunasTerminal_,
-                                        .arquivoConfig = config_.filePath(QStringLiteral("nenhum.ini")) });
+        return executaCli(argumentos,
+            { .conninfo = comBanco ? testDatabase().conninfo() : QString(),
+                .papel = papel,
+                .colunas = colunasTerminal_,
+                .arquivoConfig = config_.filePath(QStringLiteral("nenhum.ini")) });
     }
 
     QTemporaryDir config_;
     QString colunasTerminal_;
 };
 
-QStringList periodo() { return { "--de", kDia.toString(Qt::ISODate), "--ate", kDia.toString(Qt::ISODate) }; }
+QStringList periodo()
+{
+    return { "--de", kDia.toString(Qt::ISODate), "--ate", kDia.toString(Qt::ISODate) };
+}
 
 } // namespace
 
@@ -104,7 +117,8 @@ TEST_F(CliPedidosTest, CsvComAsColunasEOsValoresDaLista)
         { "enviados", ListaPedidos::Enviados, { 4 } },
     };
     for (const Caso& c : casos) {
-        const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", c.lista } + periodo());
+        const Execucao e
+            = executa(QStringList { "pedidos", "--empresa", "1", "--lista", c.lista } + periodo());
         ASSERT_EQ(e.codigo, 0) << c.lista << ": " << e.erros.toStdString();
         const QList<QStringList> csv = leCsv(e.saida);
         const Result esperado = lista(db(), c.qual);
@@ -122,7 +136,8 @@ TEST_F(CliPedidosTest, CsvComAsColunasEOsValoresDaLista)
     }
 
     // values as text: "." decimals, ISO dates, NULL empty, quotes, commas and blanks kept
-    const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes" } + periodo());
+    const Execucao e
+        = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes" } + periodo());
     const QList<QStringList> csv = leCsv(e.saida);
     ASSERT_EQ(csv.size(), 3);
     const auto campo = [&](int linha, const char* coluna) { return csv[linha][csv[0].indexOf(coluna)]; };
@@ -143,7 +158,8 @@ TEST_F(CliPedidosTest, CsvComAsColunasEOsValoresDaLista)
 // For people: the window's captions and columns, its Brazilian formats, cut to the terminal.
 TEST_F(CliPedidosTest, TabelaComAsLegendasEOsFormatosDaJanela)
 {
-    const QStringList args = QStringList { "pedidos", "--empresa", "1", "--lista", "enviados", "--formato", "tabela" }
+    const QStringList args
+        = QStringList { "pedidos", "--empresa", "1", "--lista", "enviados", "--formato", "tabela" }
         + periodo();
     Execucao e = executa(args);
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
@@ -181,9 +197,9 @@ TEST_F(CliPedidosTest, PlanilhaDeConferenciaComTextosComoTexto)
               " WHERE CODIGO_CLIENTE = 300");
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath("conferencia.xlsx");
-    const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--formato", "xlsx",
-                                             "--saida", arquivo }
-                               + periodo());
+    const Execucao e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--formato",
+                                   "xlsx", "--saida", arquivo }
+        + periodo());
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
     EXPECT_TRUE(e.saida.contains("Planilha gravada")) << e.saida.toStdString();
     const teste::PlanilhaLida lida = teste::leXlsx(arquivo);
@@ -219,17 +235,21 @@ TEST_F(CliPedidosTest, ArgumentosRecusados)
         int codigo;
         const char* mensagem;
     };
-    const QStringList base { "pedidos", "--empresa", "1", "--lista", "pendentes", "--de", "2026-03-01", "--ate",
-                             "2026-03-10" };
+    const QStringList base { "pedidos", "--empresa", "1", "--lista", "pendentes", "--de", "2026-03-01",
+        "--ate", "2026-03-10" };
     const Caso casos[] = {
         { {}, 2, "Uso: roteirizacao-cli" },
         { { "exporta" }, 2, "Verbo desconhecido: exporta" },
-        { { "pedidos", "--lista", "pendentes", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2, "falta a opção --empresa" },
-        { { "pedidos", "--empresa", "1", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2, "falta a opção --lista" },
-        { { "pedidos", "--empresa", "um", "--lista", "pendentes", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2,
-          "--empresa deve ser um código de empresa: um" },
+        { { "pedidos", "--lista", "pendentes", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2,
+            "falta a opção --empresa" },
+        { { "pedidos", "--empresa", "1", "--de", "2026-03-01", "--ate", "2026-03-10" }, 2,
+            "falta a opção --lista" },
+        { { "pedidos", "--empresa", "um", "--lista", "pendentes", "--de", "2026-03-01", "--ate",
+              "2026-03-10" },
+            2, "--empresa deve ser um código de empresa: um" },
         { QStringList(base).replaceInStrings("pendentes", "roteirizados"), 2, "--lista deve ser" },
-        { QStringList(base).replaceInStrings("2026-03-01", "01/03/2026"), 2, "--de não é uma data AAAA-MM-DD: 01/03/2026" },
+        { QStringList(base).replaceInStrings("2026-03-01", "01/03/2026"), 2,
+            "--de não é uma data AAAA-MM-DD: 01/03/2026" },
         { QStringList(base).replaceInStrings("2026-03-10", "2026-02-30"), 2, "--ate não é uma data" },
         { base + QStringList { "--formato", "xml" }, 2, "--formato deve ser csv, tabela ou xlsx: xml" },
         { base + QStringList { "--formato", "xlsx" }, 2, "o formato xlsx precisa de --saida ARQUIVO" },
@@ -238,12 +258,12 @@ TEST_F(CliPedidosTest, ArgumentosRecusados)
         { base + QStringList { "extra" }, 2, "argumento inesperado: extra" },
         // dates only as AAAA-MM-DD, never cut to a prefix that reads as one
         { QStringList(base).replaceInStrings("2026-03-01", "2026-03-01'); DROP TABLE X; --"), 2,
-          "--de não é uma data AAAA-MM-DD: 2026-03-01'); DROP" },
+            "--de não é uma data AAAA-MM-DD: 2026-03-01'); DROP" },
         { QStringList(base).replaceInStrings("2026-03-10", "2026-03-10T10:00"), 2,
-          "--ate não é uma data AAAA-MM-DD: 2026-03-10T10:00" },
+            "--ate não é uma data AAAA-MM-DD: 2026-03-10T10:00" },
         { QStringList(base).replaceInStrings("2026-03-01", "2026-3-1"), 2, "--de não é uma data" },
         { QStringList(base).replaceInStrings("2026-03-01", "2026-03-11"), 2,
-          "o período começa (2026-03-11) depois de terminar (2026-03-10)" },
+            "o período começa (2026-03-11) depois de terminar (2026-03-10)" },
         { base + QStringList { "--lista", "enviados" }, 2, "a opção --lista foi dada mais de uma vez" },
         { base + QStringList { "--formato" }, 2, "falta o valor da opção --formato" },
         { base + QStringList { "--sem-isso" }, 2, "opção desconhecida: --sem-isso" },
@@ -265,8 +285,8 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
     EXPECT_TRUE(e.saida.contains("pedidos")) << e.saida.toStdString();
     e = executa({ "pedidos", "--help" }, false);
     EXPECT_EQ(e.codigo, 0);
-    for (const char* opcao : { "--empresa", "--lista", "--de", "--ate", "--formato", "--dsn", "Uso: roteirizacao-cli pedidos",
-                               "Opções:", "RFC 4180" })
+    for (const char* opcao : { "--empresa", "--lista", "--de", "--ate", "--formato", "--dsn",
+             "Uso: roteirizacao-cli pedidos", "Opções:", "RFC 4180" })
         EXPECT_TRUE(e.saida.contains(QString::fromUtf8(opcao))) << opcao;
 
     struct Caso {
@@ -274,7 +294,8 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
         const char* mensagem;
     };
     // company 2 exists but the user may not see it; 99 does not exist
-    for (const Caso& c : { Caso { "2", "OPERAÇÃO NÃO PERMITIDA!" }, Caso { "99", "Empresa 99 não cadastrada." } }) {
+    for (const Caso& c :
+        { Caso { "2", "OPERAÇÃO NÃO PERMITIDA!" }, Caso { "99", "Empresa 99 não cadastrada." } }) {
         e = executa(QStringList { "pedidos", "--empresa", c.empresa, "--lista", "pendentes" } + periodo());
         EXPECT_EQ(e.codigo, 1) << c.empresa;
         EXPECT_TRUE(e.erros.contains(QString::fromUtf8(c.mensagem))) << e.erros.toStdString();
@@ -282,45 +303,89 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
         EXPECT_FALSE(e.erros.contains("Detalhes:")) << e.erros.toStdString();
     }
     // the server refused the company: the statement only with --detalhes
-    e = executa(QStringList { "pedidos", "--empresa", "99", "--lista", "pendentes", "--detalhes" } + periodo());
+    e = executa(
+        QStringList { "pedidos", "--empresa", "99", "--lista", "pendentes", "--detalhes" } + periodo());
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erros.contains("Detalhes: ")) << e.erros.toStdString();
     EXPECT_TRUE(e.erros.contains("SQL: SELECT NORAX.PKG_NORAX_SET_EMPRESA")) << e.erros.toStdString();
 
     // an output that cannot be written (a full disk) is a failure, said on standard error
     e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--saida-em", "/dev/full" }
-                + periodo());
+        + periodo());
     EXPECT_EQ(e.codigo, 1);
     EXPECT_TRUE(e.erros.contains("não foi possível escrever a saída")) << e.erros.toStdString();
 
     e = executa(QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes", "--dsn",
-                              testDatabase().conninfo() + "_nao_existe password=segredo-da-cli" }
-                    + periodo(),
-                false);
+                    testDatabase().conninfo() + "_nao_existe password=segredo-da-cli" }
+            + periodo(),
+        false);
     EXPECT_EQ(e.codigo, 1);
     // a sentence in Portuguese with its cause; never the password, never a statement
-    EXPECT_TRUE(e.erros.startsWith("Erro: Não foi possível conectar ao banco de dados: o banco de dados não existe"))
+    EXPECT_TRUE(
+        e.erros.startsWith("Erro: Não foi possível conectar ao banco de dados: o banco de dados não existe"))
         << e.erros.toStdString();
     EXPECT_FALSE(e.erros.contains("segredo-da-cli")) << e.erros.toStdString();
     EXPECT_FALSE(e.erros.contains("SELECT")) << e.erros.toStdString();
+}
+
+// What the program offers is its table of verbs: each verb listed with its summary in the
+// table's order, its help showing its description and every option with its value, and
+// an unknown option refused in its name; no database is reached for any of it.
+TEST(CliTabelaVerbos, CadaVerboDaTabelaEOferecidoComAsSuasOpcoes)
+{
+    const Execucao geral = executaCli({ "--help" }, {});
+    ASSERT_EQ(geral.codigo, 0) << geral.erros.toStdString();
+    ASSERT_EQ(cli::tabelaVerbos().size(), 11u);
+    qsizetype anterior = -1;
+    for (const cli::DefinicaoVerbo& v : cli::tabelaVerbos()) {
+        const std::string nome = v.nome.toStdString();
+        const qsizetype posicao = geral.saida.indexOf("\n  " + v.nome.leftJustified(14) + v.resumo + "\n");
+        EXPECT_GT(posicao, anterior) << nome;
+        anterior = posicao;
+
+        const Execucao ajuda = executaCli({ v.nome, "--help" }, {});
+        EXPECT_EQ(ajuda.codigo, 0) << nome;
+        EXPECT_TRUE(ajuda.saida.startsWith(
+            "Uso: roteirizacao-cli " + v.nome + " [opções]\n" + v.descricao + "\n\nOpções:\n"))
+            << ajuda.saida.toStdString();
+        const QStringList linhas = ajuda.saida.split(u'\n');
+        for (const cli::Opcao& o : v.opcoes) {
+            const QString forma = "  --" + o.nome + (o.valor.isEmpty() ? QString() : " " + o.valor) + "  ";
+            const auto linha = std::find_if(
+                linhas.cbegin(), linhas.cend(), [&forma](const QString& l) { return l.startsWith(forma); });
+            ASSERT_NE(linha, linhas.cend()) << nome << ": " << forma.toStdString();
+            EXPECT_TRUE(linha->contains(o.descricao)) << linha->toStdString();
+            EXPECT_EQ(linha->endsWith(" (obrigatória)"), o.obrigatoria) << linha->toStdString();
+        }
+
+        const Execucao recusa = executaCli({ v.nome, "--nao-existe" }, {});
+        EXPECT_EQ(recusa.codigo, 2) << nome;
+        EXPECT_EQ(recusa.erros,
+            "roteirizacao-cli " + v.nome
+                + ": opção desconhecida: --nao-existe\nUse --help para ver as opções.\n");
+        EXPECT_TRUE(recusa.saida.isEmpty()) << nome;
+    }
 }
 
 // Without a role setting the batch tool switches to the application role, as the plug-in
 // does when it connects by itself; company rights stay those of the person who logged in.
 TEST_F(CliPedidosTest, SemPapelConfiguradoUsaOPapelDaAplicacaoComOsDireitosDoLogin)
 {
-    const QStringList pedidos = QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes" } + periodo();
+    const QStringList pedidos
+        = QStringList { "pedidos", "--empresa", "1", "--lista", "pendentes" } + periodo();
     // company 1 is granted to the login
     Execucao e = executa(pedidos, true, QString());
     EXPECT_EQ(e.codigo, 0) << e.erros.toStdString();
 
     // a grant to the application role does not stand in for the login's
     const QString login = db().scalar("SELECT session_user").toString();
-    db().exec("DELETE FROM NORAX.USUARIO_EMPRESA WHERE upper(USUARIO) = upper(:login)", { { "login", login } });
+    db().exec(
+        "DELETE FROM NORAX.USUARIO_EMPRESA WHERE upper(USUARIO) = upper(:login)", { { "login", login } });
     db().exec("INSERT INTO NORAX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('NORAX_USER', 1)");
     e = executa(pedidos, true, QString());
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.erros.contains("OPERAÇÃO NÃO PERMITIDA! O usuário não tem acesso à empresa 1. Escolha outra empresa"
-                                 " ou peça acesso ao administrador."))
+    EXPECT_TRUE(
+        e.erros.contains("OPERAÇÃO NÃO PERMITIDA! O usuário não tem acesso à empresa 1. Escolha outra empresa"
+                         " ou peça acesso ao administrador."))
         << e.erros.toStdString();
 }
