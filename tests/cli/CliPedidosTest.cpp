@@ -1,11 +1,13 @@
 // The batch tool's `pedidos` verb, run as a real process against the test database; its
-// CSV read back by a reader of its own.
+// CSV read back by a reader of its own. And the tool's help against its table of verbs.
 #include "cli/ExecucaoCli.h"
+#include "cli/TabelaVerbos.h"
 #include "console/CenarioPedidos.h"
 #include "console/ListasPedidos.h"
 #include "support/planilha/LeituraPlanilha.h"
 #include "support/TestDatabase.h"
 
+#include <algorithm>
 #include <QDir>
 
 #include <QFileInfo>
@@ -324,6 +326,45 @@ TEST_F(CliPedidosTest, AjudaEFalhas)
         << e.erros.toStdString();
     EXPECT_FALSE(e.erros.contains("segredo-da-cli")) << e.erros.toStdString();
     EXPECT_FALSE(e.erros.contains("SELECT")) << e.erros.toStdString();
+}
+
+// What the program offers is its table of verbs: each verb listed with its summary in the
+// table's order, its help showing its description and every option with its value, and
+// an unknown option refused in its name; no database is reached for any of it.
+TEST(CliTabelaVerbos, CadaVerboDaTabelaEOferecidoComAsSuasOpcoes)
+{
+    const Execucao geral = executaCli({ "--help" }, {});
+    ASSERT_EQ(geral.codigo, 0) << geral.erros.toStdString();
+    ASSERT_EQ(cli::tabelaVerbos().size(), 11u);
+    qsizetype anterior = -1;
+    for (const cli::DefinicaoVerbo& v : cli::tabelaVerbos()) {
+        const std::string nome = v.nome.toStdString();
+        const qsizetype posicao = geral.saida.indexOf("\n  " + v.nome.leftJustified(14) + v.resumo + "\n");
+        EXPECT_GT(posicao, anterior) << nome;
+        anterior = posicao;
+
+        const Execucao ajuda = executaCli({ v.nome, "--help" }, {});
+        EXPECT_EQ(ajuda.codigo, 0) << nome;
+        EXPECT_TRUE(ajuda.saida.startsWith(
+            "Uso: roteirizacao-cli " + v.nome + " [opções]\n" + v.descricao + "\n\nOpções:\n"))
+            << ajuda.saida.toStdString();
+        const QStringList linhas = ajuda.saida.split(u'\n');
+        for (const cli::Opcao& o : v.opcoes) {
+            const QString forma = "  --" + o.nome + (o.valor.isEmpty() ? QString() : " " + o.valor) + "  ";
+            const auto linha = std::find_if(
+                linhas.cbegin(), linhas.cend(), [&forma](const QString& l) { return l.startsWith(forma); });
+            ASSERT_NE(linha, linhas.cend()) << nome << ": " << forma.toStdString();
+            EXPECT_TRUE(linha->contains(o.descricao)) << linha->toStdString();
+            EXPECT_EQ(linha->endsWith(" (obrigatória)"), o.obrigatoria) << linha->toStdString();
+        }
+
+        const Execucao recusa = executaCli({ v.nome, "--nao-existe" }, {});
+        EXPECT_EQ(recusa.codigo, 2) << nome;
+        EXPECT_EQ(recusa.erros,
+            "roteirizacao-cli " + v.nome
+                + ": opção desconhecida: --nao-existe\nUse --help para ver as opções.\n");
+        EXPECT_TRUE(recusa.saida.isEmpty()) << nome;
+    }
 }
 
 // Without a role setting the batch tool switches to the application role, as the plug-in
