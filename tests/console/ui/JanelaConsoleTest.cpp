@@ -352,12 +352,18 @@ TEST_F(JanelaConsole, LocalizarAbreAListaDaAbaAtivaComAEmpresaEOPeriodo)
     localiza(j.tabPedidoPendente);
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101, 102 }));
 
-    // another company: the lists stay as they were until the next search
+    // another company: every list of the one before closes, ticks with it, until the
+    // next search lists the new company's
+    j.Q_Pedidos().defineMarca(0, true);
     escolheEmpresa(2);
-    EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101, 102 }));
+    for (const ModeloGrade* lista : { &j.Q_Pedidos(), &j.Q_PedidosInconsistente(), &j.Q_PedidosEnviados() }) {
+        EXPECT_FALSE(lista->aberto());
+        EXPECT_EQ(lista->totalLinhas(), 0);
+    }
     j.B_Localizar->click();
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 501 }));
-    EXPECT_EQ(numeros(j.Q_PedidosEnviados(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 104 }));
+    EXPECT_FALSE(j.Q_Pedidos().marcado(0));
+    EXPECT_FALSE(j.Q_PedidosEnviados().aberto());
     EXPECT_TRUE(interacao.mensagens().isEmpty());
 }
 
@@ -650,9 +656,12 @@ TEST_F(JanelaConsole, PeriodoDizPorQualDataFiltra)
     EXPECT_EQ(j.edtDataFinal->toolTip(), j.edtDataInicial->toolTip());
     EXPECT_EQ(j.StatusBar1->currentMessage(), j.edtDataInicial->toolTip());
 
+    // A company change also says that the lists were closed.
     escolheEmpresa(2);
     EXPECT_EQ(j.edtDataInicial->toolTip(), "O período filtra os pedidos pela data de faturamento.");
-    EXPECT_EQ(j.StatusBar1->currentMessage(), j.edtDataInicial->toolTip());
+    EXPECT_EQ(j.StatusBar1->currentMessage(),
+              "Empresa alterada para 02 - Empresa 2 Ltda: as listas foram fechadas e as marcações desfeitas. "
+              "Clique em \"Localizar\". O período filtra os pedidos pela data de faturamento.");
 
     db().exec("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = NULL WHERE codigo_empresa = 1");
     escolheEmpresa(1);
