@@ -6,6 +6,8 @@
 // The window only shows and dispatches: lists, walks and layout decisions live in
 // src/console.
 #include "common/db/Result.h"
+#include "common/LinhasGrade.h"
+#include "common/ui/TF_Single_Form5.h"
 #include "console/ContextoOperacao.h"
 #include "console/Layout.h"
 #include "console/MarcacaoGrade.h"
