@@ -163,9 +163,11 @@ DefinicaoVerbo desfazer()
     return { .nome = "desfazer",
         .resumo = "desfaz uma importação de retorno (--previa mostra o que seria desfeito)",
         .descricao
-        = "Desfaz uma importação de retorno: o ERP remove os seus romaneios e os pedidos voltam para "
-          "a lista de pendentes; recusa quando um romaneio já foi expedido ou faturado (o motivo fica "
-          "nas inconsistências da importação).",
+        = "Desfaz uma importação de retorno: o ERP remove os romaneios que ela criou, as despesas de "
+          "pedágio que ela lançou e tira deles os seus pedidos (que voltam à lista de enviados ou de "
+          "pendentes); recusa quando a importação é de outra empresa, quando um romaneio dela já foi "
+          "expedido ou faturado, tem pedido ou despesa de outra origem, ou quando um pedido dela está "
+          "em outro romaneio (o motivo fica nas inconsistências da importação).",
         .opcoes = { opcaoEmpresa(), opcaoRetorno(),
             { .nome = "sim", .descricao = "Confirma o desfazer (sem ela, nada é feito)." },
             { .nome = "previa", .descricao = "Só mostra o que seria desfeito; nada muda." }, opcaoDsn() },

@@ -1,6 +1,6 @@
 // `desfazer`: the undo of an imported run, as the tab's "Excluir Rota" does it: what the
-// undo would release, the question (answered by --sim), the Ravex refusal, the ERP's
-// undo and the closing message. --previa shows what would be released and changes nothing.
+// undo will do, the question (answered by --sim), the Ravex refusal, the ERP's undo and
+// the closing message. --previa shows what the undo would do and changes nothing.
 #include "cli/ComumVerbos.h"
 #include "cli/Saida.h"
 #include "cli/Verbos.h"
@@ -15,8 +15,8 @@ int verboDesfazer(const ContextoVerbo& c)
     if (c.opcoes.tem("previa")) {
         if (c.opcoes.tem("sim"))
             return c.recusa(QStringLiteral("--previa não desfaz nada: dispensa --sim"));
-        return escreveSaida(
-            retorno::textoPrevia(retorno::previaDesfazer(c.db, c.idRetorno)).join(QLatin1Char('\n'))
+        return escreveSaida(retorno::textoPrevia(retorno::previaDesfazer(c.db, c.idRetorno, c.empresa))
+                                .join(QLatin1Char('\n'))
             + QLatin1Char('\n'));
     }
 
@@ -30,8 +30,8 @@ int verboDesfazer(const ContextoVerbo& c)
         err << "Erro ao desfazer: " << falha << '\n';
         err.flush();
     };
-    switch (
-        retorno::desfazRetorno(c.db, ui, c.idRetorno, retorno::layoutDaEmpresa(c.db, c.empresa), passos)) {
+    switch (retorno::desfazRetorno(
+        c.db, ui, c.idRetorno, c.empresa, retorno::layoutDaEmpresa(c.db, c.empresa), passos)) {
     case retorno::DesfechoDesfazer::Desfeito:
         return SaidaOk;
     case retorno::DesfechoDesfazer::Cancelado:

@@ -13,7 +13,7 @@ QDateTime DataHoraServidor(Database& db)
 
 QString UsuarioBanco(Database& db)
 {
-    return db.exec(QStringLiteral("SELECT current_user AS \"USER\"")).value(0, "USER").toString();
+    return db.exec(QStringLiteral("SELECT NORAX.USUARIO_ERP() AS \"USER\"")).value(0, "USER").toString();
 }
 
 QVariant EmpresaCorrente(Database& db)

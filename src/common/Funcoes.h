@@ -11,6 +11,8 @@ namespace rot
 {
 
 QDateTime DataHoraServidor(Database& db);
+// The ERP's user (its USER): the login, also after the connection took on the
+// application role.
 QString UsuarioBanco(Database& db);
 // The company the connection is set to.
 QVariant EmpresaCorrente(Database& db);

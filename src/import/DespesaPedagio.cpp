@@ -84,7 +84,7 @@ const QString kItens = QStringLiteral(
     "         ID_GRUPO_DESPESA = CAST(:grupo AS integer), ORIGEM = 'A',\n"
     "         CODIGO_FORNECEDOR = CAST(:fornecedor AS bigint), SITUACAO_APROVACAO = CAST(:situacao AS "
     "varchar),\n"
-    "         DATA_CRIACAO = LOCALTIMESTAMP(0), USUARIO_CRIACAO = current_user\n"
+    "         DATA_CRIACAO = LOCALTIMESTAMP(0), USUARIO_CRIACAO = NORAX.USUARIO_ERP()\n"
     "    FROM C\n"
     "   WHERE I.SEQUENCIAL_CONTROLE = C.CONTROLE AND I.SEQUENCIAL_TIPO_DESPESA = CAST(:tipo AS integer)\n"
     "  RETURNING I.SEQUENCIAL_CONTROLE)\n"
@@ -94,7 +94,7 @@ const QString kItens = QStringLiteral(
     "        USUARIO_CRIACAO)\n"
     "SELECT nextval('NORAX_FRO.SQ_ITEM_LANCAMENTO_DESPESA'), C.CONTROLE, CAST(:tipo AS integer),\n"
     "       CAST(:hoje AS date), C.VALOR, CAST(:grupo AS integer), 'A', CAST(:fornecedor AS bigint),\n"
-    "       CAST(:situacao AS varchar), LOCALTIMESTAMP(0), current_user\n"
+    "       CAST(:situacao AS varchar), LOCALTIMESTAMP(0), NORAX.USUARIO_ERP()\n"
     "  FROM C\n"
     " WHERE NOT EXISTS (SELECT 1 FROM upd WHERE upd.SEQUENCIAL_CONTROLE IS NOT DISTINCT FROM C.CONTROLE)")
                            .arg(kRotas);

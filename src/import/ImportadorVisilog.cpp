@@ -103,16 +103,18 @@ public:
                 "        VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE,\n"
                 "        DATA, DATA_SAIDA, KM_FINAL, KM_INICIAL, USUARIO_VISTO, CODIGO_VEICULO, "
                 "PLACA_VEICULO,\n"
-                "        SEQUENCIAL_TRANSPORTADORA)\n"
+                "        SEQUENCIAL_TRANSPORTADORA, ID_RETORNO_ROTEIRIZADOR)\n"
                 "VALUES (:romaneio, CAST(:empresa AS integer), 0, 'TE', 0, 1, 0, 'L', 0, CAST(:frete AS "
                 "varchar),\n"
-                "        CAST(:agora AS timestamp), CAST(:agora AS timestamp), 0, 0, current_user, :veiculo, "
+                "        CAST(:agora AS timestamp), CAST(:agora AS timestamp), 0, 0, NORAX.USUARIO_ERP(), "
+                ":veiculo, "
                 ":placa,\n"
-                "        CAST(:transportadora AS bigint))"),
+                "        CAST(:transportadora AS bigint), :retorno)"),
             { { QStringLiteral("romaneio"), romaneio }, { QStringLiteral("empresa"), p_.empresa },
                 { QStringLiteral("frete"), frete_ }, { QStringLiteral("agora"), agora_ },
                 { QStringLiteral("veiculo"), veiculo }, { QStringLiteral("placa"), placa },
-                { QStringLiteral("transportadora"), transportadora } });
+                { QStringLiteral("transportadora"), transportadora },
+                { QStringLiteral("retorno"), idRetorno_ } });
         ++resultado.romaneios;
 
         const QJsonValue lista = r.value(QLatin1String("ROT_LISTPED"));
@@ -218,7 +220,7 @@ private:
         db_.exec(
             QStringLiteral(
                 "UPDATE NORAX_VEN.PEDIDO\n"
-                "   SET SEQUENCIAL_ROMANEIO = :romaneio, USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
+                "   SET SEQUENCIAL_ROMANEIO = :romaneio, USUARIO_INCLUSAO_ROMANEIO = NORAX.USUARIO_ERP(),\n"
                 "       DATA_INCLUSAO_ROMANEIO = CAST(:agora AS timestamp), ORDEM_CARREGAMENTO = :ordem\n"
                 " WHERE SEQUENCIAL_PEDIDO = :pedido"),
             v);

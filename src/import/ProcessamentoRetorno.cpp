@@ -191,9 +191,10 @@ QHash<qlonglong, EstadoPedido> estadosDe(const Result& r)
 }
 
 // The romaneio rows of the routes, with their vehicle (null when none was found),
-// distance, toll value and polyline.
+// distance, toll value and polyline, each marked with the run so that an undo takes back
+// exactly these.
 void insereRomaneios(Batch& lote, const Montagem& m, const RetornoLido& lido, const ParametrosImportacao& p,
-    const Contexto& ctx)
+    const Contexto& ctx, qlonglong idRetorno)
 {
     QList<qlonglong> numeros, veiculos;
     QList<Decimal> kms, pedagios;
@@ -220,17 +221,18 @@ void insereRomaneios(Batch& lote, const Montagem& m, const RetornoLido& lido, co
             "IMPRESSO_FATURAMENTO,\n"
             "        IMPRESSO_ESTOQUE, NAO_POSSUI_BO, NAO_POSSUI_CHEQUE, PAGAR_DESCARGA, PAGAR_ENTREGA,\n"
             "        DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM, USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO,\n"
-            "        POLYLINE_ROTEIRIZADOR)\n"
+            "        POLYLINE_ROTEIRIZADOR, ID_RETORNO_ROTEIRIZADOR)\n"
             "SELECT V.ROMANEIO, CAST(:empresa AS integer), 0, 'PR', 0, 1, 0, 'L', 0, CAST(:frete AS "
             "varchar), 'E',\n"
             "       LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), V.KM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,\n"
-            "       current_user, NULLIF(V.VEICULO, 0), V.PEDAGIO, NULLIF(V.POLYLINE, '')\n"
+            "       NORAX.USUARIO_ERP(), NULLIF(V.VEICULO, 0), V.PEDAGIO, NULLIF(V.POLYLINE, ''),\n"
+            "       CAST(:retorno AS bigint)\n"
             "  FROM unnest(CAST(:romaneios AS bigint[]), CAST(:veiculos AS bigint[]), CAST(:kms AS "
             "numeric[]),\n"
             "              CAST(:pedagios AS numeric[]), CAST(:polylines AS text[]))\n"
             "       AS V(ROMANEIO, VEICULO, KM, PEDAGIO, POLYLINE)"),
         { { QStringLiteral("empresa"), p.empresa }, { QStringLiteral("frete"), ctx.frete },
-            { QStringLiteral("romaneios"), arrayLiteral(numeros) },
+            { QStringLiteral("retorno"), idRetorno }, { QStringLiteral("romaneios"), arrayLiteral(numeros) },
             { QStringLiteral("veiculos"), arrayLiteral(veiculos) },
             { QStringLiteral("kms"), arrayLiteral(textos(kms)) },
             { QStringLiteral("pedagios"), arrayLiteral(textos(pedagios)) },
@@ -285,7 +287,7 @@ void vinculaPedidos(Batch& lote, const Montagem& m, const RetornoLido& lido, con
         QStringLiteral(
             "UPDATE NORAX_VEN.PEDIDO P\n"
             "   SET SEQUENCIAL_ROMANEIO = V.ROMANEIO,\n"
-            "       USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
+            "       USUARIO_INCLUSAO_ROMANEIO = NORAX.USUARIO_ERP(),\n"
             "       DATA_INCLUSAO_ROMANEIO = CAST(:agora AS timestamp),\n"
             "       ORDEM_CARREGAMENTO = CASE WHEN CAST(:com_ordem AS boolean) THEN V.ORDEM ELSE "
             "P.ORDEM_CARREGAMENTO END,\n"
@@ -439,7 +441,7 @@ ResultadoImportacao importaRetorno(
         Montagem m = monta(lido, parametros, ctx, estados, veiculosDoResultado(lidos[3]), numerosRomaneio);
 
         Batch escritas(db);
-        insereRomaneios(escritas, m, lido, parametros, ctx);
+        insereRomaneios(escritas, m, lido, parametros, ctx, resultado.idRetorno);
         if (m.algumRomaneio) {
             escritas.add(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave"),
                 { { QStringLiteral("chave"), int(ChavePedidosRomaneio) } });

@@ -1,12 +1,13 @@
 #include "import/RotasImportadas.h"
 
 #include "common/Error.h"
+#include "common/FormatoRegional.h"
 #include "common/Interacao.h"
 #include "common/PublicacaoArquivo.h"
 #include "console/ListasPedidos.h"
 
 #include <QDir>
-#include <QSet>
+#include <QHash>
 
 namespace rot::retorno
 {
@@ -48,39 +49,6 @@ const QString sqlPedidos = QStringLiteral(
     " WHERE rp.id_retorno_roteirizador = :id_retorno_roteirizador"
     " ORDER BY p.sequencial_pedido");
 
-// Every romaneio an undo of the run can touch: those its orders are in now and those
-// created by it. The preview keeps of these what the ERP's undo really removes.
-const QString sqlRomaneiosDaRodada = QStringLiteral(
-    "WITH alvo AS ("
-    "  SELECT p.sequencial_romaneio"
-    "    FROM norax_ven.retorno_roteirizador_pedido rp"
-    "    JOIN norax_ven.pedido p ON p.sequencial_pedido = rp.sequencial_pedido"
-    "   WHERE rp.id_retorno_roteirizador = :id AND p.sequencial_romaneio IS NOT NULL"
-    "  UNION"
-    "  SELECT sequencial_romaneio FROM norax_ven.romaneio WHERE id_retorno_roteirizador = :id)"
-    "SELECT r.sequencial_romaneio, e.numero_placa, m.descricao AS modelo, pr.descricao AS proprietario,"
-    "       r.expedido = 1 AS expedido,"
-    "       (SELECT count(*) FROM norax_ven.pedido p WHERE p.sequencial_romaneio = r.sequencial_romaneio) AS "
-    "pedidos,"
-    "       (SELECT count(*) FROM norax_nfe.nota_fiscal nf"
-    "         WHERE nf.sequencial_romaneio = r.sequencial_romaneio AND nf.situacao = 'A')"
-    "     + (SELECT count(*) FROM norax_nfe.conhecimento c"
-    "         WHERE c.sequencial_romaneio = r.sequencial_romaneio AND c.situacao = 'A') AS documentos"
-    "  FROM norax_ven.romaneio r"
-    "  JOIN alvo USING (sequencial_romaneio)"
-    "  LEFT JOIN norax_fro.equipamento e ON e.codigo_equipamento = r.codigo_veiculo"
-    "  LEFT JOIN norax_fro.proprietario pr ON pr.codigo_proprietario = e.codigo_proprietario"
-    "  LEFT JOIN norax_fro.modelo m ON m.codigo_modelo = e.codigo_modelo"
-    " ORDER BY r.sequencial_romaneio");
-
-QString listaSql(const QList<qlonglong>& numeros)
-{
-    QStringList t;
-    for (qlonglong n : numeros)
-        t << QString::number(n);
-    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 bool existeRetorno(Database& db, qlonglong idRetorno)
 {
     return !db.scalar(QStringLiteral(
@@ -89,12 +57,34 @@ bool existeRetorno(Database& db, qlonglong idRetorno)
                 .isNull();
 }
 
-// The ERP's undo: pkg_romaneio.desfazer_roteirizados(p_id_retorno_roteirizador).
-void executaDesfazerRoteirizados(Database& db, qlonglong idRetorno)
+// The ERP's undo: pkg_romaneio.desfazer_roteirizados(p_id_retorno_roteirizador), for the
+// company the user works in.
+void executaDesfazerRoteirizados(Database& db, qlonglong idRetorno, qlonglong empresa)
 {
     db.exec(QStringLiteral("SELECT norax_ven.pkg_romaneio_desfazer_roteirizados("
-                           "p_id_retorno_roteirizador => CAST(:id AS numeric))"),
-        { { "id", idRetorno } });
+                           "p_id_retorno_roteirizador => CAST(:id AS numeric),"
+                           " p_codigo_empresa => CAST(:empresa AS numeric))"),
+        { { "id", idRetorno }, { "empresa", empresa } });
+}
+
+QString nomeColuna(const QString& coluna)
+{
+    static const QHash<QString, QString> nomes {
+        { QStringLiteral("ORDEM_CARREGAMENTO"), QStringLiteral("ordem de carregamento") },
+        { QStringLiteral("USUARIO_INCLUSAO_ROMANEIO"), QStringLiteral("usuário da inclusão no romaneio") },
+        { QStringLiteral("DATA_INCLUSAO_ROMANEIO"), QStringLiteral("data da inclusão no romaneio") },
+        { QStringLiteral("ROTA_MONITORAMENTO_ID"), QStringLiteral("id da rota de monitoramento") },
+        { QStringLiteral("ROTA_MONITORAMENTO_CODIGO"), QStringLiteral("código da rota de monitoramento") },
+        { QStringLiteral("ROTA_MONITORAMENTO_POI"), QStringLiteral("POI da rota de monitoramento") },
+    };
+    return nomes.value(coluna, coluna);
+}
+
+QString destinoPedido(const QString& lista)
+{
+    if (lista == QLatin1String("Enviados") || lista == QLatin1String("Pendentes"))
+        return QStringLiteral("vai para a lista %1").arg(lista);
+    return QStringLiteral("não volta a nenhuma lista");
 }
 
 } // namespace
@@ -172,12 +162,12 @@ QString mensagemDesfeita()
     return QStringLiteral("Processo desfazer rota concluído.");
 }
 
-ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno)
+ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno, qlonglong empresa)
 {
     ResultadoChamadaDesfazer r;
     try {
         Transaction t(db);
-        executaDesfazerRoteirizados(db, idRetorno);
+        executaDesfazerRoteirizados(db, idRetorno, empresa);
         t.commit();
     } catch (const Error& e) {
         r.falhaChamada = e.message();
@@ -188,145 +178,138 @@ ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno)
     return r;
 }
 
-QList<qlonglong> PreviaDesfazer::romaneiosRecusados() const
+QList<qlonglong> PreviaDesfazer::chaves(const QString& tipo) const
 {
     QList<qlonglong> out;
-    if (!recusada)
-        return out;
-    for (const RomaneioPrevia& r : romaneios)
-        if (r.expedido || r.documentosEmitidos > 0)
-            out << r.romaneio;
+    for (const EfeitoDesfazer& e : efeitos)
+        if (e.tipo == tipo)
+            out << e.chave;
     return out;
 }
 
-PreviaDesfazer previaDesfazer(Database& db, qlonglong idRetorno)
+PreviaDesfazer previaDesfazer(Database& db, qlonglong idRetorno, qlonglong empresa)
 {
     PreviaDesfazer previa;
-    // Rolled back on every path: nothing of the trial stays.
-    Savepoint ensaio(db);
-    if (!existeRetorno(db, idRetorno))
-        return previa;
-    previa.existe = true;
-
-    const Result romaneios = db.exec(sqlRomaneiosDaRodada, { { "id", idRetorno } });
-    QList<qlonglong> numeros;
-    for (int i = 0; i < romaneios.rowCount(); ++i) {
-        RomaneioPrevia r;
-        r.romaneio = romaneios.value(i, QStringLiteral("sequencial_romaneio")).toLongLong();
-        r.placa = romaneios.value(i, QStringLiteral("numero_placa")).toString();
-        r.modelo = romaneios.value(i, QStringLiteral("modelo")).toString();
-        r.proprietario = romaneios.value(i, QStringLiteral("proprietario")).toString();
-        r.pedidos = romaneios.value(i, QStringLiteral("pedidos")).toInt();
-        r.expedido = romaneios.value(i, QStringLiteral("expedido")).toBool();
-        r.documentosEmitidos = romaneios.value(i, QStringLiteral("documentos")).toInt();
-        previa.romaneios << r;
-        numeros << r.romaneio;
+    try {
+        // Rolled back on every path: the trial writes nothing, and its locks go with it.
+        Savepoint ensaio(db);
+        const Result r = db.exec(QStringLiteral("SELECT tipo, romaneio, chave, detalhe, valor"
+                                                "  FROM norax_ven.pkg_romaneio_desfazer_roteirizados_efeitos("
+                                                "CAST(:id AS numeric), CAST(:empresa AS numeric), true)"),
+            { { "id", idRetorno }, { "empresa", empresa } });
+        ensaio.rollback();
+        for (int i = 0; i < r.rowCount(); ++i) {
+            EfeitoDesfazer e { r.value(i, QStringLiteral("tipo")).toString(),
+                r.value(i, QStringLiteral("romaneio")).toLongLong(),
+                r.value(i, QStringLiteral("chave")).toLongLong(),
+                r.value(i, QStringLiteral("detalhe")).toString(), r.value(i, QStringLiteral("valor")) };
+            if (e.tipo == QLatin1String("RECUSA"))
+                previa.motivos << e.detalhe;
+            else
+                previa.efeitos << e;
+        }
+        previa.existe = r.rowCount() > 0;
+        previa.recusada = !previa.motivos.isEmpty();
+    } catch (const Error& e) {
+        previa = PreviaDesfazer {};
+        previa.falha = e.message();
     }
-    const Result pedidos
-        = db.exec(QStringLiteral("SELECT p.sequencial_pedido, p.sequencial_romaneio, c.razao_social"
-                                 "  FROM norax_ven.pedido p"
-                                 "  LEFT JOIN norax_fin.cliente c ON c.codigo_cliente = p.codigo_cliente"
-                                 " WHERE p.sequencial_romaneio = ANY (CAST(:romaneios AS bigint[]))"
-                                 " ORDER BY p.sequencial_pedido"),
-            { { "romaneios", listaSql(numeros) } });
-    for (int i = 0; i < pedidos.rowCount(); ++i)
-        previa.pedidos << PedidoPrevia { pedidos.value(i, QStringLiteral("sequencial_pedido")).toLongLong(),
-            pedidos.value(i, QStringLiteral("sequencial_romaneio")).toLongLong(),
-            pedidos.value(i, QStringLiteral("razao_social")).toString() };
-
-    // The ERP's own undo, on trial.
-    executaDesfazerRoteirizados(db, idRetorno);
-    if (existeRetorno(db, idRetorno)) {
-        previa.recusada = true;
-        previa.motivo = db.scalar(QStringLiteral("SELECT inconsistencias FROM norax_ven.retorno_roteirizador"
-                                                 " WHERE id_retorno_roteirizador = :id"),
-                              { { "id", idRetorno } })
-                            .toString();
-    } else {
-        // Keep what the undo really released: romaneios gone, orders out of a romaneio.
-        const Result restantes
-            = db.exec(QStringLiteral("SELECT sequencial_romaneio FROM norax_ven.romaneio"
-                                     " WHERE sequencial_romaneio = ANY (CAST(:romaneios AS bigint[]))"),
-                { { "romaneios", listaSql(numeros) } });
-        QSet<qlonglong> ficaram;
-        for (int i = 0; i < restantes.rowCount(); ++i)
-            ficaram.insert(restantes.value(i, 0).toLongLong());
-        QList<qlonglong> pedidosAntes;
-        for (const PedidoPrevia& p : previa.pedidos)
-            pedidosAntes << p.pedido;
-        const Result liberados = db.exec(QStringLiteral("SELECT sequencial_pedido FROM norax_ven.pedido"
-                                                        " WHERE sequencial_pedido = ANY (CAST(:pedidos AS "
-                                                        "bigint[])) AND sequencial_romaneio IS NULL"),
-            { { "pedidos", listaSql(pedidosAntes) } });
-        QSet<qlonglong> soltos;
-        for (int i = 0; i < liberados.rowCount(); ++i)
-            soltos.insert(liberados.value(i, 0).toLongLong());
-        previa.romaneios.removeIf([&](const RomaneioPrevia& r) { return ficaram.contains(r.romaneio); });
-        previa.pedidos.removeIf([&](const PedidoPrevia& p) { return !soltos.contains(p.pedido); });
-    }
-    ensaio.rollback();
     return previa;
 }
 
 QStringList textoPrevia(const PreviaDesfazer& previa)
 {
     QStringList linhas;
+    if (!previa.falha.isEmpty()) {
+        linhas << QStringLiteral("Não foi possível calcular o que será desfeito:");
+        linhas << QStringLiteral("  ") + previa.falha;
+        linhas << QStringLiteral(
+            "Se confirmar, o ERP tenta desfazer a rota assim mesmo; uma recusa fica no campo "
+            "inconsistências.");
+        return linhas;
+    }
     if (!previa.existe) {
         linhas << QStringLiteral("A rota importada não existe mais.");
         return linhas;
     }
     if (previa.recusada) {
         linhas << QStringLiteral("O ERP recusará desfazer esta rota:");
-        linhas << previa.motivo.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QStringList recusados;
-        for (qlonglong r : previa.romaneiosRecusados())
-            recusados << QString::number(r);
-        if (!recusados.isEmpty())
-            linhas << QStringLiteral("Romaneios recusados (expedidos ou com documentos emitidos): %1")
-                          .arg(recusados.join(QStringLiteral(", ")));
-        linhas << QString();
-        linhas << QStringLiteral("Romaneios da rota:");
-    } else {
-        linhas << QStringLiteral("Romaneios que serão desfeitos:");
+        for (const QString& m : previa.motivos)
+            linhas << QStringLiteral("  ") + m;
+        return linhas;
     }
-    if (previa.romaneios.isEmpty())
+    QList<EfeitoDesfazer> romaneios, pedidos, despesas, itens, documentos;
+    QHash<qlonglong, QStringList> colunas;
+    for (const EfeitoDesfazer& e : previa.efeitos) {
+        if (e.tipo == QLatin1String("ROMANEIO"))
+            romaneios << e;
+        else if (e.tipo == QLatin1String("PEDIDO"))
+            pedidos << e;
+        else if (e.tipo == QLatin1String("COLUNA"))
+            colunas[e.chave] << nomeColuna(e.detalhe);
+        else if (e.tipo == QLatin1String("DESPESA"))
+            despesas << e;
+        else if (e.tipo == QLatin1String("ITEM_DESPESA"))
+            itens << e;
+        else if (e.tipo == QLatin1String("NOTA_FISCAL") || e.tipo == QLatin1String("CONHECIMENTO"))
+            documentos << e;
+    }
+    linhas << QStringLiteral("Romaneios que serão excluídos:");
+    if (romaneios.isEmpty())
         linhas << QStringLiteral("  nenhum");
-    for (const RomaneioPrevia& r : previa.romaneios) {
-        QString l = QStringLiteral("  Romaneio %1: placa %2, modelo %3, proprietário %4, %5 pedido(s)")
-                        .arg(r.romaneio)
-                        .arg(r.placa.isEmpty() ? QStringLiteral("-") : r.placa)
-                        .arg(r.modelo.isEmpty() ? QStringLiteral("-") : r.modelo)
-                        .arg(r.proprietario.isEmpty() ? QStringLiteral("-") : r.proprietario)
-                        .arg(r.pedidos);
-        if (r.expedido)
-            l += QStringLiteral(", expedido");
-        if (r.documentosEmitidos > 0)
-            l += QStringLiteral(", %1 documento(s) emitido(s)").arg(r.documentosEmitidos);
+    for (const EfeitoDesfazer& r : romaneios)
+        linhas << QStringLiteral("  Romaneio %1, placa %2")
+                      .arg(r.romaneio)
+                      .arg(r.detalhe.isEmpty() ? QStringLiteral("-") : r.detalhe);
+    linhas << QStringLiteral("Pedidos retirados dos romaneios:");
+    if (pedidos.isEmpty())
+        linhas << QStringLiteral("  nenhum");
+    for (const EfeitoDesfazer& p : pedidos) {
+        QString l = QStringLiteral("  Pedido %1 (romaneio %2): %3")
+                        .arg(p.chave)
+                        .arg(p.romaneio)
+                        .arg(destinoPedido(p.detalhe));
+        if (colunas.contains(p.chave))
+            l += QStringLiteral("; limpa %1").arg(colunas.value(p.chave).join(QStringLiteral(", ")));
         linhas << l;
     }
-    linhas << (previa.recusada ? QStringLiteral("Pedidos desses romaneios:")
-                               : QStringLiteral("Pedidos que voltarão para a lista de pendentes:"));
-    if (previa.pedidos.isEmpty())
-        linhas << QStringLiteral("  nenhum");
-    for (const PedidoPrevia& p : previa.pedidos)
-        linhas
-            << QStringLiteral("  Pedido %1 (romaneio %2): %3").arg(p.pedido).arg(p.romaneio).arg(p.cliente);
+    if (!despesas.isEmpty()) {
+        linhas << QStringLiteral("Despesas de viagem excluídas:");
+        for (const EfeitoDesfazer& d : despesas) {
+            linhas << QStringLiteral("  Lançamento %1 (romaneio %2)").arg(d.chave).arg(d.romaneio);
+            for (const EfeitoDesfazer& i : itens)
+                if (i.romaneio == d.romaneio)
+                    linhas << QStringLiteral("    Item %1: %2, valor %3")
+                                  .arg(i.chave)
+                                  .arg(i.detalhe, FormataDecimal(i.valor, 1, 2, true, LocaleRegional()));
+        }
+    }
+    if (!documentos.isEmpty()) {
+        linhas << QStringLiteral("Documentos desvinculados do romaneio:");
+        for (const EfeitoDesfazer& d : documentos)
+            linhas << QStringLiteral("  %1 %2 (romaneio %3)")
+                          .arg(d.tipo == QLatin1String("NOTA_FISCAL")
+                                  ? QStringLiteral("Nota fiscal")
+                                  : QStringLiteral("Conhecimento de transporte"),
+                              d.detalhe)
+                          .arg(d.romaneio);
+    }
     return linhas;
 }
 
-DesfechoDesfazer desfazRetorno(
-    Database& db, Interacao& ui, qlonglong idRetorno, int layout, const PassosDesfazer& passos)
+DesfechoDesfazer desfazRetorno(Database& db, Interacao& ui, qlonglong idRetorno, qlonglong empresa,
+    int layout, const PassosDesfazer& passos)
 {
     // A Ravex run is refused after the question; there is nothing to preview for it.
     if (layout != kLayoutRavex && passos.mostraPrevia)
-        passos.mostraPrevia(previaDesfazer(db, idRetorno));
+        passos.mostraPrevia(previaDesfazer(db, idRetorno, empresa));
     if (!ui.confirma(perguntaDesfazer()))
         return DesfechoDesfazer::Cancelado;
     if (layout == kLayoutRavex) {
         ui.informa(mensagemRavexNaoPermitido());
         return DesfechoDesfazer::RavexNaoPermitido;
     }
-    const ResultadoChamadaDesfazer chamada = chamaDesfazer(db, idRetorno);
+    const ResultadoChamadaDesfazer chamada = chamaDesfazer(db, idRetorno, empresa);
     if (!chamada.falhaChamada.isEmpty() && passos.falhaChamada)
         passos.falhaChamada(chamada.falhaChamada);
     if (passos.reabreLista)

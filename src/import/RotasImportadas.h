@@ -1,7 +1,7 @@
 #pragma once
 // The imported runs of a company ("Roteirizados"): the list of a period, a run's
 // romaneios and orders as they are now, the run's stored return file, and the undo of a
-// run with what it would release shown first. The undo itself belongs to the ERP
+// run with what it will do shown first. The undo itself belongs to the ERP
 // (pkg_romaneio): this system asks for it and reads the outcome from the run's row.
 #include "common/db/Database.h"
 
@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace rot
 {
@@ -73,45 +74,42 @@ struct ResultadoChamadaDesfazer {
     bool existeAinda = true; // the run's row after the call
     QString falhaChamada; // the error of the call, when it failed (the outcome is read anyway)
 };
-// Asks the ERP to undo the run, in a transaction of its own, then reads whether the run
-// is still there. An error of the call itself is not thrown: the ERP reports a refusal
-// through the run's INCONSISTENCIAS, and a failed call leaves the run where it was.
-ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno);
+// Asks the ERP to undo the run for the company the user works in, in a transaction of its
+// own, then reads whether the run is still there. An error of the call itself is not
+// thrown: the ERP reports a refusal through the run's INCONSISTENCIAS, and a failed call
+// leaves the run where it was.
+ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno, qlonglong empresa);
 
-// What undoing a run would release, computed in a transaction that is always rolled back:
-// the ERP's own undo runs in it, and what it removed and released is read before the
-// rollback, so the preview is what the undo does on the data as it is now.
-struct RomaneioPrevia {
+// One effect of the undo as the ERP computes it (pkg_romaneio_desfazer_roteirizados_efeitos):
+// the same code answers the preview and carries out the undo.
+struct EfeitoDesfazer {
+    QString tipo; // RETORNO, ROMANEIO, PEDIDO, COLUNA, DESPESA, ITEM_DESPESA, NOTA_FISCAL,
+                  // CONHECIMENTO, RECUSA
     qlonglong romaneio = 0;
-    QString placa;
-    QString modelo;
-    QString proprietario;
-    int pedidos = 0;
-    bool expedido = false;
-    int documentosEmitidos = 0; // authorised invoices and transport documents
-};
-struct PedidoPrevia {
-    qlonglong pedido = 0;
-    qlonglong romaneio = 0;
-    QString cliente;
+    qlonglong chave = 0;
+    QString detalhe;
+    QVariant valor; // exact decimal (expense items)
+    bool operator==(const EfeitoDesfazer&) const = default;
 };
 struct PreviaDesfazer {
     bool existe = false; // the run exists
-    bool recusada = false; // the ERP would refuse the undo
-    QString motivo; // the ERP's reason, as it would write it to INCONSISTENCIAS
-    QList<RomaneioPrevia> romaneios; // the run's romaneios now
-    QList<PedidoPrevia> pedidos; // their orders: back to the pending list when undone
-    // Romaneios the ERP refuses (already shipped or with documents issued); empty when it
-    // accepts the undo.
-    QList<qlonglong> romaneiosRecusados() const;
+    bool recusada = false; // the ERP would refuse the undo (reasons in `motivos`)
+    QStringList motivos;
+    QString falha; // why the preview could not be computed (the user decides anyway)
+    QList<EfeitoDesfazer> efeitos; // what the undo does, in the ERP's order
+    // The keys of one kind of effect, in order.
+    QList<qlonglong> chaves(const QString& tipo) const;
 };
-PreviaDesfazer previaDesfazer(Database& db, qlonglong idRetorno);
-// The preview as lines of text for a message box or the terminal.
+// Never throws: a preview that cannot be computed carries the reason in `falha`. Nothing
+// is written and nothing stays locked.
+PreviaDesfazer previaDesfazer(Database& db, qlonglong idRetorno, qlonglong empresa);
+// The preview as lines of text, for the window's dialog and the batch tool alike.
 QStringList textoPrevia(const PreviaDesfazer& previa);
 
 enum class DesfechoDesfazer { Cancelado, RavexNaoPermitido, Desfeito, NaoDesfeito };
 struct PassosDesfazer {
-    // Shown before the question (the window's preview dialog, the batch tool's listing).
+    // Shown before the question (the window's preview dialog, the batch tool's listing),
+    // also when the preview could not be computed.
     std::function<void(const PreviaDesfazer&)> mostraPrevia;
     // Reopens the list after the call (the window's grid; nothing in batch).
     std::function<void()> reabreLista;
@@ -121,7 +119,9 @@ struct PassosDesfazer {
 };
 // The undo of the tab: the preview, the question, the Ravex refusal, the call, the list
 // reopened and the closing message; all through the user seam.
-DesfechoDesfazer desfazRetorno(
-    Database& db, Interacao& ui, qlonglong idRetorno, int layout, const PassosDesfazer& passos = {});
+// `empresa` is the company the user works in (the window's context, the batch tool's
+// --empresa): the ERP refuses a run of another company.
+DesfechoDesfazer desfazRetorno(Database& db, Interacao& ui, qlonglong idRetorno, qlonglong empresa,
+    int layout, const PassosDesfazer& passos = {});
 
 } // namespace rot::retorno

@@ -108,7 +108,7 @@ void insereRomaneioRavex(Database& db, const RomaneioRavex& r)
             "VALUES (:rota, :retorno, :romaneio, :empresa, 0, 'PR', 0, 1, 0, 'L', 0, :frete, 'E',\n"
             "        LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), CAST(:km AS numeric), 0, 0, 0, 0, 0, 0, 0, 0, 0, "
             "0, 0, 0,\n"
-            "        current_user, :veiculo, 0)"),
+            "        NORAX.USUARIO_ERP(), :veiculo, 0)"),
         { { "rota", r.idRota }, { "retorno", r.idRetorno }, { "romaneio", r.romaneio },
             { "empresa", r.empresa }, { "frete", r.frete }, { "km", QVariant::fromValue(r.kmFinal) },
             { "veiculo", r.veiculo } });
@@ -119,7 +119,7 @@ void vinculaPedidoRavex(Database& db, const VinculoRavex& v)
     db.exec(QStringLiteral(
                 "WITH LIGADO AS (\n"
                 "  UPDATE NORAX_VEN.PEDIDO\n"
-                "     SET SEQUENCIAL_ROMANEIO = :romaneio, USUARIO_INCLUSAO_ROMANEIO = current_user,\n"
+                "     SET SEQUENCIAL_ROMANEIO = :romaneio, USUARIO_INCLUSAO_ROMANEIO = NORAX.USUARIO_ERP(),\n"
                 "         DATA_INCLUSAO_ROMANEIO = LOCALTIMESTAMP(0)\n"
                 "   WHERE SEQUENCIAL_PEDIDO = :pedido\n"
                 "  RETURNING SEQUENCIAL_PEDIDO)\n"

@@ -2,7 +2,7 @@
 // What the Ravex route return reads and writes: the vehicle of a plate, the order checks
 // with the order's row locked, and the rows of a route (return row, manifest, order
 // links, the inconsistency of an unknown vehicle). Server time and user are the
-// database's own (LOCALTIMESTAMP(0), current_user).
+// database's own (LOCALTIMESTAMP(0), the ERP's user NORAX.USUARIO_ERP()).
 #include "common/Decimal.h"
 
 #include <QString>

@@ -103,7 +103,8 @@ TEST_F(CliRoteirizadosTest, DesfazerPreviaSimERecusa)
     EXPECT_EQ(execucoes(), 1);
     e = executa({ "desfazer", "--empresa", "5", "--retorno", id(), "--sim" });
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
-    EXPECT_TRUE(e.saida.contains("Romaneios que serão desfeitos:"));
+    EXPECT_TRUE(e.saida.contains("Romaneios que serão excluídos:"));
+    EXPECT_TRUE(e.saida.contains("Pedido 501 (romaneio")) << e.saida.toStdString();
     EXPECT_TRUE(e.saida.contains("Processo desfazer rota concluído."));
     EXPECT_EQ(execucoes(), 0);
     EXPECT_EQ(

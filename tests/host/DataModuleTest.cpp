@@ -66,7 +66,9 @@ TEST_F(Sessao, ConexaoPropriaAssumeOPapelEAEmpresaPadrao)
         Database& propria = modulo.Database1();
         EXPECT_TRUE(propria.ownsConnection());
         EXPECT_EQ(EmpresaCorrente(propria).toLongLong(), c.empresa) << c.parametros;
-        EXPECT_EQ(UsuarioBanco(propria), "norax_user");
+        // the application role is on, and the ERP's user is still the login
+        EXPECT_EQ(propria.scalar("SELECT current_user").toString(), "norax_user");
+        EXPECT_EQ(UsuarioBanco(propria), propria.scalar("SELECT session_user").toString());
         // the session reads day/month/year text as the ERP does
         EXPECT_EQ(propria.scalar("SELECT CAST('05/12/2026' AS date)").toDate(), QDate(2026, 12, 5));
     }

@@ -46,13 +46,15 @@ qlonglong novaImportacao(Database& db, qlonglong id, int empresa)
     return id;
 }
 
-qlonglong novoRomaneio(Database& db, qlonglong sequencialRomaneio, int empresa, bool expedido)
+qlonglong novoRomaneio(
+    Database& db, qlonglong sequencialRomaneio, int empresa, bool expedido, qlonglong idRetorno)
 {
     db.exec(QStringLiteral(
                 "INSERT INTO norax_ven.romaneio (sequencial_romaneio, codigo_empresa, tipo_transporte, "
-                "expedido, liberado, codigo_veiculo) VALUES (:romaneio, :empresa, 'PR', :expedido, 1, 7)"),
+                "expedido, liberado, codigo_veiculo, id_retorno_roteirizador)"
+                " VALUES (:romaneio, :empresa, 'PR', :expedido, 1, 7, NULLIF(:retorno, 0))"),
         { { QStringLiteral("romaneio"), sequencialRomaneio }, { QStringLiteral("empresa"), empresa },
-            { QStringLiteral("expedido"), expedido ? 1 : 0 } });
+            { QStringLiteral("expedido"), expedido ? 1 : 0 }, { QStringLiteral("retorno"), idRetorno } });
     return sequencialRomaneio;
 }
 
@@ -69,10 +71,10 @@ void vinculaPedido(Database& db, qlonglong idRetorno, qlonglong sequencialRomane
                 "'ABC-1234', :ordem, :pedido FROM norax_ven.romaneio r "
                 "WHERE r.sequencial_romaneio = :romaneio"),
         p);
-    db.exec(
-        QStringLiteral("UPDATE norax_ven.pedido SET sequencial_romaneio = :romaneio, "
-                       "usuario_inclusao_romaneio = current_user, data_inclusao_romaneio = LOCALTIMESTAMP(0) "
-                       "WHERE sequencial_pedido = :pedido"),
+    db.exec(QStringLiteral(
+                "UPDATE norax_ven.pedido SET sequencial_romaneio = :romaneio, "
+                "usuario_inclusao_romaneio = norax.usuario_erp(), data_inclusao_romaneio = LOCALTIMESTAMP(0) "
+                "WHERE sequencial_pedido = :pedido"),
         p);
 }
 

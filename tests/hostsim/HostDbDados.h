@@ -20,8 +20,10 @@ qlonglong novoPedido(Database& db, qlonglong sequencialPedido, int empresa = 1);
 // An import run of the company; returns its id.
 qlonglong novaImportacao(Database& db, qlonglong id, int empresa = 1);
 
-// A manifest of the company on vehicle 7; returns its number.
-qlonglong novoRomaneio(Database& db, qlonglong sequencialRomaneio, int empresa = 1, bool expedido = false);
+// A manifest of the company on vehicle 7, created by the import run `idRetorno` (0: made by
+// hand); returns its number.
+qlonglong novoRomaneio(Database& db, qlonglong sequencialRomaneio, int empresa = 1, bool expedido = false,
+    qlonglong idRetorno = 0);
 
 // Puts the order into the manifest and links it to the run with the given loading order.
 void vinculaPedido(Database& db, qlonglong idRetorno, qlonglong sequencialRomaneio,

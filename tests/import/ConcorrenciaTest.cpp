@@ -1,7 +1,9 @@
 // Two imports of the same order at the same time, on two connections: the order's row
 // is locked while it is checked and linked, so exactly one run links it and the other
-// reports it as already in that run's romaneio.
+// reports it as already in that run's romaneio. An import and the undo of the run that
+// holds the same orders lock them in one order and wait for each other, never crosswise.
 #include "import/CenarioRetorno.h"
+#include "import/RotasImportadas.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,47 @@ TEST_F(Concorrencia, DuasImportacoesDoMesmoPedidoVinculamUmaVez)
     EXPECT_EQ(segundo.detalhes.inconsistencias[0].descricao,
         QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(romaneio));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), 1);
+}
+
+// A third connection holds the middle order (502): the import of the same orders takes 501
+// and waits there; the undo of the run that has them waits too. Locking in another order
+// would leave each holding what the other needs.
+TEST_F(Concorrencia, ImportacaoEDesfazerDosMesmosPedidosNaoSeTravam)
+{
+    Importacao primeira(db());
+    const qlonglong id = primeira.roadnet(arquivoFixo("roadnet_limpo.txt")).resultado;
+    ASSERT_GT(id, 0);
+
+    auto trava = testDatabase().connect();
+    trava->begin();
+    trava->exec("SELECT 1 FROM norax_ven.pedido WHERE sequencial_pedido = 502 FOR UPDATE");
+
+    auto conexaoImporta = testDatabase().connect();
+    auto conexaoDesfaz = testDatabase().connect();
+    ExecucaoRetorno importada;
+    retorno::ResultadoChamadaDesfazer desfeita;
+    std::thread importa([&] {
+        Importacao importacao(*conexaoImporta);
+        importada = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+    });
+    const int importaEsperando = esperaSessoesEmTrava(*trava, 1);
+    std::thread desfaz([&] { desfeita = retorno::chamaDesfazer(*conexaoDesfaz, id, kEmpresaRoadnet); });
+    const int esperando = esperaSessoesEmTrava(*trava, 2);
+    trava->rollback();
+    importa.join();
+    desfaz.join();
+    ASSERT_EQ(importaEsperando, 1);
+    ASSERT_EQ(esperando, 2) << "the import and the undo should have waited";
+
+    // The import saw the orders in the first run's romaneios and imported nothing; then the
+    // undo took the run back.
+    EXPECT_TRUE(desfeita.falhaChamada.isEmpty()) << desfeita.falhaChamada.toStdString();
+    EXPECT_FALSE(desfeita.existeAinda);
+    EXPECT_EQ(importada.resultado, 0) << importada.mensagens.join('\n').toStdString();
+    EXPECT_EQ(
+        db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toInt(),
+        0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), 0);
 }
 
 } // namespace

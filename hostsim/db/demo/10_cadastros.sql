@@ -203,7 +203,7 @@ VALUES (1, 1058, 'Grupo Araucária de Distribuição', '2024.06', 2, 1);
 
 -- The user who loads the demo works with every company; two named users show the rule.
 INSERT INTO norax.usuario_empresa (usuario, codigo_empresa)
-SELECT current_user, e.codigo_empresa FROM norax_fis.empresa e;
+SELECT norax.usuario_erp(), e.codigo_empresa FROM norax_fis.empresa e;
 INSERT INTO norax.usuario_empresa (usuario, codigo_empresa) VALUES
   ('comercial', 1), ('comercial', 2), ('logistica', 0);
 

@@ -54,7 +54,7 @@ SELECT r.empresa * 1000 + r.rota,
        CASE WHEN r.empresa = 5 AND r.rota = 1 THEN (r.empresa - 1) * 4 + 4 END,
        CASE WHEN r.empresa = 3 THEN '~x`uDzwuyH}AqC{@mB_BsDaAyBi@kAo@uAeBuDiAcC' END,
        CASE WHEN r.empresa = 4 THEN 'rota-900' || r.rota END,
-       CASE WHEN r.empresa = 4 THEN 1004 END,
+       1000 + r.empresa,
        CASE WHEN r.empresa = 5 AND r.rota = 1 THEN 1
             WHEN r.empresa = 3 AND r.rota = 1 THEN 3 END,
        CASE WHEN r.empresa = 5 AND r.rota = 1 THEN 'VG-55012' END
@@ -216,4 +216,4 @@ UPDATE norax_ven.retorno_roteirizador rr
 
 -- Someone tried to undo the PathFind run after its first manifest had left: the database
 -- refused and recorded why.
-SELECT norax_ven.pkg_romaneio_desfazer_roteirizados(1003);
+SELECT norax_ven.pkg_romaneio_desfazer_roteirizados(1003, 3);

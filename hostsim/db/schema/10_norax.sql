@@ -1,6 +1,14 @@
 -- Shared objects of the ERP: connection-private scratch tables, global configuration,
 -- the SEFAZ reply cache and the user/company grants.
 
+-- The ERP's user (its USER): the person who logged in. A connection that switched to the
+-- application role (SET ROLE) still acts for its login, so every user stamp and every
+-- company grant reads this, never current_user.
+CREATE FUNCTION norax.usuario_erp() RETURNS varchar
+LANGUAGE sql STABLE AS $$
+  SELECT CAST(session_user AS varchar)
+$$;
+
 -- Key of the current connection: backend pid plus backend start time, so a later
 -- connection that happens to reuse a pid never sees rows left by an earlier one.
 -- Computed once per session and kept in a custom setting.

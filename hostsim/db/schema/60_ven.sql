@@ -185,7 +185,7 @@ CREATE TABLE norax_ven.pedido (
   rota_monitoramento_poi      varchar(40),
   id_integracao_ravex         varchar(40),
   id_entrega_monitoramento    varchar(40),
-  usuario_criacao             varchar(63)   NOT NULL DEFAULT current_user,
+  usuario_criacao             varchar(63)   NOT NULL DEFAULT norax.usuario_erp(),
   data_criacao                timestamp(0)  NOT NULL DEFAULT LOCALTIMESTAMP(0),
   CONSTRAINT pk_pedido PRIMARY KEY (sequencial_pedido),
   CONSTRAINT fk_pedido_empresa FOREIGN KEY (codigo_empresa) REFERENCES norax_fis.empresa,

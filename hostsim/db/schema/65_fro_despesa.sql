@@ -35,7 +35,7 @@ CREATE TABLE norax_fro.item_lancamento_despesa (
   codigo_fornecedor          bigint,
   situacao_aprovacao         varchar(1),            -- P pendente, A aprovada, R reprovada
   data_criacao               timestamp(0)  NOT NULL DEFAULT LOCALTIMESTAMP(0),
-  usuario_criacao            varchar(63)   NOT NULL DEFAULT current_user,
+  usuario_criacao            varchar(63)   NOT NULL DEFAULT norax.usuario_erp(),
   CONSTRAINT pk_item_lancamento_despesa PRIMARY KEY (sequencial_item_lancamento),
   CONSTRAINT fk_item_lancamento_despesa_controle FOREIGN KEY (sequencial_controle)
     REFERENCES norax_fro.lancamento_despesa ON DELETE CASCADE,

@@ -51,11 +51,11 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 -- 1 when the user may work with the company, else 0. A grant for company 0 covers every
--- company; inactive or unknown companies are never granted. The user is the person who
--- logged in (session_user): a connection that switched to the application role keeps
--- its login's rights, as the ERP's USER does.
+-- company; inactive or unknown companies are never granted. The user is the ERP's user
+-- (norax.usuario_erp): a connection that switched to the application role keeps its
+-- login's rights.
 CREATE FUNCTION norax.permissao_empresa(p_codigo_empresa numeric,
-                                        p_usuario text DEFAULT session_user)
+                                        p_usuario text DEFAULT norax.usuario_erp())
 RETURNS integer
 LANGUAGE sql STABLE AS $$
   SELECT CASE WHEN EXISTS (SELECT 1

@@ -33,7 +33,7 @@ void GravaOcorrenciaCliente(
             "  (SEQUENCIAL_OCORRENCIA_CLIENTE, CODIGO_CLIENTE, DATA, TIPO_CONSULTA, TIPO_OCORRENCIA,\n"
             "   HISTORICO, DATA_CRIACAO, USUARIO, ARQUIVO, NOME_ARQUIVO)\n"
             "VALUES (NEXTVAL('NORAX_FIN.SQ_OCORRENCIA_CLIENTE'), :cliente, LOCALTIMESTAMP(0), 'Z', 0,\n"
-            "        :historico, LOCALTIMESTAMP(0), CURRENT_USER, :arquivo, :nome)"),
+            "        :historico, LOCALTIMESTAMP(0), NORAX.USUARIO_ERP(), :arquivo, :nome)"),
         { { "cliente", cliente }, { "historico", historico }, { "arquivo", arquivo },
             { "nome", nomeArquivo } });
 }
@@ -44,7 +44,7 @@ void GravaBloqueioCliente(Database& db, qlonglong cliente)
         QStringLiteral("INSERT INTO NORAX_FIN.HISTORICO_BLOQUEIO_CLIENTE\n"
                        "  (ID_HISTORICO_BLOQUEIO, DATA, MOTIVO, TIPO, CODIGO_CLIENTE, USUARIO, TIPO_MOTIVO)\n"
                        "VALUES (NEXTVAL('NORAX_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE'), LOCALTIMESTAMP(0),\n"
-                       "        'NEGATIVADO - INATIVO NA SEFAZ', 'B', :cliente, CURRENT_USER, 7)"),
+                       "        'NEGATIVADO - INATIVO NA SEFAZ', 'B', :cliente, NORAX.USUARIO_ERP(), 7)"),
         { { "cliente", cliente } });
 }
 

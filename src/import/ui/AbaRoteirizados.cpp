@@ -61,7 +61,7 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
     return b;
 }
 
-// What an undo would release, before the question.
+// What an undo will do (or why that could not be computed), before the question.
 void dialogoPrevia(QWidget* pai, const retorno::PreviaDesfazer& previa)
 {
     QDialog d(pai);
@@ -228,8 +228,8 @@ void AbaRoteirizados::btnExcluirRotaClick()
         };
         passos.reabreLista = [this, contexto] { abreRetornos(contexto); };
         // The error of the call is left to the list: the run stays, the reason is in it.
-        retorno::desfazRetorno(
-            console_.database(), console_.interacao(), id, contexto.layout.codigo(), passos);
+        retorno::desfazRetorno(console_.database(), console_.interacao(), id, contexto.empresa,
+            contexto.layout.codigo(), passos);
     });
 }
 

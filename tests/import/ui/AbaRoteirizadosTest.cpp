@@ -177,7 +177,7 @@ TEST_F(AbaRoteirizados, ExcluirMostraAPreviaPerguntaEReabre)
     ui.enfileiraResposta(Resposta::Sim);
     aba->btnExcluirRota->click();
     ASSERT_EQ(previas.size(), 1);
-    EXPECT_EQ(previas.at(0).pedidos.size(), 3);
+    EXPECT_EQ(previas.at(0).chaves("PEDIDO"), QList<qlonglong>({ 501, 502, 503 }));
     EXPECT_EQ(ui.textos(), QStringList({ retorno::perguntaDesfazer(), retorno::mensagemDesfeita() }));
     EXPECT_EQ(listados(), QList<qlonglong>({ semArquivo }));
 
@@ -187,6 +187,22 @@ TEST_F(AbaRoteirizados, ExcluirMostraAPreviaPerguntaEReabre)
     const qsizetype antes = ui.mensagens().size();
     aba->btnExcluirRota->click();
     EXPECT_EQ(ui.mensagens().size(), antes);
+}
+
+// The preview cannot be computed: the user still gets the question, and the list tells
+// the outcome.
+TEST_F(AbaRoteirizados, PreviaQueFalhaAindaPergunta)
+{
+    abre();
+    selecionaRetorno(comArquivo);
+    db().exec("ALTER FUNCTION norax_ven.pkg_romaneio_desfazer_roteirizados_efeitos(numeric, numeric, boolean)"
+              " RENAME TO efeitos_fora");
+    ui.enfileiraResposta(Resposta::Nao);
+    aba->btnExcluirRota->click();
+    ASSERT_EQ(previas.size(), 1);
+    EXPECT_FALSE(previas.at(0).falha.isEmpty());
+    EXPECT_EQ(ui.textos(), QStringList({ retorno::perguntaDesfazer() }));
+    EXPECT_EQ(listados(), QList<qlonglong>({ comArquivo, semArquivo }));
 }
 
 TEST_F(AbaRoteirizados, ProcessarRetornoReabreALista)
