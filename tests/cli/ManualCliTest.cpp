@@ -45,9 +45,10 @@ TEST(ManualCli, HasEveryVerbAndOptionOfTheTable)
         EXPECT_TRUE(linhas.value(linha).startsWith(".S")) << v.nome.toStdString();
     }
     // Only the requests the writer puts there start a line with a dot.
-    for (const QString& l : linhas)
+    for (const QString& l : linhas) {
         if (l.startsWith(u'.'))
             EXPECT_TRUE(l.startsWith(".TH ") || l.startsWith(".SH ") || l.startsWith(".SS ") || l == ".TP"
                 || l == ".PP")
                 << l.toStdString();
+    }
 }
