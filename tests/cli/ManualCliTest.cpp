@@ -46,9 +46,10 @@ TEST(ManualCli, HasEveryVerbAndOptionOfTheTable)
     }
     // Only the requests the writer puts there start a line with a dot.
     for (const QString& l : linhas) {
-        if (l.startsWith(u'.'))
-            EXPECT_TRUE(l.startsWith(".TH ") || l.startsWith(".SH ") || l.startsWith(".SS ") || l == ".TP"
-                || l == ".PP")
-                << l.toStdString();
+        if (!l.startsWith(u'.'))
+            continue;
+        EXPECT_TRUE(
+            l.startsWith(".TH ") || l.startsWith(".SH ") || l.startsWith(".SS ") || l == ".TP" || l == ".PP")
+            << l.toStdString();
     }
 }
