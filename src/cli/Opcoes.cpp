@@ -86,14 +86,8 @@ QString Opcoes::textoAjuda() const
     QList<QPair<QString, QString>> linhas;
     qsizetype largura = 0;
     for (const Opcao& o : opcoes_) {
-        const QString forma
-            = QStringLiteral("--%1%2").arg(o.nome, o.valor.isEmpty() ? QString() : u' ' + o.valor);
-        QString descricao = o.descricao;
-        if (o.obrigatoria)
-            descricao += QStringLiteral(" (obrigatória)");
-        else if (!o.padrao.isEmpty())
-            descricao += QStringLiteral(" (padrão: %1)").arg(o.padrao);
-        linhas.append({ forma, descricao });
+        const QString forma = formaOpcao(o);
+        linhas.append({ forma, descricaoOpcao(o) });
         largura = std::max(largura, forma.size());
     }
     linhas.append({ QStringLiteral("-h, --help"), QStringLiteral("Mostra esta ajuda.") });
@@ -101,6 +95,20 @@ QString Opcoes::textoAjuda() const
     for (const auto& [forma, descricao] : linhas)
         texto += QStringLiteral("  %1  %2\n").arg(forma.leftJustified(largura), descricao);
     return texto;
+}
+
+QString formaOpcao(const Opcao& opcao)
+{
+    return QStringLiteral("--%1%2").arg(opcao.nome, opcao.valor.isEmpty() ? QString() : u' ' + opcao.valor);
+}
+
+QString descricaoOpcao(const Opcao& opcao)
+{
+    if (opcao.obrigatoria)
+        return opcao.descricao + QStringLiteral(" (obrigatória)");
+    if (!opcao.padrao.isEmpty())
+        return opcao.descricao + QStringLiteral(" (padrão: %1)").arg(opcao.padrao);
+    return opcao.descricao;
 }
 
 std::optional<QDate> dataEstrita(const QString& texto)

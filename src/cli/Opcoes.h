@@ -47,6 +47,11 @@ private:
     bool ajuda_ = false;
 };
 
+// An option's description as help and the manual show it: marked required, or with its default.
+QString descricaoOpcao(const Opcao& opcao);
+// Its form: "--nome VALOR", or "--nome" for a switch.
+QString formaOpcao(const Opcao& opcao);
+
 // The options most verbs share: --empresa, the period --de/--ate (both required) and --dsn.
 Opcao opcaoEmpresa();
 Opcao opcaoDe();

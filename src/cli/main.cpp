@@ -1,10 +1,13 @@
 // roteirizacao-cli: the console's operations without a window, for scheduled
 // integrations and end-to-end runs. `roteirizacao-cli VERBO [opções]`: the verb is looked
 // up in the table of verbs and run; what it throws becomes "Erro: …" here.
+#include "cli/AjudaCli.h"
 #include "cli/ExecucaoVerbo.h"
 #include "cli/Saida.h"
 #include "cli/TabelaVerbos.h"
+#include "common/Configuracao.h"
 #include "common/Error.h"
+#include "common/SegredosConfiguracao.h"
 
 #include <csignal>
 #include <QCoreApplication>
@@ -17,13 +20,7 @@ namespace
 
 void ajuda(QTextStream& out)
 {
-    out << "Uso: roteirizacao-cli VERBO [opções] [--detalhes]\n\nVerbos:\n";
-    for (const DefinicaoVerbo& v : tabelaVerbos())
-        out << "  " << v.nome.leftJustified(14) << v.resumo << '\n';
-    out << "\n\"roteirizacao-cli VERBO --help\" mostra as opções de cada verbo.\n"
-           "A conexão usa as variáveis PG* do libpq ou a opção --dsn.\n"
-           "--detalhes acrescenta às mensagens de erro as informações técnicas (o comando SQL e onde "
-           "falhou).\n";
+    out << textoAjudaGeral();
 }
 
 } // namespace
@@ -53,6 +50,13 @@ int main(int argc, char** argv)
         err << "Verbo desconhecido: " << verbo << "\n\n";
         ajuda(err);
         return SaidaArgumentos;
+    }
+    // A password that every user of the machine can read is refused before anything runs.
+    const bool soAjuda = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    if (const std::optional<QString> recusa
+        = soAjuda ? std::nullopt : rot::recusaArquivoConfiguracao(rot::arquivoConfiguracao())) {
+        err << "Erro: " << *recusa << '\n';
+        return SaidaFalha;
     }
     QStringList resto = args.mid(2);
     resto.prepend(QStringLiteral("roteirizacao-cli ") + verbo);
