@@ -660,8 +660,8 @@ TEST_F(JanelaConsole, PeriodoDizPorQualDataFiltra)
     escolheEmpresa(2);
     EXPECT_EQ(j.edtDataInicial->toolTip(), "O período filtra os pedidos pela data de faturamento.");
     EXPECT_EQ(j.StatusBar1->currentMessage(),
-              "Empresa alterada para 02 - Empresa 2 Ltda: as listas foram fechadas e as marcações desfeitas. "
-              "Clique em \"Localizar\". O período filtra os pedidos pela data de faturamento.");
+        "Empresa alterada para 02 - Empresa 2 Ltda: as listas foram fechadas e as marcações desfeitas. "
+        "Clique em \"Localizar\". O período filtra os pedidos pela data de faturamento.");
 
     db().exec("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = NULL WHERE codigo_empresa = 1");
     escolheEmpresa(1);
