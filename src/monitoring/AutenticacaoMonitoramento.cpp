@@ -1,5 +1,6 @@
 // Authentication: the token of Ravex and PathFind, kept for 120 minutes after the last
-// "Authenticate" log entry; Trafegus's basic login.
+// successful "Authenticate" log entry and dropped when a refresh fails; Trafegus's basic
+// login.
 #include "monitoring/MonitoramentoViagens.h"
 
 #include "common/db/Database.h"
@@ -68,6 +69,7 @@ bool MonitoramentoViagens::solicitaToken(
     pedido.method = "POST";
     pedido.url = QUrl(recurso.recurso);
     pedido.timeoutMs = tempoLimiteMs;
+    pedido.bodyCarriesSecret = true; // the account's password, in either form
     if (ravex) {
         pedido.body = "username=" + QUrl::toPercentEncoding(credenciais_.ravexUsuario)
             + "&password=" + QUrl::toPercentEncoding(credenciais_.ravexSenha) + "&grant_type=password";
@@ -89,10 +91,10 @@ bool MonitoramentoViagens::solicitaToken(
                                        "(configurações ravex_usuario e ravex_senha)"));
         resposta = http_->executa(pedido);
         texto = QString::fromUtf8(resposta->body);
-        const QJsonObject json = objetoJson(texto);
+        const QJsonObject json = objetoJson(texto, resposta->status);
         const QString token
             = json.value(ravex ? QStringLiteral("access_token") : QStringLiteral("token")).toString();
-        // No token is no success, whatever the status: the old token stays stored.
+        // No token is no success, whatever the status.
         if (token.isEmpty())
             throw Error(QStringLiteral("o serviço não devolveu o token (HTTP %1): %2")
                             .arg(resposta->status)
@@ -111,6 +113,10 @@ bool MonitoramentoViagens::solicitaToken(
         const QString& motivo = e.message();
         exibirLog(QStringLiteral("Erro ao executar ") + motivo, CorLog::Vermelho);
         vErro = true;
+        // The old token was refused or has run out: keeping it would send a dead token until
+        // its window ends, so it goes and the next call asks again.
+        accessToken.clear();
+        apagaToken(db_, AIdAPI);
         gravarLogIntegracao(
             ARecurso, Inclusao, QStringLiteral("Atualização Token Falha"), motivo, envio, chave, 999, AIdAPI);
         return false;

@@ -148,8 +148,9 @@ bool MonitoramentoViagens::localizarTransportadora(qlonglong AIdAPI, const QStri
     c.sufixo = textoCampo(v.cnpjCpf);
     c.corpoVazioJson = true;
     c.chave = textoCampo(v.codigoProprietario);
-    // Any JSON answer is a lookup done: a refusal only says the carrier is not there.
-    c.sucesso = [](const RespostaApi&) { return true; };
+    // Found or not found only on a 2xx or 404; a refused login or a server error fails the
+    // send instead of registering the carrier again.
+    c.sucesso = &RespostaApi::consultaDecidida;
     c.aoSucesso = [&](const RespostaApi& r) {
         const QString id = r.valor(QStringLiteral("id"));
         vExisteTransportadora = r.sucessoRavex() && !id.isEmpty();

@@ -107,7 +107,7 @@ bool busca(MonitoramentoViagens& m, qlonglong api, const Busca& b,
     c.legendaFalha = c.legendaSucesso;
     c.textoFalha = b.textoFalha;
     c.chave = b.documento;
-    c.sucesso = [](const RespostaApi& r) { return (r.status >= 200 && r.status <= 299) || r.status == 404; };
+    c.sucesso = &RespostaApi::consultaDecidida;
     QString codigo;
     c.aoSucesso = [&](const RespostaApi& r) {
         codigo = r.valor(QStringLiteral("codigo"));

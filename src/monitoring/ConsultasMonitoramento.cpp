@@ -93,6 +93,13 @@ void gravaToken(Database& db, qlonglong api, const QString& token)
         { { "token", token }, { "api", api } });
 }
 
+void apagaToken(Database& db, qlonglong api)
+{
+    db.execute(
+        QStringLiteral("UPDATE NORAX_MAT.INTEGRACAO_API SET TOKEN = NULL WHERE ID_INTEGRACAO_API = :api"),
+        { { "api", api } });
+}
+
 int statusRomaneio(Database& db, qlonglong empresa, qlonglong romaneio)
 {
     return db

@@ -45,7 +45,7 @@ struct RecursoIntegracao {
 std::optional<RecursoIntegracao> parametrosIntegracao(Database& db, qlonglong api, const QString& recurso);
 
 // Q_ValidaToken: the API's stored token and until when it counts (the resource's
-// pointer plus 120 minutes; null when the pointer is).
+// pointer, moved by successes only, plus 120 minutes; null when the pointer is).
 struct ValidadeToken {
     QVariant token;
     QDateTime validade;
@@ -53,6 +53,8 @@ struct ValidadeToken {
 std::optional<ValidadeToken> validaToken(Database& db, qlonglong api, const QString& recurso);
 // Stores a token obtained from the service in the API's row.
 void gravaToken(Database& db, qlonglong api, const QString& token);
+// Clears the API's stored token (a failed refresh), so the next call asks for a new one.
+void apagaToken(Database& db, qlonglong api);
 
 // Q_ValidaStatusRomaneio: status_monitoramento of the manifest, null or no manifest as 0.
 int statusRomaneio(Database& db, qlonglong empresa, qlonglong romaneio);

@@ -62,6 +62,10 @@ bool gravaLog(Database& db, const EntradaLog& e, const QDateTime& agora)
             { "recurso", recurso->idRecurso }, { "momento", momento }, { "identificador", identificador },
             { "chave", e.chave }, { "situacao", situacaoIntegracao(e.status) }, { "envio", e.envio },
             { "retorno", e.retorno }, { "resolve", resolveIntegracao(e.status) } });
+    // The pointer is a resource's time window (the token's life, the routes fetched so far):
+    // only a success moves it, so a failure is tried again instead of skipped.
+    if (resolveIntegracao(e.status) != 0)
+        return true;
     db.execute(QStringLiteral("UPDATE NORAX_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :momento\n"
                               " WHERE ID_INTEGRACAO_RECURSO = :recurso"),
         { { "momento", momento }, { "recurso", recurso->idRecurso } });

@@ -1,6 +1,7 @@
 #pragma once
 // The integration log (NORAX_MAT.INTEGRACAO_LOG): one row per logged exchange of a
-// resource, and the resource's pointer (ponteiro_integracao) moved to the time of it.
+// resource, and the resource's pointer (ponteiro_integracao) moved to the time of a
+// successful one.
 #include <QDateTime>
 #include <QString>
 
@@ -36,8 +37,9 @@ struct EntradaLog {
     qlonglong api = 0;
 };
 
-// Writes the row and moves the resource's pointer to `agora`. False, and nothing
-// written, when the API has no resource of that name.
+// Writes the row and, for a 2xx status, moves the resource's pointer to `agora`; a failure
+// leaves the pointer where it was. False, and nothing written, when the API has no
+// resource of that name.
 bool gravaLog(Database& db, const EntradaLog& entrada, const QDateTime& agora);
 
 } // namespace rot::monitoring

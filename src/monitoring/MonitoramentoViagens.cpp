@@ -29,6 +29,11 @@ QString RespostaApi::valor(const QString& chave) const
     return getCamposJsonString(texto, chave);
 }
 
+bool RespostaApi::consultaDecidida() const
+{
+    return (status >= 200 && status <= 299) || status == 404;
+}
+
 bool RespostaApi::sucessoRavex() const
 {
     return status == 200
@@ -195,11 +200,14 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         const http::HttpReply r = http_->executa(pedido);
         resposta.status = r.status;
         resposta.texto = QString::fromUtf8(r.body);
-        resposta.json = objetoJson(resposta.texto);
+        resposta.json = objetoJson(resposta.texto, resposta.status);
     } catch (const Error& e) {
+        // A 2xx answer that is no JSON is shown as it came; any other status is named, as
+        // its body alone (often empty or a server's page) would not say what happened.
+        const bool doServico = resposta.status >= 200 && resposta.status <= 299 && !resposta.texto.isEmpty();
         falha(c.rotulo, c.legendaFalha,
-            c.textoFalha + (resposta.texto.isEmpty() ? e.message() : mascara(resposta.texto)) + c.fimFalha,
-            envio, statusDaFalha(resposta.status));
+            c.textoFalha + mascara(doServico ? resposta.texto : e.message()) + c.fimFalha, envio,
+            statusDaFalha(resposta.status));
     }
     const bool sucesso = c.sucesso ? c.sucesso(resposta) : (resposta.status >= 200 && resposta.status <= 299);
     if (!sucesso)

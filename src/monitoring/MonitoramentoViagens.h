@@ -66,6 +66,9 @@ struct RespostaApi {
     QJsonObject json;
     QString valor(const QString& chave) const; // getCamposJsonString over the text
     bool sucessoRavex() const; // status 200 and success "true"
+    // A lookup's answer says whether the record exists only with a 2xx or a 404: any other
+    // status (a refused login, a server error) fails the lookup, never creates again.
+    bool consultaDecidida() const;
 };
 
 // One operation of the common request shape.

@@ -2,6 +2,9 @@
 // turned, route by route, into a return row and a manifest with the route's vehicle and
 // its orders.
 //
+// The route fetch's pointer is its window: only the summary entry of a completed window
+// moves it, so a window whose fetch or import failed is fetched again by the next run.
+//
 // Transactions: each order is checked with its row locked and committed with its link
 // (or, rejected, with its log entry alone), so two runs never link one order twice and a
 // rejected order never undoes the route's manifest; each route ends committed. A route
@@ -252,10 +255,15 @@ bool MonitoramentoViagens::obterItensRota(
                     .pedido = pedido,
                     .romaneio = romaneio });
         }
-        gravarLogIntegracao(ARecurso, Inclusao,
-            rejeitado ? QStringLiteral("Atualização de Ítens Rotas Pendente")
-                      : QStringLiteral("Atualização de Ítens Rotas Concluído"),
-            resposta.texto, kCorpoVazio, chave, resposta.status, AIdAPI);
+        // A rejected order is a failure to resolve, keyed by its number: the answer itself
+        // came back fine, but the order did not go through.
+        if (rejeitado)
+            gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização de Ítens Rotas Pendente"),
+                resposta.texto, kCorpoVazio, textoJson(campo(pedidoJson, QStringLiteral("numero"))).trimmed(),
+                999, AIdAPI);
+        else
+            gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização de Ítens Rotas Concluído"),
+                resposta.texto, kCorpoVazio, chave, resposta.status, AIdAPI);
         db_.commit();
     }
     return todos;

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 
+#include <QHash>
 #include <QJsonDocument>
 
 namespace rot::monitoring::detalhe
@@ -33,13 +34,34 @@ int statusDaFalha(int status)
     return status >= 300 && status <= 599 ? status : 999;
 }
 
-QJsonObject objetoJson(const QString& texto)
+QString descricaoStatus(int status)
+{
+    static const QHash<int, QString> nomes = { { 400, QStringLiteral("requisição inválida") },
+        { 401, QStringLiteral("não autorizado") }, { 403, QStringLiteral("acesso negado") },
+        { 404, QStringLiteral("não encontrado") }, { 405, QStringLiteral("método não permitido") },
+        { 408, QStringLiteral("tempo esgotado") }, { 409, QStringLiteral("conflito") },
+        { 429, QStringLiteral("requisições demais") }, { 500, QStringLiteral("erro interno do servidor") },
+        { 502, QStringLiteral("resposta inválida do gateway") },
+        { 503, QStringLiteral("serviço indisponível") },
+        { 504, QStringLiteral("tempo esgotado no gateway") } };
+    const QString nome = nomes.value(status);
+    return nome.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
+                          : QStringLiteral("HTTP %1 (%2)").arg(status).arg(nome);
+}
+
+QJsonObject objetoJson(const QString& texto, int status)
 {
     QJsonParseError erro;
     const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &erro);
-    if (erro.error != QJsonParseError::NoError || !doc.isObject())
+    if (erro.error == QJsonParseError::NoError && doc.isObject())
+        return doc.object();
+    if (status >= 200 && status <= 299)
         throw Error(QStringLiteral("A resposta do serviço não é um objeto JSON: %1").arg(texto.left(500)));
-    return doc.object();
+    QString motivo = QStringLiteral("O serviço respondeu %1 e a resposta não é um objeto JSON")
+                         .arg(descricaoStatus(status));
+    if (!texto.isEmpty())
+        motivo += QStringLiteral(": ") + texto.left(500);
+    throw Error(motivo);
 }
 
 } // namespace rot::monitoring::detalhe

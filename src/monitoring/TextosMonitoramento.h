@@ -18,7 +18,10 @@ QString textoNumero(double v);
 // when the failure is ours (no answer, an answer that is no JSON object, or a 2xx answer
 // the operation does not accept), so a failure is never logged as a concluded exchange.
 int statusDaFalha(int status);
-// The answer's body read as a JSON object; anything else is a failure (rot::Error).
-QJsonObject objetoJson(const QString& texto);
+// The answer as a JSON object; throws rot::Error otherwise, naming a status that is not
+// 2xx (a refused login or a server error rarely answers in JSON).
+QJsonObject objetoJson(const QString& texto, int status = 200);
+// "HTTP 401 (não autorizado)": a status with its name in Portuguese when it has a known one.
+QString descricaoStatus(int status);
 
 } // namespace rot::monitoring::detalhe

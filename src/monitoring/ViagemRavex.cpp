@@ -88,8 +88,10 @@ void MonitoramentoViagens::abreConsultasViagemRavex()
     Q_NotasFiscais = notasFiscaisRavex(db_, vCodigoEmpresa, romaneio);
 }
 
-// A lookup: found (status 200, success "true") is a green line, anything else the service
-// answers a note; only a missing resource or login stops the send, through vErro.
+// A lookup: found (status 200, success "true") is a green line, any other 2xx or a 404 a
+// note; any other status fails the send (it does not say whether the record exists, and
+// creating it again would duplicate it); a missing resource or login stops the send,
+// through vErro.
 static bool consultaRavex(MonitoramentoViagens& m, qlonglong AIdAPI, Chamada c, const QString& encontrado,
     const QString& naoEncontrado)
 {
@@ -102,7 +104,7 @@ static bool consultaRavex(MonitoramentoViagens& m, qlonglong AIdAPI, Chamada c, 
     bool achou = false;
     c.metodo = "GET";
     c.tipo = Consulta;
-    c.sucesso = [](const RespostaApi&) { return true; };
+    c.sucesso = &RespostaApi::consultaDecidida;
     c.aoSucesso = [&](const RespostaApi& r) { achou = r.sucessoRavex(); };
     m.chamada(AIdAPI, c);
     m.exibirLog(achou ? encontrado : naoEncontrado, achou ? CorLog::Verde : CorLog::Destaque);

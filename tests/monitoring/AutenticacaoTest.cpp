@@ -1,6 +1,7 @@
 // Authentication against the simulated services: the token of Ravex and PathFind, kept
 // for 120 minutes after the last "Authenticate" log entry; Trafegus's basic login.
 #include "monitoring/CenarioMonitoramento.h"
+#include "support/http/ServidorTeste.h"
 
 #include <QJsonDocument>
 #include <QUrlQuery>
@@ -9,6 +10,9 @@ using namespace rot;
 using namespace rot::monitoring;
 using namespace rot::test;
 using Modo = SimuladorServicos::Modo;
+using rot::test::PedidoRecebido;
+using rot::test::RespostaTeste;
+using rot::test::ServidorTeste;
 
 namespace
 {
@@ -27,6 +31,14 @@ protected:
         db().exec("UPDATE NORAX_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '10/03/2026 08:00:00'"
                   " WHERE ID_INTEGRACAO_API = :a AND NOME_RECURSO = 'Authenticate'",
             { { "a", api } });
+    }
+    QString ponteiroAutenticacao(qlonglong api)
+    {
+        return db()
+            .scalar("SELECT PONTEIRO_INTEGRACAO FROM NORAX_MAT.INTEGRACAO_RECURSO"
+                    " WHERE ID_INTEGRACAO_API = :a AND NOME_RECURSO = 'Authenticate'",
+                { { "a", api } })
+            .toString();
     }
     QString tokenNoBanco(qlonglong api)
     {
@@ -182,7 +194,7 @@ TEST_F(Autenticacao, MissingResourceAndMissingLogin)
 }
 
 // A refused login, a time-out, a reply that is no JSON, a refused connection: a red line,
-// false, the failure entry with 999, and the stored token left alone.
+// false, the failure entry with 999, the stored token cleared and the pointer left alone.
 TEST_F(Autenticacao, FailuresOfTheTokenRequest)
 {
     struct Caso {
@@ -228,10 +240,69 @@ TEST_F(Autenticacao, FailuresOfTheTokenRequest)
             log.value(0, "IDENTIFICADOR").toString(), QStringLiteral("Atualização Token Falha INCLUSÃO"));
         EXPECT_EQ(log.value(0, "SITUACAO").toString(), QStringLiteral("Integração Pendente (Falha)"));
         EXPECT_EQ(log.value(0, "RESOLVE_INTEGRACAO").toInt(), 1);
-        EXPECT_EQ(tokenNoBanco(kApiRavex), QStringLiteral("token-expirado"));
+        EXPECT_TRUE(tokenNoBanco(kApiRavex).isEmpty());
+        EXPECT_TRUE(m.accessToken.isEmpty());
+        EXPECT_EQ(ponteiroAutenticacao(kApiRavex), QStringLiteral("10/03/2026 08:00:00"));
         for (const QString& s : segredos())
             EXPECT_FALSE(tudoQueFoiEscrito().contains(s)) << s.toStdString();
     }
+}
+
+// A refresh that fails drops the dead token: a few minutes later, well inside the window
+// the failure would have opened, the next call asks for a token again and gets one.
+TEST_F(Autenticacao, AfterAFailedRefreshTheNextCallAsksAgain)
+{
+    struct Caso {
+        const char* layout;
+        qlonglong api;
+        const char* servico;
+        const char* novo;
+    };
+    for (const Caso c : { Caso { "X", kApiRavex, "ravex", "ravex-tk-0001" },
+             Caso { "P", kApiPathfind, "pathfind", "pathfind-tk-0001" } }) {
+        SCOPED_TRACE(c.layout);
+        reiniciaSimulador();
+        tokenGuardado(c.api, QStringLiteral("token-morto"));
+        simulador().defineModo(QString::fromLatin1(c.servico), Modo::Status, 503);
+        auto& m = motor(c.layout);
+        QDateTime agora = kPonteiro.addSecs(121 * 60);
+        m.relogio = [&] { return agora; };
+        EXPECT_FALSE(m.Autenticacao(m.vIdApi, QStringLiteral("Authenticate")));
+
+        reiniciaSimulador();
+        agora = agora.addSecs(5 * 60);
+        EXPECT_TRUE(m.Autenticacao(m.vIdApi, QStringLiteral("Authenticate")));
+        EXPECT_EQ(simulador().requisicoes(QString::fromLatin1(c.servico)).size(), 1);
+        EXPECT_EQ(m.accessToken, QString::fromLatin1(c.novo));
+        EXPECT_EQ(tokenNoBanco(c.api), QString::fromLatin1(c.novo));
+        EXPECT_EQ(ponteiroAutenticacao(c.api), agora.toString("dd/MM/yyyy HH:mm:ss"));
+    }
+}
+
+// The token request carries the account's password in its body; a 307 would resend it,
+// so it is never followed to another server.
+TEST_F(Autenticacao, TokenRequestNeverFollowsARedirectToAnotherServer)
+{
+    ServidorTeste outro([](const PedidoRecebido&) {
+        return RespostaTeste { 200, "OK", {}, R"({"token":"x"})" };
+    });
+    const QByteArray destino = (outro.base() + "/token").toLatin1();
+    ServidorTeste desvio([&](const PedidoRecebido&) {
+        return RespostaTeste { 307, "Temporary Redirect", { { "Location", destino } }, {} };
+    });
+    for (const auto& [layout, api] : { std::pair { "X", kApiRavex }, std::pair { "P", kApiPathfind } }) {
+        SCOPED_TRACE(layout);
+        db().exec("UPDATE NORAX_MAT.INTEGRACAO_API SET URL = :url WHERE ID_INTEGRACAO_API = :a",
+            { { "url", desvio.base() }, { "a", api } });
+        saida = {};
+        auto& m = motor(layout);
+        EXPECT_FALSE(m.Autenticacao(api, QStringLiteral("Authenticate")));
+        EXPECT_TRUE(outro.pedidos().isEmpty());
+        ASSERT_EQ(linhas(saida, CorLog::Vermelho).size(), 1);
+        EXPECT_TRUE(linhas(saida, CorLog::Vermelho)[0].contains(QStringLiteral("redirecionamento recusado")))
+            << linhas(saida, CorLog::Vermelho)[0].toStdString();
+    }
+    EXPECT_EQ(desvio.pedidos().size(), 2);
 }
 
 // Without the Ravex account in the installation's settings nothing is sent.

@@ -149,6 +149,36 @@ TEST_F(CadastrosRavex, RefusalsEndTheLoadWithTheirRedLine)
                 "Atenção! Falha na Consulta da Transportadora - <html>manutenção</html>, verifique no "
                 "console de integração"),
             QStringLiteral("Consulta de Transportadora Pendente"), 2 },
+        // A lookup that cannot tell whether the carrier exists ends the load: registering
+        // it again would make a second one at Ravex.
+        { "lookup refused without a body",
+            [&] {
+                responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");
+                responde("GET", "/transportadoras/documento/:doc", 401, "");
+            },
+            QStringLiteral(
+                "Atenção! Falha na Consulta da Transportadora - O serviço respondeu HTTP 401 (não "
+                "autorizado) e a resposta não é um objeto JSON, verifique no console de integração"),
+            QStringLiteral("Consulta de Transportadora Pendente"), 2 },
+        { "lookup with a server error page",
+            [&] {
+                responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");
+                responde("GET", "/transportadoras/documento/:doc", 500, "<html>erro</html>");
+            },
+            QStringLiteral(
+                "Atenção! Falha na Consulta da Transportadora - O serviço respondeu HTTP 500 (erro "
+                "interno do servidor) e a resposta não é um objeto JSON: <html>erro</html>, verifique "
+                "no console de integração"),
+            QStringLiteral("Consulta de Transportadora Pendente"), 2 },
+        { "lookup refused in JSON",
+            [&] {
+                responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");
+                responde("GET", "/transportadoras/documento/:doc", 401,
+                    R"({"success":false,"message":"Token expirado"})");
+            },
+            QStringLiteral("Atenção! Falha na Consulta da Transportadora - {\"message\":\"Token expirado\","
+                           "\"success\":false}, verifique no console de integração"),
+            QStringLiteral("Consulta de Transportadora Pendente"), 2 },
         { "vehicle accepted without an id",
             [&] {
                 responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");

@@ -96,6 +96,32 @@ TEST_F(LogIntegracao, RowColumnsForEachStatusAndThePointerMoved)
         QStringLiteral("01/03/2026 08:00:00"));
 }
 
+// A failure row is written but leaves the pointer at the last success: the pointer is the
+// resource's time window, and a failure must not skip it.
+TEST_F(LogIntegracao, OnlyASuccessMovesThePointer)
+{
+    auto& m = motor("X");
+    QDateTime agora(QDate(2026, 3, 10), QTime(14, 0, 0));
+    m.relogio = [&] { return agora; };
+    const auto ponteiro = [&] {
+        return db()
+            .scalar("SELECT PONTEIRO_INTEGRACAO FROM NORAX_MAT.INTEGRACAO_RECURSO"
+                    " WHERE ID_INTEGRACAO_API = 1 AND NOME_RECURSO = 'Authenticate'")
+            .toString();
+    };
+    m.gravarLogIntegracao(QStringLiteral("Authenticate"), 0, QStringLiteral("Atualização Token"),
+        QStringLiteral("{}"), QString(), QStringLiteral("0"), 201, kApiRavex);
+    ASSERT_EQ(ponteiro(), QStringLiteral("10/03/2026 14:00:00"));
+    for (const int status : { 0, 199, 302, 401, 415, 500, 503, 999 }) {
+        SCOPED_TRACE(status);
+        agora = agora.addSecs(60);
+        m.gravarLogIntegracao(QStringLiteral("Authenticate"), 0, QStringLiteral("Atualização Token Falha"),
+            QStringLiteral("falhou"), QString(), QStringLiteral("0"), status, kApiRavex);
+        EXPECT_EQ(ponteiro(), QStringLiteral("10/03/2026 14:00:00"));
+    }
+    EXPECT_EQ(linhasLog().rowCount(), 9);
+}
+
 TEST_F(LogIntegracao, AResourceTheApiLacksWritesNothing)
 {
     auto& m = motor("X");

@@ -6,6 +6,8 @@
 #include "monitoring/CenarioMonitoramento.h"
 #include "monitoring/RotasRavex.h"
 
+#include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace rot;
@@ -351,6 +353,100 @@ TEST_F(RetornoRavex, RejectedOrdersLeaveTheRestOfTheRouteLinked)
             kPendenteItens, kPendenteItens }));
     EXPECT_FALSE(legendas("OBTERROTAS").contains(kResumo));
     EXPECT_TRUE(pedidosDe("/R2/").isEmpty());
+
+    // Each rejected order is a failure to resolve, under its own number.
+    const struct {
+        const char* chave;
+        const char* situacao;
+        int resolve;
+    } linhasItens[] = { { "R1-1", "Integração Concluida", 0 }, { "1002", "Integração Pendente (Falha)", 1 },
+        { "2001", "Integração Pendente (Falha)", 1 }, { "R1-1", "Integração Concluida", 0 },
+        { "1004", "Integração Pendente (Falha)", 1 }, { "1005", "Integração Pendente (Falha)", 1 },
+        { "9999", "Integração Pendente (Falha)", 1 } };
+    const Result log
+        = db().exec("SELECT L.CHAVE, L.SITUACAO, L.RESOLVE_INTEGRACAO FROM NORAX_MAT.INTEGRACAO_LOG L\n"
+                    "  JOIN NORAX_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_RECURSO = "
+                    "L.ID_INTEGRACAO_RECURSO\n"
+                    " WHERE R.NOME_RECURSO = 'obterItensRota' ORDER BY L.ID_INTEGRACAO_LOG");
+    ASSERT_EQ(log.rowCount(), int(std::size(linhasItens)));
+    for (int i = 0; i < log.rowCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log.value(i, "CHAVE").toString(), QString::fromUtf8(linhasItens[i].chave));
+        EXPECT_EQ(log.value(i, "SITUACAO").toString(), QString::fromUtf8(linhasItens[i].situacao));
+        EXPECT_EQ(log.value(i, "RESOLVE_INTEGRACAO").toInt(), linhasItens[i].resolve);
+    }
+    // The window was not completed: the next run fetches it again.
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("10/03/2026 08:00:00"));
+}
+
+// A run that fails before its window is done leaves the window's pointer alone, wherever
+// the failure happened: the next run fetches the same window and imports its routes.
+TEST_F(RetornoRavex, AFailedRunLeavesTheWindowForTheNextRun)
+{
+    const struct {
+        const char* nome;
+        std::function<void()> prepara; // the first run's failure
+    } casos[] = {
+        { "routes refused",
+            [] {
+                simulador().defineRespostaMonitoramento(
+                    "ravex", "GET", kCaminhoRotas, 500, R"({"message":"fora do ar","success":false})");
+            } },
+        { "routes garbled",
+            [] {
+                simulador().defineRespostaMonitoramento("ravex", "GET", kCaminhoRotas, 200, "<html>erro");
+            } },
+        { "unknown plate on the first route",
+            [] {
+                defineRotas(simulador(), { { "R1", "NAO-0000", 1000, { { 1001, 1 } } } });
+            } },
+        { "items refused",
+            [this] {
+                defineRotas(simulador(), { { "R1", "NAO-0000", 1000, { { 1001, 1 } } } });
+                simulador().defineRespostaMonitoramento("ravex", "GET", kCaminhoRotas + "/R1/itens", 503,
+                    R"({"message":"fora do ar","success":false})");
+                veiculo(9, "NAO-0000");
+            } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO <> 0");
+        db().exec("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO");
+        db().exec("DELETE FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL");
+        db().exec("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR");
+        db().exec("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS");
+        db().exec("DELETE FROM NORAX_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 9");
+        db().exec("UPDATE NORAX_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '10/03/2026 08:00:00'"
+                  " WHERE NOME_RECURSO = 'obterRotas' AND ID_INTEGRACAO_API = 1");
+        simulador().limpaRespostasMonitoramento("ravex");
+        simulador().limpaRequisicoes("ravex");
+        c.prepara();
+        saida = {};
+        EXPECT_FALSE(executa(QStringLiteral("11/03/2026 09:30:00")).vRetornoConcluido);
+        EXPECT_FALSE(ultimoClique) << saida.texto().toStdString();
+        EXPECT_FALSE(linhas(saida, CorLog::Vermelho).isEmpty());
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("10/03/2026 08:00:00"));
+
+        // The service is back and the vehicle registered.
+        simulador().limpaRespostasMonitoramento("ravex");
+        defineRotas(simulador(), { { "R1", "NAO-0000", 1000, { { 1001, 1 } } } });
+        if (contagem("SELECT count(*) FROM NORAX_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 9") == 0)
+            veiculo(9, "NAO-0000");
+        auto& m = executa(QStringLiteral("11/03/2026 10:00:00"));
+        EXPECT_TRUE(ultimoClique) << saida.texto().toStdString();
+        EXPECT_TRUE(m.vRetornoConcluido);
+        QStringList janelas;
+        for (const auto& p : pedidosDe("/roteirizacao/rotas"))
+            if (!p.caminho.endsWith("/itens"))
+                janelas << p.consulta.value("pDataInicial");
+        EXPECT_EQ(janelas, QStringList(2, iso("10/03/2026 08:00:00")));
+        EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'"), 1);
+        EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.PEDIDO P JOIN NORAX_VEN.ROMANEIO R"
+                           " ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"
+                           " WHERE P.SEQUENCIAL_PEDIDO = 1001 AND R.ID_INTEGRACAO_RAVEX = 'R1'"),
+            1);
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("11/03/2026 10:00:00"));
+    }
 }
 
 // A refused or malformed answer: the red line with the answer, the failure row, and no

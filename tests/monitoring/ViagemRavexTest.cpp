@@ -438,6 +438,59 @@ TEST_F(ViagemRavexTest, RefusalKeepsEarlierIdsAndTheNextSendResumes)
             "/entregas/EN-1/notas-fiscais/NF-3/itens" }));
 }
 
+// A lookup answered with anything but a 2xx or a 404 does not say whether the trip or the
+// delivery exists: the send fails there, naming the status, and creates nothing again.
+TEST_F(ViagemRavexTest, UndecidedLookupsFailTheSendAndCreateNothing)
+{
+    const struct {
+        const char* nome;
+        const char* caminho;
+        int status;
+        QByteArray corpo;
+        QString vermelha;
+        QStringList posts; // the creations that went out before the failure
+    } casos[] = {
+        { "trip lookup refused", "/viagens-faturadas/identificador/:id", 401, "",
+            QStringLiteral(
+                "Atenção! Falha na Consulta de Viagem Faturada - O serviço respondeu HTTP 401 (não "
+                "autorizado) e a resposta não é um objeto JSON"),
+            {} },
+        { "trip lookup with a server error", "/viagens-faturadas/identificador/:id", 500,
+            "Internal Server Error",
+            QStringLiteral(
+                "Atenção! Falha na Consulta de Viagem Faturada - O serviço respondeu HTTP 500 (erro "
+                "interno do servidor) e a resposta não é um objeto JSON: Internal Server Error"),
+            {} },
+        { "delivery lookup unavailable", "/viagens-faturadas/:v/entregas/ponto-referencia/:p", 503,
+            R"({"success":false,"message":"Manutenção"})",
+            QStringLiteral(
+                "Atenção! Falha na Consulta de Entrega - {\"message\":\"Manutenção\",\"success\":false}"),
+            { "/viagens-faturadas" } },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        responde("GET", c.caminho, c.status, c.corpo);
+        simulador().limpaRequisicoes("ravex");
+        saida = {};
+        EXPECT_FALSE(motorRavex().btn_EnviaClick());
+        EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { c.vermelha });
+        QStringList posts;
+        for (const auto& p : pedidosFeitos())
+            if (p.metodo == "POST")
+                posts << p.caminho.mid(kApi.size());
+        EXPECT_EQ(posts, c.posts);
+        const Result log = linhasLog();
+        EXPECT_EQ(log.value(log.rowCount() - 1, "RESOLVE_INTEGRACAO").toInt(), 1);
+        // Back to the scenario's answers, and to a trip Ravex does not have yet.
+        responde("GET", "/viagens-faturadas/identificador/:id", 404,
+            R"({"success":false,"message":"Viagem {{id}} não encontrada"})");
+        responde("GET", "/viagens-faturadas/:v/entregas/ponto-referencia/:p", 404,
+            R"({"success":false,"message":"Entrega não encontrada"})");
+        db().exec(
+            "UPDATE NORAX_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = NULL WHERE SEQUENCIAL_ROMANEIO = 500");
+    }
+}
+
 // Nothing is sent when the trip cannot be: a lookup without its resource stops the send
 // without an abort; a cancelled manifest (or one with a returned invoice) is refused.
 TEST_F(ViagemRavexTest, StopsBeforeSendingAnything)

@@ -19,7 +19,7 @@ namespace
 
 bool levaCredenciais(const HttpRequest& r)
 {
-    if (r.auth != HttpAuth::None || !r.url.password().isEmpty())
+    if (r.auth != HttpAuth::None || !r.url.password().isEmpty() || r.bodyCarriesSecret)
         return true;
     for (const auto& h : r.headers) {
         if (h.first.compare("authorization", Qt::CaseInsensitive) == 0)

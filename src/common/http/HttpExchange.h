@@ -9,9 +9,10 @@
 // its secrets masked and the cause, never a password or a token.
 //
 // Redirects: followed up to HttpRequest::maxRedirects. A request that carries credentials
-// (basic, bearer, or its own Authorization header) follows only same-origin redirects, so
-// its credentials never reach another server; any other request follows redirects that
-// do not go from https to http.
+// (basic, bearer, its own Authorization header, a password in its URL, or a body marked
+// as carrying a secret) follows only same-origin redirects, so its credentials never
+// reach another server; any other request follows redirects that do not go from https
+// to http.
 //
 // TLS: the peer's certificate and host name are always checked; an invalid or
 // self-signed certificate fails the exchange.

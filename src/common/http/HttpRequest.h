@@ -25,6 +25,9 @@ struct HttpRequest {
     QString user; // Basic
     QString password; // Basic
     QString token; // Bearer
+    // The body carries a secret (a login form, an account's password in JSON): like an
+    // Authorization header, it must never be resent to another server.
+    bool bodyCarriesSecret = false;
     bool followRedirects = true;
     int maxRedirects = 10;
 

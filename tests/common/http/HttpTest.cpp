@@ -158,6 +158,55 @@ TEST(HttpTroca, CredenciaisNaoSeguemRedirecionamentoParaOutraOrigem)
     EXPECT_EQ(outro.pedidos().size(), 1);
 }
 
+// A body with a secret (a login form, a password in JSON) behind a 307, which resends the
+// body: the other server receives nothing; the same origin still works.
+TEST(HttpTroca, CorpoComSegredoNaoSegueRedirecionamentoParaOutraOrigem)
+{
+    ServidorTeste outro([](const PedidoRecebido&) { return RespostaTeste { 200, "OK", {}, "outro" }; });
+    const QByteArray destino = (outro.base() + "/token").toLatin1();
+    ServidorTeste servidor([&](const PedidoRecebido& p) {
+        if (p.target == "/local")
+            return RespostaTeste { 200, "OK", {}, "local" };
+        if (p.target == "/mesma")
+            return RespostaTeste { 307, "Temporary Redirect", { { "Location", "/local" } }, {} };
+        return RespostaTeste { 307, "Temporary Redirect", { { "Location", destino } }, {} };
+    });
+    const struct {
+        const char* nome;
+        QByteArray tipo;
+        QByteArray corpo;
+    } casos[] = {
+        { "form", "application/x-www-form-urlencoded",
+            "username=conta%40empresa.com&password=Senha-Secreta&grant_type=password" },
+        { "json", "application/json", R"({"operationCode":"OP","userCode":"u","uuid":"uuid-secreto"})" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        HttpRequest r;
+        r.method = "POST";
+        r.url = em(servidor, "/desvio");
+        r.setHeader("Content-Type", c.tipo);
+        r.body = c.corpo;
+        r.bodyCarriesSecret = true;
+        const Error e = erroDe(r);
+        EXPECT_TRUE(e.message().contains("redirecionamento recusado")) << e.what();
+        EXPECT_TRUE(outro.pedidos().isEmpty());
+
+        r.url = em(servidor, "/mesma");
+        const HttpReply resposta = executa(r);
+        EXPECT_EQ(resposta.status, 200);
+        EXPECT_EQ(resposta.body, "local");
+    }
+    // A body without a secret still follows to the other server, body and all.
+    HttpRequest r;
+    r.method = "POST";
+    r.url = em(servidor, "/desvio");
+    r.body = "pagina=2";
+    EXPECT_EQ(executa(r).body, "outro");
+    ASSERT_EQ(outro.pedidos().size(), 1);
+    EXPECT_EQ(outro.pedidos()[0].body, "pagina=2");
+}
+
 TEST(HttpTroca, FalhasDeRedeSaoErrosComEnderecoECausa)
 {
     ServidorTeste servidor(rotas);
