@@ -14,7 +14,6 @@
 #include "export/AvisosExportacao.h"
 #include "export/ExportacaoPedidos.h"
 #include "export/sefaz/TF_SEFAZ.h"
-#include "export/Windows1252.h"
 
 #include <QTextStream>
 
