@@ -9,7 +9,10 @@ namespace rot::cli
 enum Saida {
     SaidaOk = 0,
     SaidaFalha = 1, // the operation failed (database, files, services)
-    SaidaArgumentos = 2 // the command line was not understood
+    SaidaArgumentos = 2, // the command line was not understood
+    // Part of the work was committed beside what was refused (a Visilog return with
+    // rejected orders): the result is printed and what was refused listed.
+    SaidaParcial = 3
 };
 
 // Writes a verb's result to standard output; a write that fails (a full disk, a closed

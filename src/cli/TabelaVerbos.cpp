@@ -115,9 +115,12 @@ DefinicaoVerbo retorno()
         = "Processa o retorno do roteirizador da empresa: o arquivo de retorno (Roadnet ou PathFind) "
           "ou, para o Visilog, as rotas do período pedidas ao serviço de rotas (ou uma resposta "
           "guardada em arquivo); cria os romaneios das rotas e vincula os pedidos. Mostra o número "
-          "da importação, ou as inconsistências encontradas. Para o Ravex 2.0, as rotas são pedidas "
-          "à API de monitoramento (sem --arquivo, --de e --ate) e o registro da integração é "
-          "mostrado.",
+          "da importação sempre que algo foi gravado, e as inconsistências encontradas. Saída 0: "
+          "importado; 3: importado com inconsistências (o Visilog grava os pedidos aceitos ao lado "
+          "dos recusados; o número vem na primeira linha); 1: nada foi importado; 2: argumentos "
+          "inválidos. Sem rotas no período (\"[]\"), a saída é 0 e nada é gravado. Para o Ravex "
+          "2.0, as rotas são pedidas à API de monitoramento (sem --arquivo, --de e --ate) e o "
+          "registro da integração é mostrado.",
         .opcoes
         = { opcaoEmpresa(), { .nome = "arquivo", .valor = "CAMINHO", .descricao = "O arquivo de retorno." },
             { .nome = "de",

@@ -1,10 +1,11 @@
 // `retorno`: "Processar Retorno" without a window, by the company's planner: a return
-// file (Roadnet or PathFind) or Visilog's routes of a period give the run's id when it
-// imported, the inconsistencies when it found any, a failure exit code whenever nothing
-// was imported; --ensaio checks and writes everything inside the run's transaction and
-// keeps nothing. Ravex 2.0's routes are fetched and imported by the trip-monitoring
-// engine, whose log lines are printed; a failure, or a route with a rejected order,
-// gives a failure exit code.
+// file (Roadnet or PathFind) or Visilog's routes of a period give the run's id whenever
+// something was committed, the inconsistencies when it found any, and an exit code a
+// script can tell apart: 0 imported, 3 imported with inconsistencies (Visilog keeps the
+// accepted orders), 1 nothing imported; no route in a Visilog reply is not a failure.
+// --ensaio checks and writes everything inside the run's transaction and keeps nothing. Ravex 2.0's routes
+// are fetched and imported by the trip-monitoring engine, whose log lines are printed; a failure, or a route
+// with a rejected order, gives a failure exit code.
 #include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "common/InteracaoRoteirizada.h"
@@ -117,15 +118,13 @@ int verboRetorno(const ContextoVerbo& c)
         const QString rotas
             = visilog::BuscaRotasVisilog(parametros, periodo->inicio.toString(QStringLiteral("dd/MM/yyyy")),
                 periodo->fim.toString(QStringLiteral("dd/MM/yyyy")));
-        if (rotas.trimmed() == QLatin1String("[]")) {
-            err << "Não foi Encontrada rotas Ativas nesse Período!\n";
-            return SaidaOk;
-        }
         resultado = visilog->processaRetorno(rotas, empresa);
     } else {
         resultado = importador->processaArquivo(caminho, empresa);
     }
     const retorno::ResultadoImportacao& r = importador->resultado();
+    if (r.semRotas)
+        return SaidaOk; // the run said so; nothing to import is not a failure
     if (resultado > 0) {
         if (ensaio)
             return escreveSaida(QStringLiteral("ensaio: %1 romaneio(s), %2 pedido(s); nada foi gravado\n")
@@ -133,15 +132,20 @@ int verboRetorno(const ContextoVerbo& c)
                                     .arg(r.pedidosVinculados));
         return escreveSaida(QString::number(resultado) + QLatin1Char('\n'));
     }
+    // Visilog commits the accepted orders beside the rejected ones: the run exists.
+    const bool parcial = resultado == 0 && r.gravado;
+    QString texto = parcial ? QString::number(r.idRetorno) + QLatin1Char('\n') : QString();
     if (!r.inconsistencias.isEmpty()) {
-        QString texto = QStringLiteral("Pedido").rightJustified(10) + QStringLiteral("  ")
+        texto += QStringLiteral("Pedido").rightJustified(10) + QStringLiteral("  ")
             + QStringLiteral("Placa").leftJustified(10) + QStringLiteral("  ")
             + QStringLiteral("Romaneio").rightJustified(10) + QStringLiteral("  Mensagem\n");
         for (const retorno::Inconsistencia& i : r.inconsistencias)
             texto += linhaInconsistencia(i);
-        escreveSaida(texto);
     }
-    return SaidaFalha;
+    if (texto.isEmpty())
+        return SaidaFalha;
+    const int escrita = escreveSaida(texto);
+    return parcial && escrita == SaidaOk ? SaidaParcial : SaidaFalha;
 }
 
 } // namespace rot::cli

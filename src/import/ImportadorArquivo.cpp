@@ -3,11 +3,11 @@
 #include "common/Error.h"
 #include "console/Layout.h"
 #include "console/ListasPedidos.h"
+#include "import/ArquivoRetorno.h"
 #include "import/ImportadorVisilog.h"
 #include "import/LeitorPathFind.h"
 #include "import/LeitorRoadnet.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace rot::retorno
@@ -40,31 +40,14 @@ ImportadorArquivoRetorno::ImportadorArquivoRetorno(Database& db, Interacao& ui)
 {
 }
 
-namespace
-{
-
-QByteArray leArquivo(const QString& caminho)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("não foi possível abrir o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
-    const QByteArray bytes = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        throw Error(
-            QStringLiteral("não foi possível ler o arquivo %1 (%2)").arg(caminho, arquivo.errorString()));
-    return bytes;
-}
-
-} // namespace
-
 qlonglong ImportadorArquivoRetorno::processa(
     TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa)
 {
     return conclui([&] {
         ui_.progressoInicia(2, QStringLiteral("Lendo o arquivo de retorno..."));
         ui_.processaEventos();
-        const QByteArray bytes = leArquivo(caminho);
+        const QByteArray bytes = leArquivoRetorno(caminho,
+            tipo == TipoRetorno::Roadnet ? &conferePrimeiraLinhaRoadnet : &conferePrimeiraLinhaPathFind);
         const RetornoLido lido
             = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
         ui_.progressoAvanca(1,
@@ -129,7 +112,7 @@ qlonglong ImportadorVisilog::processaArquivo(const QString& caminho, qlonglong c
 {
     QByteArray bytes;
     try {
-        bytes = leArquivo(caminho);
+        bytes = leArquivoRetorno(caminho);
     } catch (const Error& e) {
         // The same failure message as a run that fails.
         return conclui([&]() -> ResultadoImportacao { throw e; });
@@ -141,7 +124,9 @@ void ImportadorArquivoRetorno::mensagemFinal()
 {
     const ResultadoImportacao& r = resultado_;
     const QString nadaGravado = QStringLiteral(" Simulação: nada foi gravado.");
-    if (r.resultado == -1 && r.idRouteDivergente) {
+    if (r.semRotas) {
+        ui_.avisa(mensagemSemRotasVisilog());
+    } else if (r.resultado == -1 && r.idRouteDivergente) {
         ui_.erro(mensagemIdRoute() + (r.ensaio ? nadaGravado : QString()));
     } else if (r.resultado == 0) {
         ui_.erro(mensagemInconsistencias() + (r.ensaio ? nadaGravado : QString()));

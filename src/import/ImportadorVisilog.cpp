@@ -4,9 +4,7 @@
 #include "import/ChecagemPedidos.h"
 #include "import/VeiculosRetorno.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QSet>
 
 namespace rot::retorno
 {
@@ -15,28 +13,6 @@ namespace
 {
 
 constexpr int kChaveInconsistencias = 1;
-const QString kContexto = QStringLiteral("retorno do Visilog");
-
-[[noreturn]] void invalida(const QString& motivo)
-{
-    throw Error(QStringLiteral("A resposta do Visilog não pôde ser importada: %1").arg(motivo), kContexto);
-}
-
-QJsonValue membro(const QJsonObject& o, const char* nome, const QString& onde)
-{
-    const auto it = o.constFind(QLatin1String(nome));
-    if (it == o.constEnd())
-        invalida(QStringLiteral("falta %1 em %2.").arg(QLatin1String(nome), onde));
-    return *it;
-}
-
-qlonglong numero(const QJsonObject& o, const char* nome, const QString& onde)
-{
-    const QJsonValue v = membro(o, nome, onde);
-    if (!v.isDouble())
-        invalida(QStringLiteral("%1 de %2 não é um número.").arg(QLatin1String(nome), onde));
-    return qlonglong(v.toDouble());
-}
 
 class Execucao
 {
@@ -74,23 +50,40 @@ public:
                   .toLongLong();
     }
 
-    void rota(const QJsonObject& r, int indice)
+    // Every order of the reply locked at once, in key order, so that two runs never
+    // wait for each other crosswise. Their state is read afterwards, statement by
+    // statement: under READ COMMITTED a read that waited for a competing run in the
+    // same statement would see that run's order row beside the romaneio as it was.
+    void travaPedidos(const QList<RotaVisilog>& rotas)
     {
-        const QString onde = QStringLiteral("a rota %1").arg(indice + 1);
-        const QJsonValue valorPlaca = membro(r, "ROT_PLACA", onde);
-        if (!valorPlaca.isNull() && !valorPlaca.isString())
-            invalida(QStringLiteral("ROT_PLACA de %1 não é um texto.").arg(onde));
-        const QString placa = valorPlaca.toString();
+        QSet<qlonglong> vistos;
+        QList<qlonglong> pedidos;
+        for (const RotaVisilog& r : rotas)
+            for (const PedidoVisilog& p : r.pedidos)
+                if (!vistos.contains(p.pedido)) {
+                    vistos.insert(p.pedido);
+                    pedidos << p.pedido;
+                }
+        if (pedidos.isEmpty())
+            return;
+        db_.exec(QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO FROM NORAX_VEN.PEDIDO P\n"
+                                " WHERE P.SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))\n"
+                                "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
+                                " ORDER BY P.SEQUENCIAL_PEDIDO FOR UPDATE OF P"),
+            { { QStringLiteral("pedidos"), arrayLiteral(pedidos) },
+                { QStringLiteral("empresa"), p_.empresa } });
+    }
+
+    void rota(const RotaVisilog& r)
+    {
         const qlonglong romaneio
             = db_.scalar(QStringLiteral("SELECT nextval('NORAX_VEN.SQ_ROMANEIO')")).toLongLong();
-        if (placa.trimmed().isEmpty()) {
-            const QJsonValue codigo = membro(r, "ROT_CODROTA", onde);
-            const QString codRota
-                = codigo.isDouble() ? QString::number(qlonglong(codigo.toDouble())) : codigo.toString();
-            guarda(romaneio, 0, QStringLiteral("Placa não Cadastrada para a Rota: ") + codRota, QString());
+        if (r.placa.trimmed().isEmpty()) {
+            guarda(romaneio, 0, QStringLiteral("Placa não Cadastrada para a Rota: ") + r.codigo, QString());
             ++resultado.erros;
             return;
         }
+        const QString& placa = r.placa;
         const qlonglong veiculo = veiculoDaPlaca(placa);
         if (veiculo == 0)
             guarda(romaneio, 0, QStringLiteral("Veículo não cadastrado."), placa);
@@ -117,29 +110,18 @@ public:
                 { QStringLiteral("retorno"), idRetorno_ } });
         ++resultado.romaneios;
 
-        const QJsonValue lista = r.value(QLatin1String("ROT_LISTPED"));
-        if (!lista.isUndefined() && !lista.isArray())
-            invalida(QStringLiteral("ROT_LISTPED de %1 não é uma lista.").arg(onde));
-        const QJsonArray pedidos = lista.toArray();
         int vinculados = 0;
-        for (int i = 0; i < pedidos.size(); ++i) {
-            if (!pedidos[i].isObject())
-                invalida(QStringLiteral("o pedido %1 de %2 não é um objeto.").arg(i + 1).arg(onde));
-            const QJsonObject o = pedidos[i].toObject();
-            const QString ondePedido = QStringLiteral("o pedido %1 de %2").arg(i + 1).arg(onde);
-            const qlonglong pedido = numero(o, "PED_DOC", ondePedido);
-            const qlonglong ordem = qlonglong(pedidos.size()) - numero(o, "PED_ROTA_SEQ", ondePedido) + 1;
-            const qlonglong codigoRota = numero(o, "PED_ROTA", ondePedido);
-            if (const std::optional<QString> rejeicao = rejeicaoPedido(estado(pedido))) {
+        for (const PedidoVisilog& p : r.pedidos) {
+            if (const std::optional<QString> rejeicao = rejeicaoPedido(estado(p.pedido))) {
                 // The order's earlier problems give way to this one.
                 db_.exec(QStringLiteral("DELETE FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE "
                                         "SEQUENCIAL_PEDIDO = :pedido"),
-                    { { QStringLiteral("pedido"), pedido } });
-                guarda(romaneio, pedido, *rejeicao, placa);
+                    { { QStringLiteral("pedido"), p.pedido } });
+                guarda(romaneio, p.pedido, *rejeicao, placa);
                 ++resultado.erros;
                 continue;
             }
-            aceita(pedido, romaneio, ordem, codigoRota, placa);
+            aceita(p, romaneio, placa);
             ++vinculados;
         }
         if (vinculados == 0) {
@@ -180,7 +162,8 @@ private:
             { { QStringLiteral("veiculo"), veiculo } });
     }
 
-    // The order as the checks see it, locked until the run ends.
+    // The order as the checks see it, read after travaPedidos locked it: a competing run
+    // that linked it meanwhile has committed, and its romaneio is seen here.
     EstadoPedido estado(qlonglong pedido)
     {
         const Result r = db_.exec(
@@ -189,8 +172,7 @@ private:
                 "  FROM NORAX_VEN.PEDIDO P\n"
                 "  LEFT JOIN NORAX_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
                 " WHERE P.SEQUENCIAL_PEDIDO = :pedido\n"
-                "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
-                "   FOR UPDATE OF P"),
+                "   AND P.CODIGO_EMPRESA = CAST(:empresa AS integer)"),
             { { QStringLiteral("pedido"), pedido }, { QStringLiteral("empresa"), p_.empresa } });
         EstadoPedido e;
         if (r.rowCount() == 0)
@@ -202,13 +184,13 @@ private:
         return e;
     }
 
-    void aceita(
-        qlonglong pedido, qlonglong romaneio, qlonglong ordem, qlonglong codigoRota, const QString& placa)
+    void aceita(const PedidoVisilog& p, qlonglong romaneio, const QString& placa)
     {
         const Params v { { QStringLiteral("retorno"), idRetorno_ }, { QStringLiteral("empresa"), p_.empresa },
-            { QStringLiteral("pedido"), pedido }, { QStringLiteral("romaneio"), romaneio },
-            { QStringLiteral("ordem"), ordem }, { QStringLiteral("rota"), codigoRota },
-            { QStringLiteral("placa"), placa }, { QStringLiteral("agora"), agora_ } };
+            { QStringLiteral("pedido"), p.pedido }, { QStringLiteral("romaneio"), romaneio },
+            { QStringLiteral("ordem"), QVariant::fromValue(p.ordemCarregamento) },
+            { QStringLiteral("rota"), p.codigoRota }, { QStringLiteral("placa"), placa },
+            { QStringLiteral("agora"), agora_ } };
         db_.exec(
             QStringLiteral(
                 "INSERT INTO NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO\n"
@@ -281,17 +263,16 @@ QList<Inconsistencia> inconsistenciasGuardadas(Database& db)
 ResultadoImportacao importaRetornoVisilog(
     Database& db, const QString& arquivoJSon, const ParametrosImportacao& parametros)
 {
+    // No route in the period: nothing to import, and no run to record.
+    if (semRotasVisilog(arquivoJSon)) {
+        ResultadoImportacao vazio;
+        vazio.ensaio = parametros.ensaio;
+        vazio.semRotas = true;
+        return vazio;
+    }
     db.exec(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :chave"),
         { { QStringLiteral("chave"), kChaveInconsistencias } });
-    QJsonParseError erro;
-    const QJsonDocument json = QJsonDocument::fromJson(arquivoJSon.toUtf8(), &erro);
-    if (erro.error != QJsonParseError::NoError)
-        invalida(QStringLiteral("não é um JSON válido (%1, no caractere %2).")
-                     .arg(erro.errorString())
-                     .arg(erro.offset));
-    if (!json.isArray())
-        invalida(QStringLiteral("não é uma lista de rotas."));
-    const QJsonArray rotas = json.array();
+    const QList<RotaVisilog> rotas = leRespostaVisilog(arquivoJSon);
 
     Execucao execucao(db, parametros);
     execucao.resultado.ensaio = parametros.ensaio;
@@ -299,18 +280,18 @@ ResultadoImportacao importaRetornoVisilog(
     try {
         execucao.inicia();
         execucao.resultado.idRetorno = execucao.idRetorno();
-        for (int i = 0; i < rotas.size(); ++i) {
-            if (!rotas[i].isObject())
-                invalida(QStringLiteral("a rota %1 não é um objeto.").arg(i + 1));
-            execucao.rota(rotas[i].toObject(), i);
-        }
+        execucao.travaPedidos(rotas);
+        for (const RotaVisilog& r : rotas)
+            execucao.rota(r);
         ResultadoImportacao r = execucao.resultado;
         r.inconsistencias = inconsistenciasGuardadas(db);
         // The accepted orders stay whatever the rejections (a dry run keeps nothing).
-        if (parametros.ensaio)
+        if (parametros.ensaio) {
             db.rollback();
-        else
+        } else {
             db.commit();
+            r.gravado = true;
+        }
         r.resultado = r.erros == 0 ? r.idRetorno : 0;
         return r;
     } catch (...) {

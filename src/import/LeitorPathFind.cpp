@@ -60,6 +60,15 @@ ParadaRetorno leParada(const QString& linha, int numero, TipoRetorno tipo)
     return p;
 }
 
+// The file's first line must be a 90-character header; an empty file has none either.
+void confereCabecalho(const QStringList& linhas)
+{
+    if (linhas.isEmpty() || linhas.first().size() != kTamanhoCabecalho)
+        throw ArquivoRecusado(mensagemCabecalhoTamanho());
+    if (!ehCabecalho(linhas.first()))
+        throw ArquivoRecusado(mensagemCabecalhoSemHeader());
+}
+
 } // namespace
 
 QString mensagemCabecalhoTamanho()
@@ -75,14 +84,15 @@ QString mensagemCabecalhoSemHeader()
         "Cabeçalho não inicia como HEADER");
 }
 
+void conferePrimeiraLinhaPathFind(const QByteArray& primeira)
+{
+    confereCabecalho(linhasDoArquivo(primeira));
+}
+
 RetornoLido leRetornoPathFind(const QByteArray& bytes, TipoRetorno tipo)
 {
     const QStringList linhas = linhasDoArquivo(bytes);
-    // An empty file has no 90-character header either.
-    if (linhas.isEmpty() || linhas.first().size() != kTamanhoCabecalho)
-        throw ArquivoRecusado(mensagemCabecalhoTamanho());
-    if (!ehCabecalho(linhas.first()))
-        throw ArquivoRecusado(mensagemCabecalhoSemHeader());
+    confereCabecalho(linhas);
 
     RetornoLido lido;
     lido.tipo = tipo;

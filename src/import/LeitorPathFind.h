@@ -22,8 +22,13 @@ public:
 
 // `tipo` is PathFind or PathFindMonitoramento. Throws ArquivoRecusado for a first line
 // (or an empty file) that is not a 90-character header, and rot::Error naming the line
-// for a number field that does not read.
+// for a number field that does not read (a negative distance, toll or loading order
+// included).
 RetornoLido leRetornoPathFind(const QByteArray& bytes, TipoRetorno tipo);
+
+// The first line alone (its bytes, with or without its end), before the rest of the
+// file is read: throws ArquivoRecusado as leRetornoPathFind would for it.
+void conferePrimeiraLinhaPathFind(const QByteArray& primeira);
 
 // The refusals, as the user reads them.
 QString mensagemCabecalhoTamanho();

@@ -530,6 +530,7 @@ ResultadoImportacao importaRetorno(
             db.rollback();
         } else {
             db.commit(); // throws when the server undid the transaction instead
+            resultado.gravado = true;
             // The routes are imported now, whatever happens to these two steps.
             try {
                 guardaArquivoEAjusta(db, resultado.idRetorno, parametros.arquivo);

@@ -45,6 +45,11 @@ struct ResultadoImportacao {
     bool ensaio = false;
     // The run was committed, but storing the file or adjusting the loading order failed.
     QString falhaPosterior;
+    // The run's records were committed: also a Visilog run whose result is 0, whose
+    // accepted orders stay beside the rejected ones.
+    bool gravado = false;
+    // Visilog's reply had no route: nothing was run (the result stays -1).
+    bool semRotas = false;
 };
 
 // Runs the answer against the database. Throws rot::Error (after rolling back whatever

@@ -17,11 +17,13 @@ QString sqlVeiculosPorPlaca(TipoRetorno tipo)
         ? QStringLiteral("replace(replace(trim(E.NUMERO_PLACA), '-', ''), ' ', '')")
         : QStringLiteral("replace(trim(E.NUMERO_PLACA), '-', ' ')");
     // The asset and model joins are the register's own; they never filter a vehicle out.
+    // The ERP's database reads an empty text as null: an empty plate matches nothing.
     return QStringLiteral("SELECT DISTINCT ON (%1) %1 AS PLACA, E.CODIGO_EQUIPAMENTO AS CODIGO\n"
                           "  FROM NORAX_FRO.EQUIPAMENTO E\n"
                           "  LEFT JOIN NORAX_FIS.BEM B ON B.ID_BEM = E.ID_BEM\n"
                           "  LEFT JOIN NORAX_FRO.MODELO M ON M.CODIGO_MODELO = E.CODIGO_MODELO\n"
                           " WHERE E.ATIVO_INATIVO = 'A'\n"
+                          "   AND %1 <> ''\n"
                           "   AND %1 = ANY (CAST(:placas AS text[]))\n"
                           " ORDER BY %1, E.CODIGO_EQUIPAMENTO")
         .arg(normalizada);

@@ -14,7 +14,8 @@ namespace rot::retorno
 QString normalizaPlaca(const QString& placa, TipoRetorno tipo);
 
 // The statement that finds the first active vehicle (lowest code) of each normalised
-// plate in :placas (text[]); rows PLACA, CODIGO.
+// plate in :placas (text[]); rows PLACA, CODIGO. A plate empty once normalised matches
+// no vehicle, not even one registered without a plate.
 QString sqlVeiculosPorPlaca(TipoRetorno tipo);
 
 // Vehicle code by normalised plate, from the rows of sqlVeiculosPorPlaca.

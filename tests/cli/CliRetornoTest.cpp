@@ -151,6 +151,13 @@ TEST_F(CliRetornoTest, VisilogPeloServicoOuPorArquivo)
     const QString salvo = arquivo("[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R2\",\"ROT_LISTPED\":"
                                   "[{\"PED_DOC\":202,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9}]}]");
     EXPECT_EQ(executaVisilog({ "retorno", "--empresa", "2", "--arquivo", salvo, "--sim" }).codigo, 0);
+    // A saved "[]" is no route either: nothing is written.
+    const Execucao vazioSalvo
+        = executaVisilog({ "retorno", "--empresa", "2", "--arquivo", arquivo("[]"), "--sim" });
+    EXPECT_EQ(vazioSalvo.codigo, 0) << vazioSalvo.erros.toStdString();
+    EXPECT_EQ(vazioSalvo.saida, "");
+    EXPECT_EQ(vazioSalvo.erros, QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!\n"));
+    EXPECT_EQ(execucoes(), 2);
     simulador.defineRotasVisilog("T[]");
     const Execucao vazio = executaVisilog(
         { "retorno", "--empresa", "2", "--de", "2026-12-01", "--ate", "2026-12-15", "--sim" });
@@ -210,4 +217,34 @@ TEST_F(CliRetornoTest, RavexPelaApiDeMonitoramento)
     EXPECT_EQ(executaRavex({ "retorno", "--empresa", "4", "--ensaio" }).codigo, 2);
     EXPECT_EQ(executaRavex({ "retorno", "--empresa", "4", "--sim", "--arquivo", arquivo("x") }).codigo, 2);
     EXPECT_TRUE(simulador.requisicoes("ravex").isEmpty());
+}
+
+// Visilog keeps the accepted orders beside the rejected ones: the run's id is printed
+// first, the rejected orders after it, and the exit code says "imported with
+// inconsistencies" (3), apart from success (0) and from nothing imported (1).
+TEST_F(CliRetornoTest, VisilogComRecusaImprimeONumeroESai3)
+{
+    empresaConsole(db(), 2, 2);
+    pedido(db(), { .numero = 201, .empresa = 2 });
+    const QString salvo = arquivo("[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":["
+                                  "{\"PED_DOC\":201,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9},"
+                                  "{\"PED_DOC\":301,\"PED_ROTA_SEQ\":2,\"PED_ROTA\":9}]}]");
+    const Execucao e = executa({ "retorno", "--empresa", "2", "--arquivo", salvo, "--sim" });
+    EXPECT_EQ(e.codigo, 3) << e.erros.toStdString();
+    const QStringList linhas = e.saida.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3) << e.saida.toStdString();
+    EXPECT_EQ(linhas[0],
+        db().scalar("SELECT id_retorno_roteirizador FROM norax_ven.retorno_roteirizador").toString());
+    EXPECT_TRUE(linhas[2].contains("301")) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].endsWith(QString::fromUtf8("O pedido não é da empresa selecionada.")));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido = 201 "
+                          "AND sequencial_romaneio IS NOT NULL")
+                  .toInt(),
+        1);
+
+    // The verb's help names the exit codes.
+    const Execucao ajuda = executa({ "retorno", "--help" });
+    EXPECT_EQ(ajuda.codigo, 0);
+    EXPECT_TRUE(ajuda.saida.contains(QString::fromUtf8("3: importado com inconsistências")))
+        << ajuda.saida.toStdString();
 }

@@ -180,16 +180,17 @@ TEST_F(DespesaPedagioTest, RecusaDoBancoNaoDerrubaATransacaoDaExecucao)
     // A distance below the initial km is refused by the trip record's check; the refusal
     // is recorded and the other route is still posted within the same transaction.
     cadastroPedagio(db(), kEmpresaPathFind);
+    db().exec("INSERT INTO norax_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (40, 3), (41, 3)");
     db().begin();
     const QList<QStringList> mensagens
         = lancaDespesasPedagio(db(), leCadastroPedagio(db(), kEmpresaPathFind, 50),
-            { { .romaneio = 0,
+            { { .romaneio = 40,
                   .veiculo = 3,
                   .entregas = 1,
                   .kmInicial = Decimal(0),
                   .kmFinal = Decimal(-5),
                   .valor = Decimal(1) },
-                { .romaneio = 0,
+                { .romaneio = 41,
                     .veiculo = 3,
                     .entregas = 1,
                     .kmInicial = Decimal(0),
@@ -197,8 +198,17 @@ TEST_F(DespesaPedagioTest, RecusaDoBancoNaoDerrubaATransacaoDaExecucao)
                     .valor = Decimal(2) } });
     EXPECT_FALSE(db().transactionFailed());
     ASSERT_EQ(mensagens.size(), 2);
-    EXPECT_FALSE(mensagens[0].isEmpty());
-    db().rollback();
+    ASSERT_FALSE(mensagens[0].isEmpty());
+    EXPECT_TRUE(mensagens[0].join('\n').contains("ck_lancamento_despesa_km"))
+        << mensagens[0].join('\n').toStdString();
+    EXPECT_TRUE(mensagens[1].isEmpty()) << mensagens[1].join('\n').toStdString();
+    db().commit();
+    // Route 41's trip and toll item stay; route 40 has neither.
+    EXPECT_EQ(
+        texto("SELECT string_agg(concat_ws('|', l.sequencial_romaneio, l.km_final, i.valor_despesa), ';')"
+              " FROM norax_fro.lancamento_despesa l"
+              " LEFT JOIN norax_fro.item_lancamento_despesa i USING (sequencial_controle)"),
+        "41|5|2.00");
 }
 
 } // namespace

@@ -120,6 +120,9 @@ TEST_F(ImportacaoPathFind, IdRouteDoMonitoramento)
                     " WHERE sequencial_romaneio IS NOT NULL"),
         QString::fromUtf8("301,ROTA-2026-0001,R0001,Mercearia;302,ROTA-2026-0001,R0001,Padaria Pão"));
 
+    // Orders of the company that pass every other check: the idRoute alone decides.
+    for (qlonglong n : { 304, 305 })
+        pedido(db(), { .numero = n, .empresa = kEmpresaPathFind });
     const QString antes = estadoDoBanco(db());
     const QString cabecalho = linhaCabecalho("DEF-5678", 3, "10", "0");
     struct Caso {
@@ -136,11 +139,13 @@ TEST_F(ImportacaoPathFind, IdRouteDoMonitoramento)
         Importacao outra(db());
         const ExecucaoRetorno e
             = outra.pathFind(arquivoDe({ cabecalho, linhaParada146(c.ids[0], "DEF-5678", 1, 10, 303),
-                                 linhaParada146(c.ids[1], "DEF-5678", 2, 10, 501),
-                                 linhaParada146(c.ids[2], "DEF-5678", 3, 10, 503) }),
+                                 linhaParada146(c.ids[1], "DEF-5678", 2, 10, 304),
+                                 linhaParada146(c.ids[2], "DEF-5678", 3, 10, 305) }),
                 kEmpresaPathFind, 0, true);
         EXPECT_EQ(e.resultado, c.resultado) << c.ids.join(',').toStdString();
         EXPECT_EQ(e.mensagens, QStringList({ c.mensagem }));
+        EXPECT_EQ(e.detalhes.erros, 1) << c.ids.join(',').toStdString();
+        EXPECT_TRUE(e.detalhes.inconsistencias.isEmpty()); // an idRoute error has no row
         EXPECT_EQ(estadoDoBanco(db()), antes);
     }
 }

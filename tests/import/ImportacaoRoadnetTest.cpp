@@ -2,10 +2,13 @@
 // checks with their messages, and runs that leave nothing behind.
 #include "common/Funcoes.h"
 #include "console/DadosConsole.h"
+#include "import/ArquivoRetorno.h"
 #include "import/CenarioRetorno.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace rot::test
 {
@@ -160,6 +163,59 @@ TEST_F(ImportacaoRoadnet, PlacaDesconhecidaNaoDeixaNada)
     EXPECT_EQ(e.detalhes.erros, 2);
     EXPECT_EQ(estadoDoBanco(db()), antes);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax.clausula_in WHERE chave IN (1, 2)").toInt(), 0);
+}
+
+// The ERP's database reads an empty text as null: a plate that is empty (once "-" and
+// blanks are gone) finds no vehicle, not even one registered with an empty plate.
+TEST_F(ImportacaoRoadnet, PlacaVaziaNaoAchaVeiculo)
+{
+    veiculo(db(), 9, "");
+    veiculo(db(), 10, " - ");
+    for (const char* placa : { "", "-", " - " }) {
+        const QString antes = estadoDoBanco(db());
+        Importacao importacao(db());
+        const ExecucaoRetorno e = importacao.roadnet(QByteArray(placa) + ";10;1;2026-03-10;501;1\r\n");
+        EXPECT_EQ(e.resultado, 0) << placa;
+        EXPECT_EQ(inconsistencias(e),
+            QStringList({ QStringLiteral("0|%1|").arg(QString::fromLatin1(placa).trimmed())
+                + QString::fromUtf8("Veículo não cadastrado.") }))
+            << placa;
+        EXPECT_EQ(estadoDoBanco(db()), antes) << placa;
+    }
+}
+
+// A file saved as UTF-8 with a byte-order mark: the mark is not part of the first plate.
+TEST_F(ImportacaoRoadnet, MarcaDeOrdemDeBytesNaoEntraNaPlaca)
+{
+    Importacao importacao(db());
+    const ExecucaoRetorno e = importacao.roadnet("\xEF\xBB\xBF"
+                                                 "ABC-1234;10;1;2026-03-10;501.0;1\r\n");
+    ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
+    EXPECT_EQ(db().scalar("SELECT concat_ws('|', r.codigo_veiculo, l.placa, l.sequencial_pedido)"
+                          " FROM norax_ven.retorno_roteirizador_pedido l"
+                          " JOIN norax_ven.pedido p USING (sequencial_pedido)"
+                          " JOIN norax_ven.romaneio r ON r.sequencial_romaneio = p.sequencial_romaneio")
+                  .toString(),
+        "1|ABC-1234|501");
+}
+
+TEST_F(ImportacaoRoadnet, ArquivoAcimaDoLimiteFalhaSemNadaGravar)
+{
+    const QString antes = estadoDoBanco(db());
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("enorme.txt"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(retorno::kLimiteArquivoRetorno + 1)); // sparse
+    f.close();
+    InteracaoRoteirizada ui;
+    retorno::ImportadorRoadnet importador(db(), ui);
+    EXPECT_EQ(importador.processaArquivo(caminho, kEmpresaRoadnet), -1);
+    EXPECT_EQ(ui.textos(),
+        QStringList({ QString::fromUtf8("Não foi possível importar o arquivo. Ocorreu o seguinte erro: "
+                                        "o arquivo enorme.txt passa do limite de 64 MB de um arquivo de "
+                                        "retorno.") }));
+    EXPECT_EQ(estadoDoBanco(db()), antes);
 }
 
 TEST_F(ImportacaoRoadnet, FalhaDeLeituraNaoDeixaNada)

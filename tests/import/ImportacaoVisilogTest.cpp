@@ -6,6 +6,8 @@
 #include "import/ImportadorVisilog.h"
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
+
 using namespace rot;
 using namespace rot::test;
 using namespace rot::retorno;
@@ -101,15 +103,84 @@ TEST_F(ImportacaoVisilog, AcceptedOrdersStayBesideTheRejectedOnes)
 
 TEST_F(ImportacaoVisilog, CleanReplyAndUnknownPlate)
 {
-    // An unknown plate is imported with vehicle 0, and the run still succeeds.
-    const ResultadoImportacao r = importa('[' + rota("QQQ-9999", "R9", { 301, 302, 303, 301 }) + ']');
-    EXPECT_EQ(r.erros, 1); // 301 twice: the second time it is already in the romaneio
-    db().exec("DELETE FROM norax_ven.retorno_roteirizador_inconsis");
-    EXPECT_EQ(romaneioDe(302), "QQQ-9999/0/-/3");
+    // An unknown plate is imported with vehicle 0, and the run still succeeds; its
+    // "Veículo não cadastrado." row is stored, not counted.
+    const ResultadoImportacao r = importa('[' + rota("QQQ-9999", "R9", { 301, 302, 303 }) + ']');
+    EXPECT_EQ(r.erros, 0);
+    EXPECT_GT(r.resultado, 0);
+    EXPECT_EQ(r.resultado, r.idRetorno);
+    EXPECT_TRUE(r.gravado);
+    EXPECT_EQ(romaneioDe(302), "QQQ-9999/0/-/2");
+    EXPECT_EQ(
+        contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador_inconsis WHERE sequencial_pedido = 0 "
+                 "AND placa = 'QQQ-9999' AND descricao_inconsistencia = 'Veículo não cadastrado.'"),
+        1);
+}
 
-    const ResultadoImportacao limpo = importa("[]");
-    EXPECT_GT(limpo.resultado, 0);
-    EXPECT_EQ(limpo.resultado, limpo.idRetorno);
+// "[]" is the reply for a period without routes, whatever path brings it: nothing is
+// written, not even a run.
+TEST_F(ImportacaoVisilog, SemRotasNadaEhGravado)
+{
+    const QString antes = estadoDoBanco(db());
+    for (const QString& vazio : { QStringLiteral("[]"), QStringLiteral(" [ ]\n") }) {
+        const ResultadoImportacao r = importa(vazio);
+        EXPECT_TRUE(r.semRotas) << vazio.toStdString();
+        EXPECT_EQ(r.resultado, -1);
+        EXPECT_FALSE(r.gravado);
+        EXPECT_EQ(estadoDoBanco(db()), antes);
+    }
+    InteracaoRoteirizada ui;
+    ImportadorVisilog importador(db(), ui);
+    EXPECT_EQ(importador.processaRetorno(QStringLiteral("[]"), kEmpresaPathFind), -1);
+    EXPECT_EQ(ui.textos(), QStringList({ "Não foi Encontrada rotas Ativas nesse Período!" }));
+    EXPECT_EQ(ui.mensagens().value(0).tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+}
+
+// Order numbers and route codes are whole numbers (301.0 is 301; 301.7 names no order
+// and is refused, never cut to 301); the loading order keeps its decimals.
+TEST_F(ImportacaoVisilog, NumerosDaResposta)
+{
+    const ResultadoImportacao r
+        = importa(QStringLiteral("[{\"ROT_PLACA\":\"DEF 5678\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":["
+                                 "{\"PED_DOC\":301.0,\"PED_ROTA_SEQ\":1.5,\"PED_ROTA\":77.0},"
+                                 "{\"PED_DOC\":302,\"PED_ROTA_SEQ\":2,\"PED_ROTA\":77},"
+                                 "{\"PED_DOC\":303,\"PED_ROTA_SEQ\":0.1,\"PED_ROTA\":77}]}]"));
+    ASSERT_GT(r.resultado, 0);
+    // Three stops: 3 - 1.5 + 1, 3 - 2 + 1, 3 - 0.1 + 1.
+    EXPECT_EQ(romaneioDe(301), "DEF 5678/3/70/2.5");
+    EXPECT_EQ(romaneioDe(302), "DEF 5678/3/70/2");
+    EXPECT_EQ(romaneioDe(303), "DEF 5678/3/70/3.9");
+    EXPECT_EQ(db().scalar("SELECT string_agg(concat_ws(',', sequencial_pedido, ordem_carregamento, "
+                          "codigo_rota_visilog), ';' ORDER BY sequencial_pedido) "
+                          "FROM norax_ven.retorno_roteirizador_pedido")
+                  .toString(),
+        "301,2.5,77;302,2,77;303,3.9,77");
+
+    const QString antes = estadoDoBanco(db());
+    struct Caso {
+        const char* pedido;
+        const char* mensagem;
+    };
+    for (const Caso& c : {
+             Caso { "{\"PED_DOC\":301.7,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9}",
+                 "A resposta do Visilog não pôde ser importada: PED_DOC de o pedido 1 de a rota 1 (301.7) "
+                 "não é um número inteiro." },
+             Caso { "{\"PED_DOC\":303,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9.5}",
+                 "A resposta do Visilog não pôde ser importada: PED_ROTA de o pedido 1 de a rota 1 (9.5) "
+                 "não é um número inteiro." },
+         }) {
+        const QString json = QStringLiteral("[{\"ROT_PLACA\":\"DEF 5678\",\"ROT_CODROTA\":\"R1\","
+                                            "\"ROT_LISTPED\":[%1]}]")
+                                 .arg(QString::fromUtf8(c.pedido));
+        try {
+            importa(json);
+            ADD_FAILURE() << "aceitou: " << c.pedido;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+        }
+        EXPECT_EQ(estadoDoBanco(db()), antes) << c.pedido;
+    }
 }
 
 TEST_F(ImportacaoVisilog, MalformedRepliesFailAndLeaveNothing)

@@ -7,6 +7,7 @@
 #include "import/TextoRetorno.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace rot::test
 {
@@ -14,6 +15,7 @@ namespace
 {
 
 using namespace retorno;
+using namespace std::string_view_literals;
 
 TEST(LeitorRoadnet, RotasSaoAsLinhasConsecutivasDeMesmoNumero)
 {
@@ -32,7 +34,7 @@ TEST(LeitorRoadnet, RotasSaoAsLinhasConsecutivasDeMesmoNumero)
 TEST(LeitorRoadnet, CadaFalhaNomeiaALinha)
 {
     struct Caso {
-        const char* linha;
+        std::string_view linha;
         const char* trecho;
     };
     for (const Caso c : {
@@ -49,8 +51,30 @@ TEST(LeitorRoadnet, CadaFalhaNomeiaALinha)
              Caso { "P1;1;1;2026-01-01;;7", "Linha 2: o campo pedido" },
              Caso { "P1;1;1;2026-01-01;10;sete", "Linha 2: o campo rota" },
              Caso { "P1;1e3;1;2026-01-01;10;7", "Linha 2: o campo distância" },
+             Caso {
+                 "P1;1;1;2026-01-01;501.5;7", "Linha 2: o campo pedido (\"501.5\") não é um número inteiro" },
+             // QString::toLongLong would read "5" and stop at the NUL
+             Caso { "P1;1;1;2026-01-01;5\0"
+                    "01;7"sv,
+                 "Linha 2: o campo pedido (\"5\\x0001\")" },
+             Caso { "P1;1;1;2026-01-01;+501;7", "Linha 2: o campo pedido" },
+             Caso { "P1;-5;1;2026-01-01;10;7", "Linha 2: o campo distância (\"-5\") não pode ser negativo." },
+             Caso { "P1;-2,5;1;2026-01-01;10;7",
+                 "Linha 2: o campo distância (\"-2.5\") não pode ser negativo." },
+             Caso { "P1;1;-1;2026-01-01;10;7",
+                 "Linha 2: o campo ordem de carregamento (\"-1\") não pode ser negativo." },
+             Caso { "P1;1;1\0"
+                    "2;2026-01-01;10;7"sv,
+                 "Linha 2: o campo ordem de carregamento" },
+             Caso { "P1;1;1;2026-01-0\0"
+                    "1;10;7"sv,
+                 "Linha 2: a data" },
+             Caso { "P1;1;1;2026-01-01;10;7\0"
+                    "1"sv,
+                 "Linha 2: o campo rota" },
          }) {
-        const QByteArray arquivo = QByteArray("P1;1;1;2026-01-01;9;7\r\n") + c.linha + "\r\n";
+        const QByteArray arquivo = QByteArray("P1;1;1;2026-01-01;9;7\r\n")
+            + QByteArray(c.linha.data(), qsizetype(c.linha.size())) + "\r\n";
         try {
             leRetornoRoadnet(arquivo);
             ADD_FAILURE() << "aceitou: " << c.linha;
@@ -148,11 +172,110 @@ TEST(LeitorPathFind, NumeroQueNaoLeFalhaComALinha)
     }
 }
 
+// Numbers written whole with a ".0", a file saved as UTF-8 with a byte-order mark and a
+// route number below zero read as the planner meant them.
+TEST(LeitorRoadnet, NumerosInteirosEMarcaDeOrdemDeBytes)
+{
+    struct Caso {
+        std::string_view arquivo;
+        const char* placa;
+        qlonglong pedido;
+        const char* km;
+    };
+    for (const Caso& c : {
+             Caso { "P1;1;1;2026-01-01;501.0;7\r\n", "P1", 501, "1" },
+             Caso { "\xEF\xBB\xBF"
+                    "ABC-1234;12.5;1;2026-01-01;501;7\r\n",
+                 "ABC-1234", 501, "12.5" },
+             Caso { "\xEF\xBB\xBF"
+                    "Caminhão;1;1;2026-01-01;502;-3\r\n",
+                 "Caminhão", 502, "1" },
+         }) {
+        const RetornoLido lido = leRetornoRoadnet(QByteArray(c.arquivo.data(), qsizetype(c.arquivo.size())));
+        ASSERT_EQ(lido.rotas.size(), 1) << c.arquivo;
+        EXPECT_EQ(lido.rotas[0].placa, QString::fromUtf8(c.placa)) << c.arquivo;
+        EXPECT_EQ(lido.rotas[0].km, Decimal::deTexto(QString::fromLatin1(c.km))) << c.arquivo;
+        ASSERT_EQ(lido.rotas[0].paradas.size(), 1) << c.arquivo;
+        EXPECT_EQ(lido.rotas[0].paradas[0].pedido, c.pedido) << c.arquivo;
+    }
+}
+
+TEST(LeitorPathFind, NumerosInteirosNegativosEMarcaDeOrdemDeBytes)
+{
+    const QString cabecalho = linhaCabecalho("ABC-1234", 1, "10", "5");
+    // The order (positions 44-58) and the customer (20-34) written with ".0".
+    const QString parada
+        = linhaParada("ABC-1234", 1, 10, 301).replace(43, 15, QStringLiteral("          301.0"));
+    const QString paradaCliente
+        = linhaParada("ABC-1234", 2, 10, 302).replace(19, 15, QStringLiteral("           11.0"));
+    const RetornoLido lido = leRetornoPathFind(
+        "\xEF\xBB\xBF" + arquivoDe({ cabecalho, parada, paradaCliente }), TipoRetorno::PathFind);
+    ASSERT_EQ(lido.rotas.size(), 1);
+    EXPECT_EQ(lido.rotas[0].placa, "ABC-1234");
+    ASSERT_EQ(lido.rotas[0].paradas.size(), 2);
+    EXPECT_EQ(lido.rotas[0].paradas[0].pedido, 301);
+    EXPECT_EQ(lido.rotas[0].paradas[1].cliente, 11);
+
+    // After the mark the file is UTF-8: "ã" is one character, and the fields keep their places.
+    const QByteArray monitorado = arquivoFixo("pathfind_monitoramento.txt");
+    const RetornoLido utf8 = leRetornoPathFind(
+        "\xEF\xBB\xBF" + QString::fromLatin1(monitorado).toUtf8(), TipoRetorno::PathFindMonitoramento);
+    EXPECT_EQ(utf8.rotas[0].paradas[1].poi, QString::fromUtf8("Padaria Pão"));
+    EXPECT_EQ(utf8.rotas[0].paradas[1].latitude, "-23.960833");
+
+    for (const auto& [linha, trecho] :
+        QList<std::pair<QString, QString>> {
+            { linhaCabecalho("ABC-1234", 1, "10", "-5.5"),
+                QString::fromUtf8("Linha 2: o campo valor do pedágio (\"-5.5\") não pode ser negativo.") },
+            { linhaCabecalho("ABC-1234", 1, "-10", "0"),
+                QString::fromUtf8("Linha 2: o campo distância (\"-10\") não pode ser negativo.") },
+            { linhaParada("ABC-1234", 1, 10, 301).replace(16, 3, QStringLiteral(" -1")),
+                QString::fromUtf8("Linha 2: o campo ordem de carregamento (\"-1\") não pode ser negativo.") },
+            { linhaParada("ABC-1234", 1, 10, 301).replace(43, 15, QStringLiteral("          301.5")),
+                QString::fromUtf8("Linha 2: o campo pedido (\"301.5\") não é um número inteiro válido.") },
+            { linhaParada("ABC-1234", 1, 10, 301)
+                    .replace(43, 15, QStringLiteral("           3") + QChar(0) + QStringLiteral("01")),
+                QString::fromUtf8("Linha 2: o campo pedido (\"3\\x0001\") não é um número inteiro válido.") },
+            { linhaParada("ABC-1234", 1, 10, 301).replace(19, 15, QStringLiteral("            -11")),
+                QString::fromUtf8("Linha 2: o campo cliente (\"-11\") não é um número inteiro válido.") },
+        }) {
+        try {
+            leRetornoPathFind(arquivoDe({ cabecalho, linha }), TipoRetorno::PathFind);
+            ADD_FAILURE() << "aceitou: " << linha.toStdString();
+        } catch (const ArquivoRecusado&) {
+            ADD_FAILURE() << "recusou como cabeçalho: " << linha.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), trecho);
+        }
+    }
+}
+
+// The first line alone says whether the file can be a return at all.
+TEST(LeitoresPrimeiraLinha, ConfereComoALeituraInteira)
+{
+    EXPECT_NO_THROW(conferePrimeiraLinhaRoadnet("P1;1;1;2026-01-01;501;7\r\n"));
+    EXPECT_NO_THROW(conferePrimeiraLinhaRoadnet("\xEF\xBB\xBFP1;1;1;2026-01-01;501;7"));
+    EXPECT_THROW(conferePrimeiraLinhaRoadnet("%PDF-1.7\r\n"), Error);
+    EXPECT_NO_THROW(conferePrimeiraLinhaPathFind(arquivoDe({ linhaCabecalho("ABC-1234", 1, "10", "5") })));
+    EXPECT_NO_THROW(conferePrimeiraLinhaPathFind(
+        "\xEF\xBB\xBF" + arquivoDe({ linhaCabecalho("ABC-1234", 1, "10", "5") })));
+    try {
+        conferePrimeiraLinhaPathFind("%PDF-1.7\r\n");
+        ADD_FAILURE() << "aceitou";
+    } catch (const ArquivoRecusado& e) {
+        EXPECT_EQ(e.message(), mensagemCabecalhoTamanho());
+    }
+}
+
 TEST(TextoRetorno, LinhasEWindows1252)
 {
     EXPECT_EQ(linhasDoArquivo("a\r\nb\nc"), QStringList({ "a", "b", "c" }));
     EXPECT_EQ(linhasDoArquivo("a\r\n\r\n"), QStringList({ "a", "" }));
     EXPECT_EQ(linhasDoArquivo("\x80\xe3"), QStringList({ QString::fromUtf8("€ã") }));
+    // A leading UTF-8 byte-order mark is dropped, and the rest read as UTF-8.
+    EXPECT_EQ(linhasDoArquivo("\xEF\xBB\xBF"
+                              "ABC\r\nP\xC3\xA3o"),
+        QStringList({ "ABC", QString::fromUtf8("Pão") }));
 }
 
 } // namespace

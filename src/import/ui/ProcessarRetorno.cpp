@@ -3,6 +3,7 @@
 #include "common/Interacao.h"
 #include "console/Layout.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "import/RespostaVisilog.h"
 #include "import/ui/TF_ImportacaoPathFindRotas.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "import/ui/TF_ImportacaoVisilogRotas.h"
@@ -45,8 +46,8 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Con
         const QString formato = QStringLiteral("dd/MM/yyyy");
         const QString rotas = visilog::BuscaRotasVisilog(
             contexto.parametros, contexto.inicio.toString(formato), contexto.fim.toString(formato));
-        if (rotas.trimmed() == QLatin1String("[]")) {
-            ui.avisa(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
+        if (retorno::semRotasVisilog(rotas)) {
+            ui.avisa(retorno::mensagemSemRotasVisilog());
             return;
         }
         const qlonglong resultado = janela->processaRetorno(rotas, empresa);

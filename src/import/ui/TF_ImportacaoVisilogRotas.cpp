@@ -5,7 +5,7 @@ namespace rot::ui
 
 TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(Database& db, Interacao& interacao, QWidget* parent)
     : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoVisilogRotas"),
-        QStringLiteral("Importação Visilog Inconsistências"),
+        QStringLiteral("Importação de Rotas Visilog"),
         std::make_unique<retorno::ImportadorVisilog>(db, interacao), interacao, parent)
 {
 }

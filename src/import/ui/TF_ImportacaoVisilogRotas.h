@@ -1,5 +1,5 @@
 #pragma once
-// The Visilog importer's window ("Importação Visilog Inconsistências"): the run of the
+// The Visilog importer's window ("Importação de Rotas Visilog"): the run of the
 // route service's reply, and the inconsistencies it stored.
 #include "common/db/Database.h"
 #include "import/ui/JanelaImportacaoRotas.h"

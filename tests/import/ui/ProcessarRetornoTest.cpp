@@ -8,6 +8,7 @@
 #include "console/ui/GradeConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "import/CenarioRetorno.h"
+#include "import/LeitorPathFind.h"
 #include "import/ui/JanelaImportacaoRotas.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "monitoring/RotasRavex.h"
@@ -141,23 +142,57 @@ TEST_F(ProcessarRetorno, NaoNaConfirmacaoNadaMais)
     EXPECT_EQ(perguntasArquivo, 0);
 }
 
+// Each planner with a return file gets the file question and its own reader: the clean
+// file of one planner does not read as the other's; a planner without a return gets
+// nothing after the confirmation.
 TEST_F(ProcessarRetorno, CadaPlanejadorResponde)
 {
     struct Caso {
         int empresa;
+        const char* arquivo; // offered at the file question
+        int perguntas;
         QStringList mensagens;
+        int execucoes; // runs recorded
     };
-    for (const Caso& c : {
-             Caso { 1, { kConfirmacao } }, // no return for the generic planner: nothing after the question
-         }) {
-        abre(c.empresa);
-        ui.setRespostaPadrao(Resposta::Sim);
-        const qsizetype antes = ui.mensagens().size();
-        janela->B_ProcessarRetornoClick(); // the handler: the generic planner hides the button
+    for (const Caso& c :
+        {
+            Caso { 1, "roadnet_limpo.txt", 0, { kConfirmacao }, 0 },
+            Caso { kEmpresaRoadnet, "roadnet_limpo.txt", 1, { kConfirmacao, retorno::mensagemSucesso() }, 1 },
+            Caso { kEmpresaPathFind, "roadnet_limpo.txt", 1,
+                { kConfirmacao, retorno::mensagemCabecalhoTamanho() }, 0 },
+            Caso {
+                kEmpresaPathFind, "pathfind_limpo.txt", 1, { kConfirmacao, retorno::mensagemSucesso() }, 1 },
+            Caso { kEmpresaRoadnet, "pathfind_limpo.txt", 1,
+                { kConfirmacao,
+                    retorno::mensagemFalha(
+                        "Linha 1: a linha tem 1 campo(s) separados por \";\"; são necessários 6.") },
+                0 },
+        }) {
+        TestDatabase banco;
+        cenarioRetorno(banco.db());
+        empresaConsole(banco.db(), 1, 1);
+        empresaCorrente(banco.db(), c.empresa);
+        TF_IntegracaoPedidosRoteirizacao console(banco.db());
+        InteracaoRoteirizada roteiro;
+        roteiro.setRespostaPadrao(Resposta::Sim);
+        console.usaInteracao(&roteiro);
+        const QString caminho
+            = arquivo(QStringLiteral("retorno.txt"), arquivoFixo(QString::fromLatin1(c.arquivo)));
+        int perguntas = 0;
+        ui::ligaProcessarRetorno(console, [&](TF_IntegracaoPedidosRoteirizacao&) {
+            ++perguntas;
+            return std::optional(ui::ArquivoRetornoEscolhido { caminho, false });
+        });
+        console.show();
+        console.B_ProcessarRetornoClick(); // the handler: the generic planner hides the button
 
-        EXPECT_EQ(ui.textos().mid(antes), c.mensagens) << c.empresa;
+        const QString caso = QStringLiteral("%1 %2").arg(c.empresa).arg(QLatin1String(c.arquivo));
+        EXPECT_EQ(perguntas, c.perguntas) << caso.toStdString();
+        EXPECT_EQ(roteiro.textos(), c.mensagens) << caso.toStdString();
+        EXPECT_EQ(
+            banco.db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), c.execucoes)
+            << caso.toStdString();
     }
-    EXPECT_EQ(perguntasArquivo, 0);
 }
 
 TEST_F(ProcessarRetorno, SemEmpresaAvisa)
@@ -355,6 +390,7 @@ TEST_F(ProcessarRetorno, VisilogPedeAsRotasDoPeriodoAoServico)
     EXPECT_TRUE(reqs[0].corpo.contains("<dateF>" + janela->edtDataFinal->text().toUtf8() + "</dateF>"));
     ASSERT_EQ(vistas.size(), 1) << ui.textos().join('\n').toStdString();
     EXPECT_EQ(vistas[0].objectName, "F_ImportacaoVisilogRotas");
+    EXPECT_EQ(vistas[0].titulo, QString::fromUtf8("Importação de Rotas Visilog"));
     ASSERT_EQ(vistas[0].linhas.size(), 1);
     EXPECT_TRUE(vistas[0].linhas[0].startsWith("301|")) << vistas[0].linhas[0].toStdString();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_pedido IN (201, 202) "
