@@ -57,17 +57,18 @@ void ConsolePendentes(benchmark::State& state)
         auto janela = std::make_unique<ui::TF_IntegracaoPedidosRoteirizacao>(banco());
         janela->show();
         pinta(*janela);
-        const int indice = janela->cmbEmpresa->findData(empresa());
+        const int indice = janela->findChild<QComboBox*>(QStringLiteral("cmbEmpresa"))->findData(empresa());
         if (indice < 0)
             throw Error(QStringLiteral("A empresa %1 não está na caixa de empresas").arg(empresa()));
-        janela->cmbEmpresa->setCurrentIndex(indice);
-        emit janela->cmbEmpresa->activated(indice);
-        janela->edtDataInicial->setDate(p.inicio);
-        janela->edtDataFinal->setDate(p.fim);
-        janela->pgPedidos->setCurrentWidget(janela->tabPedidoPendente);
+        janela->findChild<QComboBox*>(QStringLiteral("cmbEmpresa"))->setCurrentIndex(indice);
+        emit janela->findChild<QComboBox*>(QStringLiteral("cmbEmpresa"))->activated(indice);
+        janela->findChild<QDateEdit*>(QStringLiteral("edtDataInicial"))->setDate(p.inicio);
+        janela->findChild<QDateEdit*>(QStringLiteral("edtDataFinal"))->setDate(p.fim);
+        janela->findChild<QTabWidget*>(QStringLiteral("pgPedidos"))
+            ->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("tabPedidoPendente")));
         pinta(*janela);
 
-        ui::GradeConsole& grade = *janela->cxGridPendentes;
+        ui::GradeConsole& grade = *janela->findChild<GradeConsole*>(QStringLiteral("cxGridPendentes"));
         const int coluna = grade.modelo().coluna(QStringLiteral("CIDADE"));
         QLineEdit* filtro = grade.cabecalho().editor(coluna);
         if (coluna < 0 || !filtro)
@@ -89,7 +90,7 @@ void ConsolePendentes(benchmark::State& state)
             grade.sortByColumn(-1, Qt::AscendingOrder);
             pinta(*janela);
             t.restart();
-            janela->B_Localizar->click();
+            janela->findChild<QToolButton*>(QStringLiteral("B_Localizar"))->click();
             pinta(*janela);
             const double tempoConsole = ms(t);
             console += tempoConsole;

@@ -8,6 +8,7 @@
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "host/DataModule_Library.h"
 #include "host/ui/TF_Erro.h"
+#include "support/ElementoJanela.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -163,7 +164,7 @@ TEST_F(BibliotecaHost, SegundoDBSyncComAJanelaAbertaSegueNaNovaConexao)
     lib().Ex_F_IntegracaoPedidosRoteirizacao(false);
     auto* janela = qobject_cast<ui::TF_IntegracaoPedidosRoteirizacao*>(lib().janelaIntegracao());
     ASSERT_NE(janela, nullptr);
-    janela->B_Localizar->click();
+    rot::test::elemento<QToolButton>(*janela, "B_Localizar")->click();
     EXPECT_EQ(pedidosDe(janela->Q_Pedidos()), QList<qlonglong> { 101 });
     Database* banco = &DataModule_Library->Database1();
 
@@ -178,7 +179,7 @@ TEST_F(BibliotecaHost, SegundoDBSyncComAJanelaAbertaSegueNaNovaConexao)
     host_.reset(); // the host closes the first connection
 
     test::pedido(db(), { .numero = 102 });
-    janela->B_Localizar->click();
+    rot::test::elemento<QToolButton>(*janela, "B_Localizar")->click();
     EXPECT_EQ(pedidosDe(janela->Q_Pedidos()), (QList<qlonglong> { 101, 102 }));
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     lib().LibExit();
@@ -218,9 +219,11 @@ TEST_F(BibliotecaHost, OLocalePadraoDoHostNaoMuda)
     EXPECT_EQ(QLocale(), doHost);
     auto* janela = qobject_cast<ui::TF_IntegracaoPedidosRoteirizacao*>(lib().janelaIntegracao());
     ASSERT_NE(janela, nullptr);
-    EXPECT_EQ(janela->edtDataInicial->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const QDate hoje = janela->edtDataFinal->date();
-    EXPECT_EQ(janela->edtDataFinal->text(), hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(*janela, "edtDataInicial")->locale(),
+        QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QDate hoje = rot::test::elemento<QDateEdit>(*janela, "edtDataFinal")->date();
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(*janela, "edtDataFinal")->text(),
+        hoje.toString(QStringLiteral("dd/MM/yyyy")));
     lib().LibExit();
     EXPECT_EQ(QLocale(), doHost);
 }

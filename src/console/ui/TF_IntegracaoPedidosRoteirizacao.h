@@ -48,6 +48,12 @@ public:
     explicit TF_IntegracaoPedidosRoteirizacao(Database& db, QWidget* parent = nullptr);
     ~TF_IntegracaoPedidosRoteirizacao() override;
 
+    // The "Roteirizados" page, where the import wing puts its tab.
+    QWidget* paginaRoteirizados() const { return tabPedidoRoteirizado; }
+
+private:
+    // The window's widgets: operations never read them (they take the context of the
+    // click); the host's session script and the tests find them by objectName.
     // Toolbar, after B_Sair.
     QToolButton* B_Localizar = nullptr;
     QToolButton* B_Gerar = nullptr;
@@ -110,6 +116,7 @@ public:
     QProgressBar* cxProgressBar = nullptr;
     QLabel* cxLblProgressBar = nullptr;
 
+public:
     // The lists.
     ModeloGrade& Q_Pedidos() const;
     ModeloGrade& Q_PedidosInconsistente() const;

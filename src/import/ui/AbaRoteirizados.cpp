@@ -256,8 +256,8 @@ AbaRoteirizados* ligaAbaRoteirizados(
     TF_IntegracaoPedidosRoteirizacao& console, AberturaArquivo abre, ExibicaoPrevia previa)
 {
     auto* aba
-        = new AbaRoteirizados(console, std::move(abre), std::move(previa), console.tabPedidoRoteirizado);
-    if (QLayout* l = console.tabPedidoRoteirizado->layout())
+        = new AbaRoteirizados(console, std::move(abre), std::move(previa), console.paginaRoteirizados());
+    if (QLayout* l = console.paginaRoteirizados()->layout())
         l->addWidget(aba);
     console.defineListaRoteirizados({ .reabre = [aba](const ContextoOperacao& c) { aba->abreRetornos(c); },
         .fecha = [aba] { aba->fechaRetornos(); } });

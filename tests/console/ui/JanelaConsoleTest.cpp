@@ -1,6 +1,7 @@
 // The console window, offscreen, against a test database: what each planner shows,
 // the page rules, searches, ticks and their key lists, colours, spreadsheet and print.
 #include "console/DadosConsole.h"
+#include "support/ElementoJanela.h"
 
 #include "common/db/Database.h"
 #include "common/InteracaoRoteirizada.h"
@@ -72,7 +73,7 @@ protected:
     // The user picks another company in the box.
     void escolheEmpresa(int empresa)
     {
-        QComboBox* box = janela->cmbEmpresa;
+        QComboBox* box = rot::test::elemento<QComboBox>(*janela, "cmbEmpresa");
         const int indice = box->findData(empresa);
         ASSERT_GE(indice, 0) << "company " << empresa << " is not in the box";
         box->setCurrentIndex(indice);
@@ -82,8 +83,8 @@ protected:
 
     void localiza(QWidget* aba)
     {
-        janela->pgPedidos->setCurrentWidget(aba);
-        janela->B_Localizar->click();
+        rot::test::elemento<QTabWidget>(*janela, "pgPedidos")->setCurrentWidget(aba);
+        rot::test::elemento<QToolButton>(*janela, "B_Localizar")->click();
     }
 
     static bool abaVisivel(QTabWidget* abas, QWidget* aba) { return abas->isTabVisible(abas->indexOf(aba)); }
@@ -174,32 +175,47 @@ TEST_P(JanelaPorLayout, AbreComTituloAbasEBotoesDoRoteirizador)
     auto& j = abre(1);
 
     EXPECT_EQ(j.windowTitle(), QString::fromUtf8(c.titulo));
-    EXPECT_EQ(j.B_ProcessarRetorno->isVisible(), c.retorno);
-    EXPECT_TRUE(j.B_Localizar->isVisible());
-    EXPECT_TRUE(j.B_Gerar->isVisible());
-    EXPECT_EQ(abaVisivel(j.pgPedidos, j.tabPedidoRoteirizado), c.roteirizados);
-    EXPECT_EQ(abaVisivel(j.pgPrincipal, j.tbCargaInicial), c.cargaInicial);
-    EXPECT_EQ(j.B_Gerar->text(), QString::fromUtf8(c.gerar));
-    EXPECT_EQ(j.btnCargaVeiculos->text(), QString::fromUtf8(c.cargaVeiculos));
-    EXPECT_EQ(j.gradeVeiculos->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")), c.idRavex);
-    EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbProdutos), c.produtos);
-    EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbVeiculos), c.veiculos);
-    EXPECT_EQ(abaVisivel(j.pgCargaInicial, j.tbCargaClientes), c.clientes);
+    EXPECT_EQ(rot::test::elemento<QToolButton>(j, "B_ProcessarRetorno")->isVisible(), c.retorno);
+    EXPECT_TRUE(rot::test::elemento<QToolButton>(j, "B_Localizar")->isVisible());
+    EXPECT_TRUE(rot::test::elemento<QToolButton>(j, "B_Gerar")->isVisible());
+    EXPECT_EQ(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgPedidos"),
+                  rot::test::elemento<QWidget>(j, "tabPedidoRoteirizado")),
+        c.roteirizados);
+    EXPECT_EQ(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgPrincipal"),
+                  rot::test::elemento<QWidget>(j, "tbCargaInicial")),
+        c.cargaInicial);
+    EXPECT_EQ(rot::test::elemento<QToolButton>(j, "B_Gerar")->text(), QString::fromUtf8(c.gerar));
+    EXPECT_EQ(
+        rot::test::elemento<QPushButton>(j, "btnCargaVeiculos")->text(), QString::fromUtf8(c.cargaVeiculos));
+    EXPECT_EQ(rot::test::elemento<GradeConsole>(j, "cxGridDBTableView1")
+                  ->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")),
+        c.idRavex);
+    EXPECT_EQ(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgCargaInicial"),
+                  rot::test::elemento<QWidget>(j, "tbProdutos")),
+        c.produtos);
+    EXPECT_EQ(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgCargaInicial"),
+                  rot::test::elemento<QWidget>(j, "tbVeiculos")),
+        c.veiculos);
+    EXPECT_EQ(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgCargaInicial"),
+                  rot::test::elemento<QWidget>(j, "tbCargaClientes")),
+        c.clientes);
 
     // the state every show ends in
-    EXPECT_EQ(j.pgPrincipal->currentWidget(), j.tabPedidos);
-    EXPECT_EQ(j.pgPedidos->currentWidget(), j.tabPedidoPendente);
-    EXPECT_FALSE(j.pnlProgressBar->isVisible());
+    EXPECT_EQ(rot::test::elemento<QTabWidget>(j, "pgPrincipal")->currentWidget(),
+        rot::test::elemento<QWidget>(j, "tabPedidos"));
+    EXPECT_EQ(rot::test::elemento<QTabWidget>(j, "pgPedidos")->currentWidget(),
+        rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
+    EXPECT_FALSE(rot::test::elemento<QWidget>(j, "pnlProgressBar")->isVisible());
     EXPECT_EQ(j.empresaSelecionada(), 1);
-    EXPECT_EQ(j.cmbEmpresa->currentText(), " 01 - Empresa 1 Ltda");
+    EXPECT_EQ(rot::test::elemento<QComboBox>(j, "cmbEmpresa")->currentText(), " 01 - Empresa 1 Ltda");
     for (const ModeloGrade* lista : { &j.Q_Pedidos(), &j.Q_PedidosInconsistente(), &j.Q_PedidosEnviados(),
              &j.qryProdutos(), &j.qryVeiculos(), &j.Q_CargaIinicialCliente() })
         EXPECT_FALSE(lista->aberto());
     const QDate hoje = QDate::currentDate();
-    EXPECT_EQ(j.edtDataInicial->date(), hoje.addDays(-30));
-    EXPECT_EQ(j.edtDataFinal->date(), hoje);
-    EXPECT_EQ(j.cxDtInicialCargaDados->date(), hoje.addDays(-360));
-    EXPECT_EQ(j.cxDtFinalCargaDados->date(), hoje);
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(j, "edtDataInicial")->date(), hoje.addDays(-30));
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(j, "edtDataFinal")->date(), hoje);
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(j, "cxDtInicialCargaDados")->date(), hoje.addDays(-360));
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(j, "cxDtFinalCargaDados")->date(), hoje);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codigos, JanelaPorLayout, ::testing::ValuesIn(casosJanela),
@@ -215,17 +231,25 @@ TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
         const char* texto;
         const char* dica;
     } casos[] = {
-        { j.B_Localizar, "B_Localizar", "&Localizar", "Localizar Pedidos" },
-        { j.B_Gerar, "B_Gerar", "&Gerar", "Gerar Arquivo Exportação" },
-        { j.B_Previa, "B_Previa", "P&révia", "Ver os arquivos que \"Gerar\" gravaria, sem gravar nada" },
-        { j.B_ProcessarRetorno, "B_ProcessarRetorno", "&Processar Retorno", "Processar Arquivo de Retorno" },
-        { j.b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "" },
-        { j.b_InverterSelecaoEnviados, "b_InverterSelecaoEnviados", "Inverter Seleção", "" },
-        { j.btnExportaExcel, "btnExportaExcel", "Gerar arquivo de Conferência no Excel", "" },
-        { j.btnConferenciaEnviados, "SpeedButton1", "Gerar arquivo de Conferência no Excel", "" },
-        { j.btnImprimeInconsistentes, "SpeedButton3", "Imprimir", "" },
-        { j.btnGeraCargaClientes, "SpeedButton2", "Gerar Carga", "" },
-        { j.btnDesmarcarTodosVeiculos, "btnDesmarcarTodosVeiculos", "Desmarcar Todos", "" },
+        { rot::test::elemento<QToolButton>(j, "B_Localizar"), "B_Localizar", "&Localizar",
+            "Localizar Pedidos" },
+        { rot::test::elemento<QToolButton>(j, "B_Gerar"), "B_Gerar", "&Gerar", "Gerar Arquivo Exportação" },
+        { rot::test::elemento<QToolButton>(j, "B_Previa"), "B_Previa", "P&révia",
+            "Ver os arquivos que \"Gerar\" gravaria, sem gravar nada" },
+        { rot::test::elemento<QToolButton>(j, "B_ProcessarRetorno"), "B_ProcessarRetorno",
+            "&Processar Retorno", "Processar Arquivo de Retorno" },
+        { rot::test::elemento<QPushButton>(j, "b_SelecionarTodos"), "b_SelecionarTodos", "Selecionar Todos",
+            "" },
+        { rot::test::elemento<QPushButton>(j, "b_InverterSelecaoEnviados"), "b_InverterSelecaoEnviados",
+            "Inverter Seleção", "" },
+        { rot::test::elemento<QPushButton>(j, "btnExportaExcel"), "btnExportaExcel",
+            "Gerar arquivo de Conferência no Excel", "" },
+        { rot::test::elemento<QPushButton>(j, "SpeedButton1"), "SpeedButton1",
+            "Gerar arquivo de Conferência no Excel", "" },
+        { rot::test::elemento<QPushButton>(j, "SpeedButton3"), "SpeedButton3", "Imprimir", "" },
+        { rot::test::elemento<QPushButton>(j, "SpeedButton2"), "SpeedButton2", "Gerar Carga", "" },
+        { rot::test::elemento<QPushButton>(j, "btnDesmarcarTodosVeiculos"), "btnDesmarcarTodosVeiculos",
+            "Desmarcar Todos", "" },
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(c.botao->objectName(), c.nome);
@@ -240,9 +264,12 @@ TEST_F(JanelaConsole, BotoesEToolbarComLegendasEDicas)
     EXPECT_EQ(ordem, (QStringList { "B_Sair", "B_Localizar", "B_Gerar", "B_Previa", "B_ProcessarRetorno" }));
 
     QStringList titulos;
-    for (int c = 0; c < j.cxGridPendentes->model()->columnCount(); ++c)
-        if (!j.cxGridPendentes->isColumnHidden(c))
-            titulos << j.cxGridPendentes->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < rot::test::elemento<GradeConsole>(j, "cxGridPendentes")->model()->columnCount(); ++c)
+        if (!rot::test::elemento<GradeConsole>(j, "cxGridPendentes")->isColumnHidden(c))
+            titulos << rot::test::elemento<GradeConsole>(j, "cxGridPendentes")
+                           ->model()
+                           ->headerData(c, Qt::Horizontal)
+                           .toString();
     EXPECT_EQ(titulos,
         (QStringList { "", "Pedido", "Romaneio", "Razão Social", "Nome Fantasia", "Bairro", "Cidade",
             "Vendedor", "Emissão", "Entrega", "Peso", "Volumes", "Região Venda" }));
@@ -255,22 +282,32 @@ TEST_F(JanelaConsole, RoadnetAoEntrarNaCargaInicialTrocaAsAbasEAbreOsProdutos)
     test::empresaConsole(db(), 5, 5);
     auto& j = abre(5);
     // the show switched pages from code: nothing of the user's change ran
-    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbVeiculos));
+    EXPECT_TRUE(abaVisivel(
+        rot::test::elemento<QTabWidget>(j, "pgCargaInicial"), rot::test::elemento<QWidget>(j, "tbVeiculos")));
     EXPECT_FALSE(j.qryProdutos().aberto());
 
-    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
-    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbProdutos));
-    EXPECT_FALSE(abaVisivel(j.pgCargaInicial, j.tbVeiculos));
-    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbCargaClientes));
-    EXPECT_EQ(j.pgCargaInicial->currentWidget(), j.tbProdutos);
+    rot::test::elemento<QTabWidget>(j, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbCargaInicial"));
+    EXPECT_TRUE(abaVisivel(
+        rot::test::elemento<QTabWidget>(j, "pgCargaInicial"), rot::test::elemento<QWidget>(j, "tbProdutos")));
+    EXPECT_FALSE(abaVisivel(
+        rot::test::elemento<QTabWidget>(j, "pgCargaInicial"), rot::test::elemento<QWidget>(j, "tbVeiculos")));
+    EXPECT_TRUE(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgCargaInicial"),
+        rot::test::elemento<QWidget>(j, "tbCargaClientes")));
+    EXPECT_EQ(rot::test::elemento<QTabWidget>(j, "pgCargaInicial")->currentWidget(),
+        rot::test::elemento<QWidget>(j, "tbProdutos"));
     EXPECT_EQ(numeros(j.qryProdutos(), "CODIGO_GRUPO"), (QList<qlonglong> { 10, 20 }));
     EXPECT_FALSE(j.qryVeiculos().aberto());
 
     // back on "Pedidos" the pending tab is active again
-    j.pgPedidos->setCurrentWidget(j.tabPedidoEnviado);
-    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
-    j.pgPrincipal->setCurrentWidget(j.tabPedidos);
-    EXPECT_EQ(j.pgPedidos->currentWidget(), j.tabPedidoPendente);
+    rot::test::elemento<QTabWidget>(j, "pgPedidos")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tabPedidoEnviado"));
+    rot::test::elemento<QTabWidget>(j, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbCargaInicial"));
+    rot::test::elemento<QTabWidget>(j, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tabPedidos"));
+    EXPECT_EQ(rot::test::elemento<QTabWidget>(j, "pgPedidos")->currentWidget(),
+        rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
 }
 
 TEST_F(JanelaConsole, PathFindMantemAsTresAbasEAbreCadaListaAoMostrarSuaAba)
@@ -279,12 +316,17 @@ TEST_F(JanelaConsole, PathFindMantemAsTresAbasEAbreCadaListaAoMostrarSuaAba)
     test::veiculo(db(), 7, QStringLiteral("ABC1D23"));
     test::veiculo(db(), 8, QStringLiteral("XYZ9K87"), false);
     auto& j = abre(3);
-    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
-    for (QWidget* aba : { j.tbProdutos, j.tbVeiculos, j.tbCargaClientes })
-        EXPECT_TRUE(abaVisivel(j.pgCargaInicial, aba));
-    j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
+    rot::test::elemento<QTabWidget>(j, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbCargaInicial"));
+    for (QWidget* aba :
+        { rot::test::elemento<QWidget>(j, "tbProdutos"), rot::test::elemento<QWidget>(j, "tbVeiculos"),
+            rot::test::elemento<QWidget>(j, "tbCargaClientes") })
+        EXPECT_TRUE(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgCargaInicial"), aba));
+    rot::test::elemento<QTabWidget>(j, "pgCargaInicial")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbVeiculos"));
     EXPECT_EQ(numeros(j.qryVeiculos(), "CODIGO"), (QList<qlonglong> { 7 })); // the inactive one is left out
-    EXPECT_FALSE(j.gradeVeiculos->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
+    EXPECT_FALSE(rot::test::elemento<GradeConsole>(j, "cxGridDBTableView1")
+                     ->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
 }
 
 TEST_F(JanelaConsole, RavexDepoisPathFindMantemEnviarESoVeiculosMasCarregaPeloNovoLayout)
@@ -301,26 +343,34 @@ TEST_F(JanelaConsole, RavexDepoisPathFindMantemEnviarESoVeiculosMasCarregaPeloNo
     EXPECT_EQ(j.empresaSelecionada(), 3);
     EXPECT_EQ(j.layoutRoteirizador().codigo(), 3);
     EXPECT_EQ(j.windowTitle(), "Integração Pedidos Ravex 2.0");
-    EXPECT_EQ(j.B_Gerar->text(), "Enviar");
+    EXPECT_EQ(rot::test::elemento<QToolButton>(j, "B_Gerar")->text(), "Enviar");
     EXPECT_EQ(j.decisaoGerar(), AcaoGerar::EnviaPedidoMonitoramento);
-    EXPECT_TRUE(j.B_ProcessarRetorno->isVisible());
-    EXPECT_TRUE(abaVisivel(j.pgPrincipal, j.tbCargaInicial));
-    EXPECT_FALSE(abaVisivel(j.pgCargaInicial, j.tbProdutos));
-    EXPECT_TRUE(abaVisivel(j.pgCargaInicial, j.tbVeiculos));
-    EXPECT_FALSE(abaVisivel(j.pgCargaInicial, j.tbCargaClientes));
-    EXPECT_EQ(j.btnCargaVeiculos->text(), "Enviar");
+    EXPECT_TRUE(rot::test::elemento<QToolButton>(j, "B_ProcessarRetorno")->isVisible());
+    EXPECT_TRUE(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgPrincipal"),
+        rot::test::elemento<QWidget>(j, "tbCargaInicial")));
+    EXPECT_FALSE(abaVisivel(
+        rot::test::elemento<QTabWidget>(j, "pgCargaInicial"), rot::test::elemento<QWidget>(j, "tbProdutos")));
+    EXPECT_TRUE(abaVisivel(
+        rot::test::elemento<QTabWidget>(j, "pgCargaInicial"), rot::test::elemento<QWidget>(j, "tbVeiculos")));
+    EXPECT_FALSE(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgCargaInicial"),
+        rot::test::elemento<QWidget>(j, "tbCargaClientes")));
+    EXPECT_EQ(rot::test::elemento<QPushButton>(j, "btnCargaVeiculos")->text(), "Enviar");
     EXPECT_EQ(j.layoutRoteirizador().cargaVeiculos(), CargaInicial::RemessaPadrao);
 
-    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
-    EXPECT_EQ(j.pgCargaInicial->currentWidget(), j.tbVeiculos);
+    rot::test::elemento<QTabWidget>(j, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbCargaInicial"));
+    EXPECT_EQ(rot::test::elemento<QTabWidget>(j, "pgCargaInicial")->currentWidget(),
+        rot::test::elemento<QWidget>(j, "tbVeiculos"));
     ASSERT_TRUE(j.qryVeiculos().aberto());
-    EXPECT_TRUE(j.gradeVeiculos->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
+    EXPECT_TRUE(rot::test::elemento<GradeConsole>(j, "cxGridDBTableView1")
+                    ->colunaVisivel(QStringLiteral("ID_INTEGRACAO_RAVEX")));
     EXPECT_EQ(j.qryVeiculos().valor(0, QStringLiteral("ID_INTEGRACAO_RAVEX")).toString(), "R-77");
 
     // a company the user picks later re-evaluates only the three visibility rules
     escolheEmpresa(1);
-    EXPECT_FALSE(j.B_ProcessarRetorno->isVisible());
-    EXPECT_FALSE(abaVisivel(j.pgPedidos, j.tabPedidoRoteirizado));
+    EXPECT_FALSE(rot::test::elemento<QToolButton>(j, "B_ProcessarRetorno")->isVisible());
+    EXPECT_FALSE(abaVisivel(rot::test::elemento<QTabWidget>(j, "pgPedidos"),
+        rot::test::elemento<QWidget>(j, "tabPedidoRoteirizado")));
 }
 
 // --- searches ---
@@ -337,19 +387,19 @@ TEST_F(JanelaConsole, LocalizarAbreAListaDaAbaAtivaComAEmpresaEOPeriodo)
     test::pedido(db(), { .numero = 501, .empresa = 2 });
     auto& j = abre(1);
 
-    localiza(j.tabPedidoPendente);
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101 }));
     EXPECT_FALSE(j.Q_PedidosEnviados().aberto());
-    localiza(j.tabPedidosInconsistente);
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidosInconsistente"));
     EXPECT_EQ(numeros(j.Q_PedidosInconsistente(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 103 }));
     EXPECT_EQ(j.Q_PedidosInconsistente().valor(0, QStringLiteral("SITUACAO_SINTEGRA")).toString(),
         "Bloqueado na SEFAZ");
-    localiza(j.tabPedidoEnviado);
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoEnviado"));
     EXPECT_EQ(numeros(j.Q_PedidosEnviados(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 104 }));
 
     // a wider period on the next search
-    j.edtDataInicial->setDate(QDate::currentDate().addDays(-45));
-    localiza(j.tabPedidoPendente);
+    rot::test::elemento<QDateEdit>(j, "edtDataInicial")->setDate(QDate::currentDate().addDays(-45));
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 101, 102 }));
 
     // another company: every list of the one before closes, ticks with it, until the
@@ -360,7 +410,7 @@ TEST_F(JanelaConsole, LocalizarAbreAListaDaAbaAtivaComAEmpresaEOPeriodo)
         EXPECT_FALSE(lista->aberto());
         EXPECT_EQ(lista->totalLinhas(), 0);
     }
-    j.B_Localizar->click();
+    rot::test::elemento<QToolButton>(j, "B_Localizar")->click();
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO"), (QList<qlonglong> { 501 }));
     EXPECT_FALSE(j.Q_Pedidos().marcado(0));
     EXPECT_FALSE(j.Q_PedidosEnviados().aberto());
@@ -372,12 +422,14 @@ TEST_F(JanelaConsole, LocalizarNosRoteirizadosENaCargaInicialNaoAbreListaDePedid
     test::empresaConsole(db(), 1, 3);
     test::pedido(db(), { .numero = 101, .cliente = 11 });
     auto& j = abre(1);
-    localiza(j.tabPedidoRoteirizado);
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoRoteirizado"));
     EXPECT_FALSE(j.Q_Pedidos().aberto());
 
-    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
-    j.pgCargaInicial->setCurrentWidget(j.tbCargaClientes);
-    j.B_Localizar->click();
+    rot::test::elemento<QTabWidget>(j, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbCargaInicial"));
+    rot::test::elemento<QTabWidget>(j, "pgCargaInicial")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbCargaClientes"));
+    rot::test::elemento<QToolButton>(j, "B_Localizar")->click();
     EXPECT_FALSE(j.Q_Pedidos().aberto());
     EXPECT_EQ(numeros(j.Q_CargaIinicialCliente(), "CODIGO_CLIENTE"), (QList<qlonglong> { 11, 11 }));
 }
@@ -393,7 +445,7 @@ TEST_F(JanelaConsole, EmpresaDaSessaoSemAcessoDizPorQue)
 
     auto& semAcesso = abre(2);
     EXPECT_EQ(semAcesso.empresaSelecionada(), 0);
-    EXPECT_EQ(semAcesso.cmbEmpresa->count(), 1);
+    EXPECT_EQ(rot::test::elemento<QComboBox>(semAcesso, "cmbEmpresa")->count(), 1);
     ASSERT_EQ(interacao.mensagens().size(), 1);
     EXPECT_EQ(interacao.mensagens()[0].tipo, TipoMensagem::Aviso);
     EXPECT_EQ(interacao.mensagens()[0].texto,
@@ -415,8 +467,8 @@ TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEAsChavesSaoAsLinhasMarcadas
     for (qlonglong n : { 101, 102, 201, 202 })
         test::pedido(db(), { .numero = n });
     auto& j = abre(1);
-    localiza(j.tabPedidoPendente);
-    GradeConsole& grade = *j.cxGridPendentes;
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
+    GradeConsole& grade = *rot::test::elemento<GradeConsole>(j, "cxGridPendentes");
     ASSERT_EQ(grade.filtro().rowCount(), 4);
 
     clicaMarca(grade, 202, "SEQUENCIAL_PEDIDO");
@@ -428,7 +480,7 @@ TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEAsChavesSaoAsLinhasMarcadas
         ->setText(QStringLiteral("10"));
     ASSERT_EQ(grade.filtro().rowCount(), 2);
 
-    j.b_SelecionarTodos->click();
+    rot::test::elemento<QPushButton>(j, "b_SelecionarTodos")->click();
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 101, 102, 201 }));
     // an operation works on the ticked rows the grid shows: 201 is ticked but filtered out
     const LinhasGrade linhas = j.linhasSelecionadas(grade);
@@ -436,13 +488,13 @@ TEST_F(JanelaConsole, SelecionarTodosRespeitaOFiltroEAsChavesSaoAsLinhasMarcadas
     EXPECT_EQ(GravaPedidosSelecionados(db(), linhas), 2);
     EXPECT_EQ(chave(1), (QList<qlonglong> { 101, 102 }));
 
-    j.b_InverterSelecao->click();
+    rot::test::elemento<QPushButton>(j, "b_InverterSelecao")->click();
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 201 }));
-    j.b_DesmarcarTodos->click();
+    rot::test::elemento<QPushButton>(j, "b_DesmarcarTodos")->click();
     EXPECT_EQ(numeros(j.Q_Pedidos(), "SEQUENCIAL_PEDIDO", true), (QList<qlonglong> { 201 }));
 
     // a new search clears every tick; the filter stays
-    j.B_Localizar->click();
+    rot::test::elemento<QToolButton>(j, "B_Localizar")->click();
     EXPECT_TRUE(j.Q_Pedidos().linhasMarcadas().isEmpty());
     EXPECT_EQ(grade.filtro().rowCount(), 2);
     EXPECT_EQ(GravaPedidosSelecionados(db(), j.linhasSelecionadas(grade)), 0);
@@ -456,30 +508,37 @@ TEST_F(JanelaConsole, GradesDaCargaInicialMarcamComProgressoEGravamAsChaves)
     test::veiculo(db(), 7, QStringLiteral("ABC1D23"));
     test::veiculo(db(), 9, QStringLiteral("DEF4G56"));
     auto& j = abre(3);
-    j.pgPrincipal->setCurrentWidget(j.tbCargaInicial);
-    j.pgCargaInicial->setCurrentWidget(j.tbProdutos);
-    GradeConsole& produtos = *j.gradeProdutos;
+    rot::test::elemento<QTabWidget>(j, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbCargaInicial"));
+    rot::test::elemento<QTabWidget>(j, "pgCargaInicial")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbProdutos"));
+    GradeConsole& produtos = *rot::test::elemento<GradeConsole>(j, "cxGridDBTableView2");
     produtos.cabecalho()
         .editor(produtos.modelo().coluna(QStringLiteral("GRUPO")))
         ->setText(QStringLiteral("suco"));
 
-    j.btnSelecionarTodosProdutos->click();
+    rot::test::elemento<QPushButton>(j, "btnSelecionarTodosProdutos")->click();
     EXPECT_EQ(numeros(j.qryProdutos(), "CODIGO_GRUPO", true), (QList<qlonglong> { 20 }));
     EXPECT_EQ(interacao.progresso().value(0), "inicia 1 Selecionando registros..."); // one row shown
     EXPECT_EQ(interacao.progresso().constLast(), "termina");
-    EXPECT_FALSE(j.pnlProgressBar->isVisible());
+    EXPECT_FALSE(rot::test::elemento<QWidget>(j, "pnlProgressBar")->isVisible());
     EXPECT_EQ(GravaProdutosSelecionados(db(), j.linhasSelecionadas(produtos)), 1);
     EXPECT_EQ(chave(3), (QList<qlonglong> { 2 }));
     EXPECT_EQ(chave(4), (QList<qlonglong> { 20 }));
 
-    j.pgCargaInicial->setCurrentWidget(j.tbVeiculos);
-    j.btnInverterSelecaoVeiculos->click();
+    rot::test::elemento<QTabWidget>(j, "pgCargaInicial")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tbVeiculos"));
+    rot::test::elemento<QPushButton>(j, "btnInverterSelecaoVeiculos")->click();
     EXPECT_EQ(interacao.progresso().filter(QStringLiteral("inicia")).constLast(),
         "inicia 2 Invertendo seleção de registros...");
-    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.gradeVeiculos)), 2);
+    EXPECT_EQ(GravaVeiculosSelecionados(
+                  db(), j.linhasSelecionadas(*rot::test::elemento<GradeConsole>(j, "cxGridDBTableView1"))),
+        2);
     EXPECT_EQ(chave(2), (QList<qlonglong> { 7, 9 }));
-    j.btnDesmarcarTodosVeiculos->click();
-    EXPECT_EQ(GravaVeiculosSelecionados(db(), j.linhasSelecionadas(*j.gradeVeiculos)), 0);
+    rot::test::elemento<QPushButton>(j, "btnDesmarcarTodosVeiculos")->click();
+    EXPECT_EQ(GravaVeiculosSelecionados(
+                  db(), j.linhasSelecionadas(*rot::test::elemento<GradeConsole>(j, "cxGridDBTableView1"))),
+        0);
     EXPECT_TRUE(chave(2).isEmpty());
 }
 
@@ -494,8 +553,8 @@ TEST_F(JanelaConsole, EnviadosCanceladosEReprovadosEmVermelhoEFormatosBrasileiro
     for (qlonglong n : { 301, 302, 303 })
         test::enviado(db(), n, QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(n));
     auto& j = abre(1);
-    localiza(j.tabPedidoEnviado);
-    const QAbstractItemModel* m = j.cxGridEnviados->model();
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoEnviado"));
+    const QAbstractItemModel* m = rot::test::elemento<GradeConsole>(j, "cxGridEnviados")->model();
     ASSERT_EQ(m->rowCount(), 3);
     const int pedido = j.Q_PedidosEnviados().coluna(QStringLiteral("SEQUENCIAL_PEDIDO"));
     const auto cor = [&](int linha, int role) { return m->index(linha, pedido).data(role).value<QColor>(); };
@@ -518,13 +577,13 @@ TEST_F(JanelaConsole, EnviadosCanceladosEReprovadosEmVermelhoEFormatosBrasileiro
     EXPECT_EQ(texto("NOME_ARQUIVO"), "REMESSA_PEDIDO-301.txt");
 
     // the grid keeps the navy selection with white text, focused or not
-    const QPalette p = j.cxGridEnviados->palette();
+    const QPalette p = rot::test::elemento<GradeConsole>(j, "cxGridEnviados")->palette();
     for (const auto grupo : { QPalette::Active, QPalette::Inactive }) {
         EXPECT_EQ(p.color(grupo, QPalette::Highlight), QColor(0x0A, 0x24, 0x6A));
         EXPECT_EQ(p.color(grupo, QPalette::HighlightedText), QColor(Qt::white));
     }
-    EXPECT_EQ(j.cxGridEnviados->font().family(), "Verdana");
-    EXPECT_EQ(j.cxGridEnviados->font().pointSize(), 8);
+    EXPECT_EQ(rot::test::elemento<GradeConsole>(j, "cxGridEnviados")->font().family(), "Verdana");
+    EXPECT_EQ(rot::test::elemento<GradeConsole>(j, "cxGridEnviados")->font().pointSize(), 8);
 }
 
 // --- spreadsheet and print ---
@@ -534,14 +593,14 @@ TEST_F(JanelaConsole, ConferenciaNoExcelSoComAListaPreenchida)
     test::empresaConsole(db(), 1, 3);
     test::pedido(db(), { .numero = 101 });
     auto& j = abre(1);
-    j.btnExportaExcel->click(); // the list was never searched
+    rot::test::elemento<QPushButton>(j, "btnExportaExcel")->click(); // the list was never searched
     EXPECT_TRUE(interacao.ultimoSeletor().isEmpty());
 
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("conferencia.xlsx"));
     interacao.enfileiraArquivo(arquivo);
-    localiza(j.tabPedidoPendente);
-    j.btnExportaExcel->click();
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
+    rot::test::elemento<QPushButton>(j, "btnExportaExcel")->click();
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(2) == "PK");
@@ -552,14 +611,14 @@ TEST_F(JanelaConsole, ImprimirSemInconsistentesAvisaEComInconsistentesAbreAVisua
 {
     test::empresaConsole(db(), 1, 3);
     auto& j = abre(1);
-    j.btnImprimeInconsistentes->click();
+    rot::test::elemento<QPushButton>(j, "SpeedButton3")->click();
     EXPECT_EQ(interacao.textos(),
         (QStringList { "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão" }));
     EXPECT_EQ(j.findChild<QPrintPreviewDialog*>(), nullptr);
 
     test::pedido(db(), { .numero = 103, .sintegra = QStringLiteral("B") });
-    localiza(j.tabPedidosInconsistente);
-    j.btnImprimeInconsistentes->click();
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidosInconsistente"));
+    rot::test::elemento<QPushButton>(j, "SpeedButton3")->click();
     auto* preview = j.findChild<QPrintPreviewDialog*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
@@ -603,14 +662,15 @@ TEST_F(JanelaConsole, OperacoesAindaSemRotinaAvisamQueNaoEstaoDisponiveis)
     auto& j = abre(1);
     const QString aviso = QStringLiteral("Operação ainda não disponível nesta versão.");
 
-    j.B_Gerar->click();
+    rot::test::elemento<QToolButton>(j, "B_Gerar")->click();
     EXPECT_EQ(interacao.textos(), (QStringList { aviso }));
-    j.pgPedidos->setCurrentWidget(j.tabPedidosInconsistente);
-    j.B_Gerar->click(); // no export from this tab
+    rot::test::elemento<QTabWidget>(j, "pgPedidos")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(j, "tabPedidosInconsistente"));
+    rot::test::elemento<QToolButton>(j, "B_Gerar")->click(); // no export from this tab
     EXPECT_EQ(interacao.textos().size(), 1);
     j.B_ProcessarRetornoClick(); // a planner without a return does nothing
     EXPECT_EQ(interacao.textos().size(), 1);
-    j.btnGeraCargaClientes->click();
+    rot::test::elemento<QPushButton>(j, "SpeedButton2")->click();
     EXPECT_EQ(interacao.textos().size(), 2);
     EXPECT_EQ(interacao.mensagens().constLast().tipo, TipoMensagem::Informacao);
 }
@@ -652,19 +712,24 @@ TEST_F(JanelaConsole, PeriodoDizPorQualDataFiltra)
     test::empresaConsole(db(), 2, 3);
     db().exec("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = 'F' WHERE codigo_empresa = 2");
     auto& j = abre(1);
-    EXPECT_EQ(j.edtDataInicial->toolTip(), "O período filtra os pedidos pela data de emissão.");
-    EXPECT_EQ(j.edtDataFinal->toolTip(), j.edtDataInicial->toolTip());
-    EXPECT_EQ(j.StatusBar1->currentMessage(), j.edtDataInicial->toolTip());
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(j, "edtDataInicial")->toolTip(),
+        "O período filtra os pedidos pela data de emissão.");
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(j, "edtDataFinal")->toolTip(),
+        rot::test::elemento<QDateEdit>(j, "edtDataInicial")->toolTip());
+    EXPECT_EQ(rot::test::elemento<QStatusBar>(j, "StatusBar1")->currentMessage(),
+        rot::test::elemento<QDateEdit>(j, "edtDataInicial")->toolTip());
 
     // A company change also says that the lists were closed.
     escolheEmpresa(2);
-    EXPECT_EQ(j.edtDataInicial->toolTip(), "O período filtra os pedidos pela data de faturamento.");
-    EXPECT_EQ(j.StatusBar1->currentMessage(),
+    EXPECT_EQ(rot::test::elemento<QDateEdit>(j, "edtDataInicial")->toolTip(),
+        "O período filtra os pedidos pela data de faturamento.");
+    EXPECT_EQ(rot::test::elemento<QStatusBar>(j, "StatusBar1")->currentMessage(),
         "Empresa alterada para 02 - Empresa 2 Ltda: as listas foram fechadas e as marcações desfeitas. "
         "Clique em \"Localizar\". O período filtra os pedidos pela data de faturamento.");
 
     db().exec("UPDATE norax_ven.parametros SET roteirizar_pedidos_filtro = NULL WHERE codigo_empresa = 1");
     escolheEmpresa(1);
-    EXPECT_TRUE(j.edtDataInicial->toolTip().contains("nenhum pedido será listado"))
-        << j.edtDataInicial->toolTip().toStdString();
+    EXPECT_TRUE(
+        rot::test::elemento<QDateEdit>(j, "edtDataInicial")->toolTip().contains("nenhum pedido será listado"))
+        << rot::test::elemento<QDateEdit>(j, "edtDataInicial")->toolTip().toStdString();
 }

@@ -8,6 +8,7 @@
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "export/ui/OperacoesExportacao.h"
 #include "export/ui/TF_ConsultaClienteSefazMultiSelecao.h"
+#include "support/ElementoJanela.h"
 #include "support/servicos/SimuladorServicos.h"
 #include "support/TestDatabase.h"
 
@@ -78,11 +79,12 @@ TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
     ui::ligaExportacao(janela);
     janela.show();
     QCoreApplication::processEvents();
-    ASSERT_EQ(janela.cmbEmpresa->currentData().toLongLong(), 3);
-    janela.edtDataInicial->setDate(QDate::currentDate().addDays(-60));
-    janela.edtDataFinal->setDate(QDate::currentDate());
-    janela.pgPedidos->setCurrentWidget(janela.tabPedidoPendente);
-    janela.B_Localizar->click();
+    ASSERT_EQ(rot::test::elemento<QComboBox>(janela, "cmbEmpresa")->currentData().toLongLong(), 3);
+    rot::test::elemento<QDateEdit>(janela, "edtDataInicial")->setDate(QDate::currentDate().addDays(-60));
+    rot::test::elemento<QDateEdit>(janela, "edtDataFinal")->setDate(QDate::currentDate());
+    rot::test::elemento<QTabWidget>(janela, "pgPedidos")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(janela, "tabPedidoPendente"));
+    rot::test::elemento<QToolButton>(janela, "B_Localizar")->click();
     const int pendentes = janela.Q_Pedidos().totalLinhas();
     ASSERT_GT(pendentes, 0);
     janela.b_SelecionarTodosClick();
@@ -113,7 +115,7 @@ TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
         }
     });
     fecha.start(50);
-    janela.B_Gerar->click();
+    rot::test::elemento<QToolButton>(janela, "B_Gerar")->click();
     fecha.stop();
 
     EXPECT_GT(linhasConsulta, 0) << "the registration check's dialog was not shown";
@@ -160,26 +162,30 @@ TEST_F(GerarNaJanela, TrocaDeEmpresaDepoisDaBuscaNaoGeraNadaDaEmpresaAnterior)
     ui::ligaExportacao(janela);
     janela.show();
     QCoreApplication::processEvents();
-    janela.edtDataInicial->setDate(QDate::currentDate().addDays(-60));
-    janela.edtDataFinal->setDate(QDate::currentDate());
-    janela.pgPedidos->setCurrentWidget(janela.tabPedidoPendente);
-    janela.B_Localizar->click();
+    rot::test::elemento<QDateEdit>(janela, "edtDataInicial")->setDate(QDate::currentDate().addDays(-60));
+    rot::test::elemento<QDateEdit>(janela, "edtDataFinal")->setDate(QDate::currentDate());
+    rot::test::elemento<QTabWidget>(janela, "pgPedidos")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(janela, "tabPedidoPendente"));
+    rot::test::elemento<QToolButton>(janela, "B_Localizar")->click();
     ASSERT_GT(janela.Q_Pedidos().totalLinhas(), 0);
     janela.b_SelecionarTodosClick();
 
     // The user picks company 5 (Roadnet) in the box.
-    const int indice = janela.cmbEmpresa->findText(QStringLiteral("05 - "), Qt::MatchContains);
+    const int indice = rot::test::elemento<QComboBox>(janela, "cmbEmpresa")
+                           ->findText(QStringLiteral("05 - "), Qt::MatchContains);
     ASSERT_GE(indice, 0);
-    janela.cmbEmpresa->setCurrentIndex(indice);
-    emit janela.cmbEmpresa->activated(indice);
+    rot::test::elemento<QComboBox>(janela, "cmbEmpresa")->setCurrentIndex(indice);
+    emit rot::test::elemento<QComboBox>(janela, "cmbEmpresa")->activated(indice);
     QCoreApplication::processEvents();
     EXPECT_EQ(janela.Q_Pedidos().totalLinhas(), 0);
     EXPECT_FALSE(janela.Q_Pedidos().aberto());
-    EXPECT_TRUE(janela.StatusBar1->currentMessage().startsWith(QStringLiteral("Empresa alterada para 05 - ")))
-        << janela.StatusBar1->currentMessage().toStdString();
+    EXPECT_TRUE(rot::test::elemento<QStatusBar>(janela, "StatusBar1")
+                    ->currentMessage()
+                    .startsWith(QStringLiteral("Empresa alterada para 05 - ")))
+        << rot::test::elemento<QStatusBar>(janela, "StatusBar1")->currentMessage().toStdString();
 
     const qsizetype ditosAntes = interacao.textos().size();
-    janela.B_Gerar->click();
+    rot::test::elemento<QToolButton>(janela, "B_Gerar")->click();
     EXPECT_EQ(interacao.textos().mid(ditosAntes),
         (QStringList {
             QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "

@@ -11,6 +11,7 @@
 #include "import/CenarioRetorno.h"
 #include "import/ui/ProcessarRetorno.h"
 #include "import/ui/TF_RoteirizadosDetalhes.h"
+#include "support/ElementoJanela.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,10 @@ protected:
         janela->show();
         QCoreApplication::processEvents();
         const QDate hoje = db().scalar("SELECT current_date").toDate();
-        janela->edtDataInicial->setDate(hoje);
-        janela->edtDataFinal->setDate(hoje);
-        janela->pgPedidos->setCurrentWidget(janela->tabPedidoRoteirizado);
+        rot::test::elemento<QDateEdit>(*janela, "edtDataInicial")->setDate(hoje);
+        rot::test::elemento<QDateEdit>(*janela, "edtDataFinal")->setDate(hoje);
+        rot::test::elemento<QTabWidget>(*janela, "pgPedidos")
+            ->setCurrentWidget(rot::test::elemento<QWidget>(*janela, "tabPedidoRoteirizado"));
         janela->B_LocalizarClick();
     }
     void selecionaRetorno(qlonglong id)

@@ -14,6 +14,7 @@
 #include "monitoring/RotasRavex.h"
 #include "monitoring/ui/OperacoesMonitoramento.h"
 #include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
+#include "support/ElementoJanela.h"
 #include "support/planilha/LeituraPlanilha.h"
 #include "support/servicos/SimuladorServicos.h"
 #include "support/TestDatabase.h"
@@ -106,7 +107,7 @@ protected:
             modal->reject();
         });
         vigia.start();
-        janela->B_ProcessarRetorno->click();
+        rot::test::elemento<QToolButton>(*janela, "B_ProcessarRetorno")->click();
         vigia.stop();
     }
 
@@ -135,7 +136,8 @@ const QString kConfirmacao = QStringLiteral("Deseja Confirmar o Processo de Reto
 TEST_F(ProcessarRetorno, NaoNaConfirmacaoNadaMais)
 {
     abre(kEmpresaRoadnet);
-    janela->cmbEmpresa->setCurrentIndex(-1); // not even the company check runs
+    rot::test::elemento<QComboBox>(*janela, "cmbEmpresa")
+        ->setCurrentIndex(-1); // not even the company check runs
     ui.enfileiraResposta(Resposta::Nao);
     clica();
     EXPECT_EQ(ui.textos(), QStringList({ kConfirmacao }));
@@ -198,7 +200,7 @@ TEST_F(ProcessarRetorno, CadaPlanejadorResponde)
 TEST_F(ProcessarRetorno, SemEmpresaAvisa)
 {
     abre(kEmpresaRoadnet);
-    janela->cmbEmpresa->setCurrentIndex(-1);
+    rot::test::elemento<QComboBox>(*janela, "cmbEmpresa")->setCurrentIndex(-1);
     ui.setRespostaPadrao(Resposta::Sim);
     clica();
     EXPECT_EQ(ui.textos(),
@@ -263,7 +265,7 @@ TEST_F(ProcessarRetorno, MonitoramentoEscolheADisposicao)
             return std::optional(ui::ArquivoRetornoEscolhido { caminho, false });
         });
         console.show();
-        console.B_ProcessarRetorno->click();
+        rot::test::elemento<QToolButton>(console, "B_ProcessarRetorno")->click();
         EXPECT_EQ(
             banco.db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), importa ? 1 : 0)
             << familia.toStdString() << ": " << roteiro.textos().join('\n').toStdString();
@@ -386,8 +388,10 @@ TEST_F(ProcessarRetorno, VisilogPedeAsRotasDoPeriodoAoServico)
 
     const auto reqs = simulador.requisicoes(QStringLiteral("visilog"));
     ASSERT_EQ(reqs.size(), 1);
-    EXPECT_TRUE(reqs[0].corpo.contains("<dateI>" + janela->edtDataInicial->text().toUtf8() + "</dateI>"));
-    EXPECT_TRUE(reqs[0].corpo.contains("<dateF>" + janela->edtDataFinal->text().toUtf8() + "</dateF>"));
+    EXPECT_TRUE(reqs[0].corpo.contains(
+        "<dateI>" + rot::test::elemento<QDateEdit>(*janela, "edtDataInicial")->text().toUtf8() + "</dateI>"));
+    EXPECT_TRUE(reqs[0].corpo.contains(
+        "<dateF>" + rot::test::elemento<QDateEdit>(*janela, "edtDataFinal")->text().toUtf8() + "</dateF>"));
     ASSERT_EQ(vistas.size(), 1) << ui.textos().join('\n').toStdString();
     EXPECT_EQ(vistas[0].objectName, "F_ImportacaoVisilogRotas");
     EXPECT_EQ(vistas[0].titulo, QString::fromUtf8("Importação de Rotas Visilog"));

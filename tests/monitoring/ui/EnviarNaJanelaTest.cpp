@@ -10,6 +10,7 @@
 #include "monitoring/CenarioRavex.h"
 #include "monitoring/ui/OperacoesMonitoramento.h"
 #include "monitoring/ui/TF_IntegracaoMonitoramentoViagens.h"
+#include "support/ElementoJanela.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -75,20 +76,23 @@ private:
 
 TEST_F(EnviarNaJanela, CurrentPendingOrderGoesThroughTheEngine)
 {
-    ASSERT_EQ(janela->B_Gerar->text(), QStringLiteral("Enviar"));
-    janela->edtDataInicial->setDate(kDia);
-    janela->edtDataFinal->setDate(kDia);
-    janela->pgPedidos->setCurrentWidget(janela->tabPedidoPendente);
-    janela->B_Localizar->click();
+    ASSERT_EQ(rot::test::elemento<QToolButton>(*janela, "B_Gerar")->text(), QStringLiteral("Enviar"));
+    rot::test::elemento<QDateEdit>(*janela, "edtDataInicial")->setDate(kDia);
+    rot::test::elemento<QDateEdit>(*janela, "edtDataFinal")->setDate(kDia);
+    rot::test::elemento<QTabWidget>(*janela, "pgPedidos")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(*janela, "tabPedidoPendente"));
+    rot::test::elemento<QToolButton>(*janela, "B_Localizar")->click();
     const int linha = linhaDoPedido(lista(db(), ListaPedidos::Pendentes), kPedido);
     ASSERT_GE(linha, 0);
     ASSERT_GT(janela->Q_Pedidos().totalLinhas(), 0);
     for (int i = 0; i < janela->Q_Pedidos().totalLinhas(); ++i)
         if (janela->Q_Pedidos().valor(i, "SEQUENCIAL_PEDIDO").toLongLong() == kPedido)
-            janela->cxGridPendentes->setCurrentIndex(
-                janela->cxGridPendentes->filtro().mapFromSource(janela->Q_Pedidos().index(i, 1)));
+            rot::test::elemento<ui::GradeConsole>(*janela, "cxGridPendentes")
+                ->setCurrentIndex(rot::test::elemento<ui::GradeConsole>(*janela, "cxGridPendentes")
+                                      ->filtro()
+                                      .mapFromSource(janela->Q_Pedidos().index(i, 1)));
 
-    janela->B_Gerar->click();
+    rot::test::elemento<QToolButton>(*janela, "B_Gerar")->click();
 
     EXPECT_EQ(exibicoes, 1);
     EXPECT_FALSE(paineisVisiveis);
@@ -105,17 +109,20 @@ TEST_F(EnviarNaJanela, CurrentPendingOrderGoesThroughTheEngine)
 
 TEST_F(EnviarNaJanela, TickedVehiclesGoThroughOneEngineAndTheTicksAreCleared)
 {
-    janela->pgPrincipal->setCurrentWidget(janela->tbCargaInicial);
-    janela->pgCargaInicial->setCurrentWidget(janela->tbVeiculos);
+    rot::test::elemento<QTabWidget>(*janela, "pgPrincipal")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(*janela, "tbCargaInicial"));
+    rot::test::elemento<QTabWidget>(*janela, "pgCargaInicial")
+        ->setCurrentWidget(rot::test::elemento<QWidget>(*janela, "tbVeiculos"));
     ModeloGrade& veiculos = janela->qryVeiculos();
     ASSERT_TRUE(veiculos.aberto());
     for (int i = 0; i < veiculos.totalLinhas(); ++i) {
         const qlonglong codigo = veiculos.valor(i, "CODIGO").toLongLong();
         veiculos.defineMarca(i, codigo == 10 || codigo == 12);
     }
-    ASSERT_EQ(janela->btnCargaVeiculos->text(), QStringLiteral("Enviar"));
+    ASSERT_EQ(
+        rot::test::elemento<QPushButton>(*janela, "btnCargaVeiculos")->text(), QStringLiteral("Enviar"));
 
-    janela->btnCargaVeiculos->click();
+    rot::test::elemento<QPushButton>(*janela, "btnCargaVeiculos")->click();
 
     EXPECT_EQ(exibicoes, 1);
     EXPECT_FALSE(paineisVisiveis);
