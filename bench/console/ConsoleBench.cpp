@@ -68,7 +68,7 @@ void ConsolePendentes(benchmark::State& state)
             ->setCurrentWidget(janela->findChild<QWidget*>(QStringLiteral("tabPedidoPendente")));
         pinta(*janela);
 
-        ui::GradeConsole& grade = *janela->findChild<GradeConsole*>(QStringLiteral("cxGridPendentes"));
+        ui::GradeConsole& grade = *janela->findChild<ui::GradeConsole*>(QStringLiteral("cxGridPendentes"));
         const int coluna = grade.modelo().coluna(QStringLiteral("CIDADE"));
         QLineEdit* filtro = grade.cabecalho().editor(coluna);
         if (coluna < 0 || !filtro)
