@@ -53,6 +53,24 @@ void carregaDemo(Database& db)
 
 class GerarNaJanela : public DatabaseTest
 {
+protected:
+    // The console of the host's company with the export wing, answering Sim, shown, its
+    // pending orders of the last 60 days listed and all ticked; returns how many.
+    int listaEMarcaPendentes(TF_IntegracaoPedidosRoteirizacao& janela, InteracaoRoteirizada& interacao)
+    {
+        interacao.setRespostaPadrao(Resposta::Sim);
+        janela.usaInteracao(&interacao);
+        ui::ligaExportacao(janela);
+        janela.show();
+        QCoreApplication::processEvents();
+        rot::test::elemento<QDateEdit>(janela, "edtDataInicial")->setDate(QDate::currentDate().addDays(-60));
+        rot::test::elemento<QDateEdit>(janela, "edtDataFinal")->setDate(QDate::currentDate());
+        rot::test::elemento<QTabWidget>(janela, "pgPedidos")
+            ->setCurrentWidget(rot::test::elemento<QWidget>(janela, "tabPedidoPendente"));
+        rot::test::elemento<QToolButton>(janela, "B_Localizar")->click();
+        janela.b_SelecionarTodosClick();
+        return janela.Q_Pedidos().totalLinhas();
+    }
 };
 
 TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
@@ -74,20 +92,9 @@ TEST_F(GerarNaJanela, PathFindCompanyWritesItsFilesAfterTheRegistrationCheck)
 
     TF_IntegracaoPedidosRoteirizacao janela(db());
     InteracaoRoteirizada interacao;
-    interacao.setRespostaPadrao(Resposta::Sim);
-    janela.usaInteracao(&interacao);
-    ui::ligaExportacao(janela);
-    janela.show();
-    QCoreApplication::processEvents();
+    const int pendentes = listaEMarcaPendentes(janela, interacao);
     ASSERT_EQ(rot::test::elemento<QComboBox>(janela, "cmbEmpresa")->currentData().toLongLong(), 3);
-    rot::test::elemento<QDateEdit>(janela, "edtDataInicial")->setDate(QDate::currentDate().addDays(-60));
-    rot::test::elemento<QDateEdit>(janela, "edtDataFinal")->setDate(QDate::currentDate());
-    rot::test::elemento<QTabWidget>(janela, "pgPedidos")
-        ->setCurrentWidget(rot::test::elemento<QWidget>(janela, "tabPedidoPendente"));
-    rot::test::elemento<QToolButton>(janela, "B_Localizar")->click();
-    const int pendentes = janela.Q_Pedidos().totalLinhas();
     ASSERT_GT(pendentes, 0);
-    janela.b_SelecionarTodosClick();
     const auto enviados = [this] {
         return db()
             .scalar(
@@ -157,18 +164,7 @@ TEST_F(GerarNaJanela, TrocaDeEmpresaDepoisDaBuscaNaoGeraNadaDaEmpresaAnterior)
 
     TF_IntegracaoPedidosRoteirizacao janela(db());
     InteracaoRoteirizada interacao;
-    interacao.setRespostaPadrao(Resposta::Sim);
-    janela.usaInteracao(&interacao);
-    ui::ligaExportacao(janela);
-    janela.show();
-    QCoreApplication::processEvents();
-    rot::test::elemento<QDateEdit>(janela, "edtDataInicial")->setDate(QDate::currentDate().addDays(-60));
-    rot::test::elemento<QDateEdit>(janela, "edtDataFinal")->setDate(QDate::currentDate());
-    rot::test::elemento<QTabWidget>(janela, "pgPedidos")
-        ->setCurrentWidget(rot::test::elemento<QWidget>(janela, "tabPedidoPendente"));
-    rot::test::elemento<QToolButton>(janela, "B_Localizar")->click();
-    ASSERT_GT(janela.Q_Pedidos().totalLinhas(), 0);
-    janela.b_SelecionarTodosClick();
+    ASSERT_GT(listaEMarcaPendentes(janela, interacao), 0);
 
     // The user picks company 5 (Roadnet) in the box.
     const int indice = rot::test::elemento<QComboBox>(janela, "cmbEmpresa")
