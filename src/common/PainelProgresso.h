@@ -1,6 +1,6 @@
 #pragma once
-// The progress panel over a whole operation: shown at 0 with an empty label from its
-// first moment (before any question), hidden again however the operation ends.
+// The progress panel over an operation or a step of it: shown from its first moment (an
+// operation's at 0 with an empty label, before any question), hidden again however it ends.
 #include "common/Interacao.h"
 
 namespace rot
@@ -9,10 +9,10 @@ namespace rot
 class PainelProgresso
 {
 public:
-    explicit PainelProgresso(Interacao& ui)
+    explicit PainelProgresso(Interacao& ui, int maximo = 0, const QString& texto = {})
         : ui_(ui)
     {
-        ui_.progressoInicia(0, QString());
+        ui_.progressoInicia(maximo, texto);
         ui_.processaEventos();
     }
     ~PainelProgresso()
@@ -23,6 +23,12 @@ public:
             // the operation's own outcome is what the caller must see
         }
     }
+    void avanca(int posicao)
+    {
+        ui_.progressoAvanca(posicao);
+        ui_.processaEventos();
+    }
+
     PainelProgresso(const PainelProgresso&) = delete;
     PainelProgresso& operator=(const PainelProgresso&) = delete;
 

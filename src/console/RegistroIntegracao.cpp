@@ -2,6 +2,7 @@
 
 #include "common/db/Batch.h"
 #include "common/Error.h"
+#include "common/PainelProgresso.h"
 
 #include <functional>
 #include <optional>
@@ -132,41 +133,23 @@ QList<qlonglong> sorteiaChaves(Database& db, const QString& sequencia, int quant
     return chaves;
 }
 
-// The progress panel over a recording, hidden again however it ends.
+// The progress panel over a recording when there is a user to show it to.
 class Progresso
 {
 public:
     Progresso(Interacao* ui, int total, const QString& texto)
-        : ui_(ui)
     {
-        if (ui_) {
-            ui_->progressoInicia(total, texto);
-            ui_->processaEventos();
-        }
+        if (ui)
+            painel_.emplace(*ui, total, texto);
     }
-    ~Progresso()
-    {
-        if (ui_) {
-            try {
-                ui_->progressoTermina();
-            } catch (...) {
-                // the recording's outcome is what the caller must see
-            }
-        }
-    }
-    Progresso(const Progresso&) = delete;
-    Progresso& operator=(const Progresso&) = delete;
-
     void avanca(int feitos)
     {
-        if (ui_) {
-            ui_->progressoAvanca(feitos);
-            ui_->processaEventos();
-        }
+        if (painel_)
+            painel_->avanca(feitos);
     }
 
 private:
-    Interacao* ui_;
+    std::optional<PainelProgresso> painel_;
 };
 
 // Writes a batch of orders with one statement, when no order repeats in it (a repeat

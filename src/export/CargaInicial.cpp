@@ -2,9 +2,9 @@
 
 #include "common/db/Database.h"
 #include "common/Interacao.h"
+#include "common/PainelProgresso.h"
 #include "console/ListasChaves.h"
 #include "export/ConsultasRemessa.h"
-#include "export/PainelProgresso.h"
 
 namespace rot
 {

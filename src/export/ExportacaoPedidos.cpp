@@ -3,6 +3,7 @@
 #include "common/db/Database.h"
 #include "common/Error.h"
 #include "common/Interacao.h"
+#include "common/PainelProgresso.h"
 #include "console/ContextoOperacao.h"
 #include "console/ListasChaves.h"
 #include "console/RegistroIntegracao.h"
@@ -12,7 +13,6 @@
 #include "export/ColetaRegistros.h"
 #include "export/EnvioVisilog.h"
 #include "export/InteracaoAdiada.h"
-#include "export/PainelProgresso.h"
 #include "export/RemessaArquivos.h"
 
 #include <optional>
