@@ -33,6 +33,8 @@ void gerar(Janela& j, const ContextoOperacao& c, AcaoGerar acao)
 {
     if (acao != AcaoGerar::ExportaPendentes && acao != AcaoGerar::ExportaEnviados)
         return;
+    // Refused before the registry check, which writes; exportaPedidos checks again for
+    // every caller.
     garanteLinhasDaEmpresa(c, j.interacao());
     const OrigemExportacao origem = origemDe(acao);
     // Blocked customers leave the export before it is confirmed: the check unticks
@@ -49,7 +51,6 @@ void previa(Janela& j, const ContextoOperacao& c, AcaoGerar acao)
 {
     if (acao != AcaoGerar::ExportaPendentes && acao != AcaoGerar::ExportaEnviados)
         return;
-    garanteLinhasDaEmpresa(c, j.interacao());
     const ResultadoExportacao r
         = exportaPedidos(j.database(), j.interacao(), parametros(c, origemDe(acao), true), c.linhas);
     if (r.desfecho != DesfechoExportacao::Previa)
