@@ -53,8 +53,13 @@ Recusa conferePedidos(const Opcoes& opcoes)
         && comoSai != QLatin1String("xlsx"))
         return QStringLiteral("--formato deve ser csv, tabela ou xlsx: %1").arg(comoSai);
     const bool planilha = comoSai == QLatin1String("xlsx");
-    if (planilha && opcoes.valor("saida").isEmpty())
+    const QString saida = opcoes.valor("saida");
+    if (planilha && saida.isEmpty())
         return QStringLiteral("o formato xlsx precisa de --saida ARQUIVO");
+    // The workbook's kind comes from the name: another name is a mistake of the command line.
+    if (planilha && !saida.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
+        && !saida.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        return QStringLiteral("--saida do formato xlsx deve terminar em .xlsx ou .xls: %1").arg(saida);
     if (!planilha && opcoes.tem("saida"))
         return QStringLiteral("--saida só vale com --formato xlsx");
     return std::nullopt;

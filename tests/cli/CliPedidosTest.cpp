@@ -254,6 +254,8 @@ TEST_F(CliPedidosTest, ArgumentosRecusados)
         { base + QStringList { "--formato", "xml" }, 2, "--formato deve ser csv, tabela ou xlsx: xml" },
         { base + QStringList { "--formato", "xlsx" }, 2, "o formato xlsx precisa de --saida ARQUIVO" },
         { base + QStringList { "--saida", "x.xlsx" }, 2, "--saida só vale com --formato xlsx" },
+        { base + QStringList { "--formato", "xlsx", "--saida", "x.txt" }, 2,
+            "--saida do formato xlsx deve terminar em .xlsx ou .xls: x.txt" },
         { base + QStringList { "--sem-isso" }, 2, "sem-isso" },
         { base + QStringList { "extra" }, 2, "argumento inesperado: extra" },
         // dates only as AAAA-MM-DD, never cut to a prefix that reads as one
