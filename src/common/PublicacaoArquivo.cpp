@@ -45,11 +45,30 @@ void sincroniza(const QString& temporario, const QString& caminho)
         throw falhaGravacao(caminho, erroDoSistema(codigo));
 }
 
+// A name is only ever given to a regular file, or taken while free: a folder, a device
+// (/dev/full), a pipe or, when replacing, a link under the name is refused, never replaced
+// by a file. (A link stands for a taken name to the publishing that never replaces.)
+void confereDestino(const QString& caminho, bool aceitaLink)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return; // free (or unreachable: creating the file says why)
+    if (S_ISREG(st.st_mode) || (aceitaLink && S_ISLNK(st.st_mode)))
+        return;
+    const QString motivo = S_ISDIR(st.st_mode)       ? QStringLiteral("o destino é uma pasta")
+        : S_ISLNK(st.st_mode)                        ? QStringLiteral("o destino é um link simbólico")
+        : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("o destino é um dispositivo")
+                                                     : QStringLiteral("o destino não é um arquivo comum");
+    throw falhaGravacao(caminho, motivo + QStringLiteral("; informe o nome de um arquivo"));
+}
+
 } // namespace
 
 ArquivoTemporario::ArquivoTemporario(const QString& destino, bool privado)
     : destino_(destino)
 {
+    confereDestino(destino, true);
     const QFileInfo info(destino);
     // Hidden and with a foreign extension, so a folder watcher never picks it up.
     for (int tentativa = 0; tentativa < 16; ++tentativa) {
@@ -91,6 +110,7 @@ void ArquivoTemporario::grava(const QByteArray& bytes)
 void ArquivoTemporario::confirma()
 {
     sincroniza(temporario_, destino_);
+    confereDestino(destino_, false); // here too: the name may have changed hands meanwhile
     // rename(2) replaces the destination atomically; QFile::rename would refuse an
     // existing file and fall back to copying.
     if (std::rename(QFile::encodeName(temporario_).constData(), QFile::encodeName(destino_).constData()) != 0)

@@ -16,7 +16,8 @@ class ArquivoTemporario
 public:
     // Reserves the temporary name next to `destino` (created empty, mode 0666 less the
     // umask, as any new file; 0600 when `privado`: only its owner reads it). Throws
-    // rot::Error when the folder cannot take the file.
+    // rot::Error when the folder cannot take the file, or when `destino` names a folder, a
+    // device or another special file: only a regular file is ever replaced.
     explicit ArquivoTemporario(const QString& destino, bool privado = false);
     // Removes the temporary file unless it was published.
     ~ArquivoTemporario();
@@ -29,7 +30,8 @@ public:
     void grava(const QByteArray& bytes);
 
     // Flushes the temporary file to disk and renames it over the destination (replacing
-    // an existing file). Throws rot::Error on failure; the destination is then untouched.
+    // an existing regular file; a link or anything else there is refused). Throws
+    // rot::Error on failure; the destination is then untouched.
     void confirma();
     // Flushes and gives the contents the destination's name only if no file has it.
     // False when the name is taken (nothing published); throws rot::Error on failure.

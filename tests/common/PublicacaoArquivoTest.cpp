@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace rot;
 
@@ -50,6 +51,49 @@ TEST(PublicacaoArquivo, SemSobrescreverRespeitaONomeDeOutroEDepoisPublica)
     EXPECT_FALSE(publicaSemSobrescrever(link, "x"));
     EXPECT_FALSE(QFile::exists(pasta.filePath("alvo-inexistente")));
     EXPECT_EQ(conteudoDaPasta(pasta).size(), 2);
+}
+
+// Only a regular file is replaced: a folder, a special file (a pipe here, as a device
+// such as /dev/full) or a link under the name is refused with the reason, and stays.
+TEST(PublicacaoArquivo, SoSubstituiArquivoComum)
+{
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath("alvo.txt");
+    publicaSubstituindo(alvo, "alvo");
+    const QString dir = pasta.filePath("pasta.xlsx");
+    ASSERT_TRUE(QDir().mkdir(dir));
+    const QString fifo = pasta.filePath("fila.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = pasta.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(alvo, link));
+
+    struct Caso {
+        QString caminho;
+        const char* motivo;
+    };
+    for (const Caso& c :
+        { Caso { dir, "o destino é uma pasta" }, Caso { fifo, "o destino não é um arquivo comum" },
+            Caso { link, "o destino é um link simbólico" } }) {
+        try {
+            publicaSubstituindo(c.caminho, "novo");
+            ADD_FAILURE() << "publicou sobre " << c.caminho.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(),
+                QStringLiteral("Não foi possível gravar o arquivo %1: %2; informe o nome de um arquivo")
+                    .arg(c.caminho, QString::fromUtf8(c.motivo)));
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat st {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(le(alvo), QByteArray("alvo"));
+    // nothing left behind but what was there
+    EXPECT_EQ(
+        QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList({ "alvo.txt", "fila.txt", "link.txt", "pasta.xlsx" }));
 }
 
 TEST(PublicacaoArquivo, TemporarioNaoConfirmadoSomeEDestinoFicaIntacto)
