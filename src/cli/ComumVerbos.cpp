@@ -1,5 +1,6 @@
 #include "cli/ComumVerbos.h"
 
+#include "common/CausaEmPortugues.h"
 #include "common/ModeloGrade.h"
 
 #include <cstdio>
@@ -74,7 +75,9 @@ void configuraInteracao(InteracaoRoteirizada& ui, bool sim)
 {
     ui.setRespostaPadrao(sim ? Resposta::Sim : Resposta::Nao);
     ui.setEco([sim](const InteracaoRoteirizada::Mensagem& m) {
-        QString texto = m.texto;
+        // A cause in English from below reads in Portuguese (the recorded message keeps
+        // it as it came).
+        QString texto = causaEmPortugues(m.texto);
         texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         if (m.tipo == TipoMensagem::Confirmacao)
             texto += sim ? QStringLiteral(" Sim (--sim)") : QStringLiteral(" Não (sem --sim)");

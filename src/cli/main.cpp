@@ -5,6 +5,7 @@
 #include "cli/ExecucaoVerbo.h"
 #include "cli/Saida.h"
 #include "cli/TabelaVerbos.h"
+#include "common/CausaEmPortugues.h"
 #include "common/Configuracao.h"
 #include "common/Error.h"
 #include "common/SegredosConfiguracao.h"
@@ -63,12 +64,20 @@ int main(int argc, char** argv)
     try {
         return executaVerbo(*definicao, resto);
     } catch (const rot::Error& e) {
-        err << "Erro: " << e.message() << '\n';
-        if (detalhes && !e.context().isEmpty())
-            err << "Detalhes: " << e.context() << '\n';
+        // In Portuguese; the details keep the cause as it came and where it happened.
+        err << "Erro: " << rot::causaEmPortugues(e.message()) << '\n';
+        if (detalhes) {
+            if (const QString original = rot::originalDaCausa(e.message()); !original.isEmpty())
+                err << "Detalhes: " << original << '\n';
+            if (!e.context().isEmpty())
+                err << "Detalhes: " << e.context() << '\n';
+        }
         return SaidaFalha;
     } catch (const std::exception& e) {
-        err << "Erro: " << e.what() << '\n';
+        const QString mensagem = QString::fromUtf8(e.what());
+        err << "Erro: " << rot::causaEmPortugues(mensagem) << '\n';
+        if (detalhes && !rot::originalDaCausa(mensagem).isEmpty())
+            err << "Detalhes: " << mensagem << '\n';
         return SaidaFalha;
     }
 }

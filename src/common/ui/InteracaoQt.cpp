@@ -1,5 +1,7 @@
 #include "common/ui/InteracaoQt.h"
 
+#include "common/CausaEmPortugues.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -22,7 +24,11 @@ InteracaoQt::InteracaoQt(QWidget* janela, QWidget* painel, QProgressBar* barra, 
 Resposta InteracaoQt::mensagem(const QString& texto, TipoMensagem tipo, Botoes botoes)
 {
     QMessageBox box(janela_);
-    box.setText(texto);
+    // A cause from the system or a library in English reads in Portuguese; the original
+    // stays in the box's details.
+    box.setText(causaEmPortugues(texto));
+    if (const QString original = originalDaCausa(texto); !original.isEmpty())
+        box.setDetailedText(original);
     switch (tipo) {
     case TipoMensagem::Informacao:
         box.setIcon(QMessageBox::Information);

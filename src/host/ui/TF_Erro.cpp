@@ -1,5 +1,6 @@
 #include "host/ui/TF_Erro.h"
 
+#include "common/CausaEmPortugues.h"
 #include "common/Error.h"
 #include "host/DataModule_Library.h"
 #include "host/ErroBanco.h"
@@ -101,7 +102,8 @@ void TF_Erro::Translate(QObject*, const QString& mensagem, const QString& detalh
         } catch (const Error&) {
             // no connection at all: the raw message is all there is
         }
-        memoMensagem->setPlainText(texto);
+        // The technical message above keeps the original of a cause put in Portuguese.
+        memoMensagem->setPlainText(causaEmPortugues(texto));
         exibeModal(this);
         return;
     }
