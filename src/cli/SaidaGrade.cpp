@@ -52,7 +52,7 @@ int larguraTerminal()
     return ok && colunas > 0 ? colunas : 0;
 }
 
-QString textoTabelaGrade(const ModeloGrade& modelo, int largura)
+QString textoTabelaGrade(const ModeloGrade& modelo, int largura, const QString& quantos)
 {
     const QList<int> colunas = colunasExibidas(modelo);
     const int n = int(colunas.size());
@@ -114,10 +114,7 @@ QString textoTabelaGrade(const ModeloGrade& modelo, int largura)
     out += tracos.join(QStringLiteral("  ")) + u'\n';
     for (const QStringList& textos : celulas)
         out += monta(textos);
-    const int total = modelo.totalLinhas();
-    out += QStringLiteral("(%1 %2)\n")
-               .arg(total)
-               .arg(total == 1 ? QStringLiteral("pedido") : QStringLiteral("pedidos"));
+    out += QStringLiteral("(%1)\n").arg(quantos);
     return out;
 }
 

@@ -14,8 +14,8 @@ namespace rot::cli
 
 // An aligned table no wider than `largura` characters (0: no limit) when it can be: texts
 // that do not fit are cut with "…" (numbers and dates never). Numbers right-aligned. The
-// tick column is left out.
-QString textoTabelaGrade(const ModeloGrade& modelo, int largura);
+// tick column is left out. Under it, in parentheses, `quantos` ("3 pedidos").
+QString textoTabelaGrade(const ModeloGrade& modelo, int largura, const QString& quantos);
 
 // The width of the terminal standard output goes to; else $COLUMNS; else 0 (no limit).
 int larguraTerminal();

@@ -41,4 +41,20 @@ QString textoCsv(const Result& r)
     return out;
 }
 
+QString textoCsv(const QStringList& campos, const QList<QVector<QVariant>>& linhas)
+{
+    QString out;
+    QStringList linha;
+    for (const QString& nome : campos)
+        linha << campoCsv(nome.toUpper());
+    out += linha.join(u',') + u'\n';
+    for (const QVector<QVariant>& valores : linhas) {
+        linha.clear();
+        for (const QVariant& v : valores)
+            linha << campoCsv(textoValorPrograma(v));
+        out += linha.join(u',') + u'\n';
+    }
+    return out;
+}
+
 } // namespace rot::cli

@@ -1,5 +1,6 @@
 #include "cli/TabelaVerbos.h"
 
+#include "cli/Listagem.h"
 #include "cli/RetornoCli.h"
 #include "cli/Verbos.h"
 
@@ -21,18 +22,7 @@ DefinicaoVerbo pedidos()
                 .valor = "LISTA",
                 .descricao = "pendentes, inconsistentes ou enviados.",
                 .obrigatoria = true },
-            opcaoDe(), opcaoAte(),
-            { .nome = "formato",
-                .valor = "FORMATO",
-                .descricao = "csv (para outros programas: RFC 4180, UTF-8, todas as colunas da lista, datas "
-                             "AAAA-MM-DD, ponto decimal), tabela (para pessoas: as colunas e os formatos da "
-                             "janela, na largura do terminal) ou xlsx (a planilha de conferência da janela, "
-                             "em --saida).",
-                .padrao = "csv" },
-            { .nome = "saida",
-                .valor = "ARQUIVO",
-                .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." },
-            opcaoDsn() },
+            opcaoDe(), opcaoAte(), opcaoFormato(), opcaoSaida(), opcaoDsn() },
         .periodo = PeriodoVerbo::Obrigatorio,
         .confere = &conferePedidos,
         .executa = &verboPedidos };
@@ -145,8 +135,9 @@ DefinicaoVerbo roteirizados()
         .resumo = "lista as importações de retorno de um período",
         .descricao = "Lista as importações de retorno da empresa cujo dia de importação está no período: "
                      "número, data, situação, nome do arquivo guardado e inconsistências.",
-        .opcoes = { opcaoEmpresa(), opcaoDe(), opcaoAte(), opcaoDsn() },
+        .opcoes = { opcaoEmpresa(), opcaoDe(), opcaoAte(), opcaoFormato(), opcaoSaida(), opcaoDsn() },
         .periodo = PeriodoVerbo::Obrigatorio,
+        .confere = &confereFormato,
         .executa = &verboRoteirizados };
 }
 
@@ -155,9 +146,11 @@ DefinicaoVerbo detalhes()
     return { .nome = "detalhes",
         .resumo = "mostra os romaneios e os pedidos de uma importação de retorno",
         .descricao = "Mostra os romaneios de uma importação de retorno e, sob cada um, os seus pedidos, no "
-                     "romaneio em que cada pedido está agora.",
-        .opcoes = { opcaoEmpresa(), opcaoRetorno(), opcaoDsn() },
+                     "romaneio em que cada pedido está agora: uma linha por pedido, com os dados do seu "
+                     "romaneio.",
+        .opcoes = { opcaoEmpresa(), opcaoRetorno(), opcaoFormato(), opcaoSaida(), opcaoDsn() },
         .retorno = true,
+        .confere = &confereFormato,
         .executa = &verboDetalhes };
 }
 

@@ -15,6 +15,7 @@
 #include "export/ExportacaoPedidos.h"
 #include "export/sefaz/TF_SEFAZ.h"
 
+#include <algorithm>
 #include <QTextStream>
 
 namespace rot::cli
@@ -45,6 +46,13 @@ QString textoPrevia(const ResultadoExportacao& r, const QList<AvisoExportacao>& 
         texto += QStringLiteral("\n== %1 ==\n").arg(a.caminho)
             + DeWindows1252(a.conteudo).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return texto;
+}
+
+// Whether the run told the user of an error or a warning (its reason for stopping).
+bool disseOMotivo(const InteracaoRoteirizada& ui)
+{
+    return std::any_of(ui.mensagens().begin(), ui.mensagens().end(),
+        [](const auto& m) { return m.tipo == TipoMensagem::Erro || m.tipo == TipoMensagem::Aviso; });
 }
 
 } // namespace
@@ -85,6 +93,16 @@ int verboGerar(const ContextoVerbo& c)
         return SaidaFalha;
     }
 
+    // An empty list is a day with nothing to send, not a failure.
+    if (modelo.linhasMarcadas().isEmpty()) {
+        return escreveSaida(
+            QStringLiteral("Nada a gerar: nenhum pedido na lista %1 da empresa %2 de %3 a %4.\n")
+                .arg(nomeLista)
+                .arg(c.empresa)
+                .arg(c.periodo->inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                    c.periodo->fim.toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+
     InteracaoRoteirizada ui;
     configuraInteracao(ui, opcoes.tem("sim"));
     try {
@@ -122,11 +140,19 @@ int verboGerar(const ContextoVerbo& c)
             err << "Nada foi gerado: a confirmação precisa de --sim.\n";
             return SaidaFalha;
         case DesfechoExportacao::NadaMarcado:
+            if (!disseOMotivo(ui))
+                err << "Nada foi gerado: nenhum pedido restou para gerar (os pedidos de clientes "
+                       "bloqueados na consulta Sefaz saem da geração).\n";
+            return SaidaFalha;
         case DesfechoExportacao::Falhou:
+            if (!disseOMotivo(ui))
+                err << "Erro: a geração falhou; nenhum pedido foi registrado como enviado.\n";
             return SaidaFalha;
         }
     } catch (const Abort&) {
-        return SaidaFalha; // the refusal was printed
+        if (!disseOMotivo(ui))
+            err << "Nada foi gerado: a operação foi interrompida.\n";
+        return SaidaFalha;
     }
     return SaidaFalha;
 }

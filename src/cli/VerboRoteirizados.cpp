@@ -1,9 +1,11 @@
 // `roteirizados`: the imported runs of a company and period, as the tab "Roteirizados"
 // lists them. `detalhes`: a run's romaneios and their orders as they are now (the Ravex
-// ids only for a Ravex 2.0 company, as the details window shows them).
+// ids only for a Ravex 2.0 company, as the details window shows them). Both in the
+// listing formats (csv, tabela, xlsx).
+#include "cli/Listagem.h"
 #include "cli/RetornoCli.h"
-#include "cli/Saida.h"
 #include "cli/Verbos.h"
+#include "import/ColunasRetorno.h"
 #include "import/RotasImportadas.h"
 
 namespace rot::cli
@@ -13,19 +15,19 @@ int verboRoteirizados(const ContextoVerbo& c)
 {
     const Result r = retorno::abreRetornos(
         c.db, { .empresa = c.empresa, .dataInicial = c.periodo->inicio, .dataFinal = c.periodo->fim });
-    QString texto = QStringLiteral("Código\tData Importação\tSituação\tArquivo\tBytes\tInconsistências\n");
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const QVariant arquivo = r.value(i, QStringLiteral("arquivo"));
-        texto += QStringList({ textoCampo(r.value(i, QStringLiteral("id_retorno_roteirizador"))),
-                                 textoCampo(r.value(i, QStringLiteral("data_importacao"))),
-                                 textoCampo(r.value(i, QStringLiteral("situacaodesc"))),
-                                 textoCampo(r.value(i, QStringLiteral("nome_arquivo"))),
-                                 QString::number(arquivo.isNull() ? 0 : arquivo.toByteArray().size()),
-                                 textoCampo(r.value(i, QStringLiteral("inconsistencias"))) })
-                     .join(QLatin1Char('\t'))
-            + QLatin1Char('\n');
-    }
-    return escreveSaida(texto);
+    // The tab's columns, with the state and the stored file's name that people ask for
+    // here (the window shows the file through its button); the file's bytes stay out.
+    QList<ColunaLista> colunas = retorno::colunasRoteirizados();
+    for (ColunaLista& coluna : colunas)
+        if (coluna.campo == QLatin1String("SITUACAODESC"))
+            coluna.visivel = true;
+    colunas.insert(3, { .campo = QStringLiteral("NOME_ARQUIVO"), .titulo = QStringLiteral("Arquivo") });
+    return escreveListagem(c.opcoes,
+        linhasDe(r,
+            { QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("DATA_IMPORTACAO"),
+                QStringLiteral("SITUACAO"), QStringLiteral("SITUACAODESC"), QStringLiteral("NOME_ARQUIVO"),
+                QStringLiteral("INCONSISTENCIAS") }),
+        colunas, { QStringLiteral("importação"), QStringLiteral("importações") });
 }
 
 int verboDetalhes(const ContextoVerbo& c)
@@ -34,31 +36,30 @@ int verboDetalhes(const ContextoVerbo& c)
     const Result romaneios = retorno::abreRomaneiosRetorno(c.db, c.idRetorno);
     const Result pedidos = retorno::abrePedidosRetorno(c.db, c.idRetorno);
 
-    const auto campo = [](const Result& r, int i, const char* nome) {
-        return textoCampo(r.value(i, QString::fromLatin1(nome)));
-    };
-    QString texto = QStringLiteral("Retorno: %1\n").arg(c.idRetorno);
+    // One row per order, under its romaneio's fields, romaneio by romaneio.
+    LinhasListagem l;
+    l.campos = QStringList { "ROMANEIO", "ID_RAVEX_ROMANEIO", "DATA_SAIDA", "HORA_SAIDA", "NUMERO_PLACA",
+        "MODELO", "PROPRIETARIO", "PEDIDO", "ID_RAVEX_PEDIDO", "DATA_EMISSAO", "RAZAO_SOCIAL", "VALOR",
+        "ORDEM_CARREGAMENTO" };
     for (int i = 0; i < romaneios.rowCount(); ++i) {
-        const qlonglong romaneio = romaneios.value(i, QStringLiteral("sequencial_romaneio")).toLongLong();
-        texto += QStringLiteral("Romaneio %1").arg(romaneio);
-        if (ravex)
-            texto += QStringLiteral("\tID Ravex %1").arg(campo(romaneios, i, "id_integracao_ravex"));
-        texto += QStringLiteral("\tData Saída %1\tHora Saída %2\tPlaca %3\tModelo %4\tProprietário %5\n")
-                     .arg(campo(romaneios, i, "data_saida"), campo(romaneios, i, "hora_saida"),
-                         campo(romaneios, i, "numero_placa"), campo(romaneios, i, "modelo"),
-                         campo(romaneios, i, "proprietario"));
+        const QVariant romaneio = romaneios.value(i, QStringLiteral("sequencial_romaneio"));
+        const auto deRomaneio
+            = [&](const char* campo) { return romaneios.value(i, QString::fromLatin1(campo)); };
         for (int j = 0; j < pedidos.rowCount(); ++j) {
-            if (pedidos.value(j, QStringLiteral("sequencial_romaneio")).toLongLong() != romaneio)
+            if (pedidos.value(j, QStringLiteral("sequencial_romaneio")).toLongLong() != romaneio.toLongLong())
                 continue;
-            texto += QStringLiteral("  Pedido %1").arg(campo(pedidos, j, "sequencial_pedido"));
-            if (ravex)
-                texto += QStringLiteral("\tID Ravex %1").arg(campo(pedidos, j, "id_integracao_ravex"));
-            texto += QStringLiteral("\tEmissão %1\tCliente %2\tValor %3\tOrdem %4\n")
-                         .arg(campo(pedidos, j, "data_emissao"), campo(pedidos, j, "razao_social"),
-                             campo(pedidos, j, "valor"), campo(pedidos, j, "ordem_carregamento"));
+            const auto dePedido
+                = [&](const char* campo) { return pedidos.value(j, QString::fromLatin1(campo)); };
+            l.linhas << QVector<QVariant> { romaneio, ravex ? deRomaneio("id_integracao_ravex") : QVariant(),
+                deRomaneio("data_saida"), deRomaneio("hora_saida"), deRomaneio("numero_placa"),
+                deRomaneio("modelo"), deRomaneio("proprietario"), dePedido("sequencial_pedido"),
+                ravex ? dePedido("id_integracao_ravex") : QVariant(), dePedido("data_emissao"),
+                dePedido("razao_social"), dePedido("valor"), dePedido("ordem_carregamento") };
         }
     }
-    return escreveSaida(texto);
+    return escreveListagem(c.opcoes, l, retorno::colunasDetalhesRetorno(ravex),
+        { QStringLiteral("pedido da importação %1").arg(c.idRetorno),
+            QStringLiteral("pedidos da importação %1").arg(c.idRetorno) });
 }
 
 } // namespace rot::cli

@@ -43,6 +43,7 @@ int verboViagem(const ContextoVerbo& c)
         c.erros << "Erro: o romaneio " << romaneio << " não existe na empresa " << c.empresa << ".\n";
         return SaidaFalha;
     }
+    const int antes = motor.romaneio().status;
     bool concluida = false;
     if (c.opcoes.tem("envia"))
         concluida = motor.btn_EnviaClick();
@@ -56,7 +57,17 @@ int verboViagem(const ContextoVerbo& c)
         c.erros << "Erro: a operação não foi concluída; veja as mensagens acima e o log de integração.\n";
         return SaidaFalha;
     }
-    return SaidaOk;
+    // What the run did, also when the engine had nothing to log (a status that stays).
+    motor.releRomaneio();
+    const QString operacao = c.opcoes.tem("envia") ? QStringLiteral("envia")
+        : c.opcoes.tem("resolve")                  ? QStringLiteral("resolve")
+                                                   : QStringLiteral("cancela");
+    return escreveSaida(
+        QStringLiteral("Viagem do romaneio %1 (--%2) concluída; situação do monitoramento %3 → %4.\n")
+            .arg(romaneio)
+            .arg(operacao)
+            .arg(antes)
+            .arg(motor.romaneio().status));
 }
 
 } // namespace rot::cli

@@ -78,6 +78,31 @@ TEST_F(CliGerarTest, PreviewThenRunOfTheNamedOrders)
         "2");
 }
 
+// A list with nothing to send is a day with nothing to do: said, and no failure.
+TEST_F(CliGerarTest, NothingToSendIsSaid)
+{
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        const char* saida;
+        const char* erro;
+    } casos[] = {
+        { { "gerar", "--empresa", "1", "--previa", "--de", "2026-01-05", "--ate", "2026-01-06" }, 0,
+            "Nada a gerar: nenhum pedido na lista pendentes da empresa 1 de 05/01/2026 a 06/01/2026.\n", "" },
+        { { "gerar", "--empresa", "1", "--lista", "enviados", "--sim", "--de", "2026-01-05", "--ate",
+              "2026-01-06" },
+            0, "Nada a gerar: nenhum pedido na lista enviados da empresa 1 de 05/01/2026 a 06/01/2026.\n",
+            "" },
+    };
+    for (const Caso& c : casos) {
+        const Execucao r = executa(c.argumentos);
+        EXPECT_EQ(r.codigo, c.codigo) << c.argumentos.join(' ').toStdString();
+        EXPECT_EQ(r.saida, QString::fromUtf8(c.saida)) << c.argumentos.join(' ').toStdString();
+        EXPECT_EQ(r.erros, QString::fromUtf8(c.erro)) << c.argumentos.join(' ').toStdString();
+    }
+    EXPECT_EQ(enviados(), 0);
+}
+
 TEST_F(CliGerarTest, ArgumentsAndLoads)
 {
     struct Caso {

@@ -2,6 +2,7 @@
 // run as a real process against the test database.
 #include "cli/ExecucaoCli.h"
 #include "import/CenarioRetorno.h"
+#include "support/planilha/LeituraPlanilha.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -47,29 +48,60 @@ protected:
 TEST_F(CliRoteirizadosTest, ListaEDetalhes)
 {
     const QString hoje = db().scalar("SELECT to_char(current_date, 'YYYY-MM-DD')").toString();
+    const QString hojeBr = db().scalar("SELECT to_char(current_date, 'DD/MM/YYYY')").toString();
+    db().exec("UPDATE norax_ven.retorno_roteirizador SET data_importacao = current_date + time '13:28:49'");
+    // csv, the default, for programs: the fields named, machine values, no file bytes.
     Execucao e = executa({ "roteirizados", "--empresa", "5", "--de", hoje, "--ate", hoje });
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
-    QStringList linhas = e.saida.trimmed().split('\n');
-    ASSERT_EQ(linhas.size(), 2) << e.saida.toStdString();
-    EXPECT_TRUE(linhas.at(1).startsWith(id() + "\t")) << linhas.at(1).toStdString();
-    EXPECT_TRUE(linhas.at(1).contains("\tFinalizado\tRETORNO.TXT\t")) << linhas.at(1).toStdString();
+    EXPECT_EQ(e.saida,
+        "ID_RETORNO_ROTEIRIZADOR,DATA_IMPORTACAO,SITUACAO,SITUACAODESC,NOME_ARQUIVO,INCONSISTENCIAS\n" + id()
+            + "," + hoje + " 13:28:49,F,Finalizado,RETORNO.TXT,\n");
+    // tabela, for people: the window's captions, pt_BR date and time.
+    e = executa({ "roteirizados", "--empresa", "5", "--de", hoje, "--ate", hoje, "--formato", "tabela" });
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    QStringList linhas = e.saida.split('\n');
+    ASSERT_EQ(linhas.size(), 5) << e.saida.toStdString();
+    EXPECT_TRUE(
+        linhas.at(0).startsWith("Código  Data Importação      Situação    Arquivo      Inconsistências"))
+        << e.saida.toStdString();
+    EXPECT_TRUE(linhas.at(2).contains(hojeBr + " 13:28:49  Finalizado  RETORNO.TXT"))
+        << e.saida.toStdString();
+    EXPECT_EQ(linhas.at(3), "(1 importação)");
+    EXPECT_FALSE(e.saida.contains("Bytes"));
     // Another company's period shows no run.
     e = executa({ "roteirizados", "--empresa", "3", "--de", hoje, "--ate", hoje });
     EXPECT_EQ(e.saida.trimmed().split('\n').size(), 1);
 
-    e = executa({ "detalhes", "--empresa", "5", "--retorno", id() });
+    e = executa({ "detalhes", "--empresa", "5", "--retorno", id(), "--formato", "tabela" });
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
     linhas = e.saida.trimmed().split('\n');
     ASSERT_EQ(linhas.size(), 6) << e.saida.toStdString();
-    EXPECT_TRUE(linhas.at(1).startsWith(QStringLiteral("Romaneio %1\t").arg(r1_)));
-    EXPECT_TRUE(linhas.at(1).contains("Placa ABC-1234"));
-    EXPECT_TRUE(linhas.at(2).startsWith("  Pedido 501\t"));
-    EXPECT_TRUE(linhas.at(4).startsWith(QStringLiteral("Romaneio %1\t").arg(r2_)));
+    EXPECT_TRUE(linhas.at(0).startsWith("Romaneio  Data Saída  Hora Saída  Placa")) << e.saida.toStdString();
+    EXPECT_TRUE(linhas.at(2).trimmed().startsWith(QString::number(r1_))) << e.saida.toStdString();
+    EXPECT_TRUE(linhas.at(2).contains("ABC-1234")) << e.saida.toStdString();
+    EXPECT_EQ(linhas.at(5), "(3 pedidos da importação " + id() + ")");
     EXPECT_FALSE(e.saida.contains("ID Ravex"));
+    e = executa({ "detalhes", "--empresa", "5", "--retorno", id() });
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    EXPECT_TRUE(e.saida.startsWith("ROMANEIO,ID_RAVEX_ROMANEIO,DATA_SAIDA,HORA_SAIDA,NUMERO_PLACA,MODELO,"
+                                   "PROPRIETARIO,PEDIDO,ID_RAVEX_PEDIDO,DATA_EMISSAO,RAZAO_SOCIAL,VALOR,"
+                                   "ORDEM_CARREGAMENTO\n"))
+        << e.saida.toStdString();
     // The Ravex ids for a Ravex 2.0 company.
     db().exec("UPDATE norax_ven.parametros SET layout_exportacao_dados = 4 WHERE codigo_empresa = 5");
-    e = executa({ "detalhes", "--empresa", "5", "--retorno", id() });
-    EXPECT_EQ(e.saida.count("ID Ravex"), 5) << e.saida.toStdString();
+    e = executa({ "detalhes", "--empresa", "5", "--retorno", id(), "--formato", "tabela" });
+    EXPECT_EQ(e.saida.count("ID Ravex"), 2) << e.saida.toStdString();
+
+    // The workbook of the same rows, read back by an independent reader.
+    const QString planilha = dir_.filePath("detalhes.xlsx");
+    e = executa(
+        { "detalhes", "--empresa", "5", "--retorno", id(), "--formato", "xlsx", "--saida", planilha });
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    EXPECT_EQ(e.saida, "Planilha gravada: " + planilha + " (3 pedidos da importação " + id() + ")\n");
+    const teste::PlanilhaLida lida = teste::leXlsx(planilha);
+    ASSERT_EQ(lida.abas.size(), 1u);
+    EXPECT_EQ(lida.abas[0].celula(0, 0).texto, "Romaneio");
+    EXPECT_EQ(lida.abas[0].celula(1, 0).numero, double(r1_));
 
     // A run of another company is refused.
     e = executa({ "detalhes", "--empresa", "3", "--retorno", id() });

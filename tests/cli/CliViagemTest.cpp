@@ -99,11 +99,19 @@ TEST_F(CliViagem, PathfindLiberacaoRecusadaEResolvida)
     EXPECT_EQ(status(), 1);
 
     pathfind("POST", "/rotas/:id/liberacao", 202, R"({})");
-    EXPECT_EQ(viagem({ "--resolve" }).codigo, 0);
+    // Every run that ends well says what it did, the status before and after.
+    e = viagem({ "--resolve" });
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_TRUE(
+        e.saida.endsWith("Viagem do romaneio 500 (--resolve) concluída; situação do monitoramento 1 → 2.\n"))
+        << e.saida.toStdString();
     EXPECT_EQ(status(), 2);
     e = viagem({ "--resolve" });
     EXPECT_EQ(e.codigo, 0);
     EXPECT_TRUE(e.saida.contains("Processo de Liberação de Viagem Concluído"));
+    EXPECT_TRUE(
+        e.saida.endsWith("Viagem do romaneio 500 (--resolve) concluída; situação do monitoramento 2 → 3.\n"))
+        << e.saida.toStdString();
     EXPECT_EQ(status(), 3);
 }
 

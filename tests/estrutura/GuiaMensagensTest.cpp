@@ -165,10 +165,8 @@ ui.aviso(QStringLiteral("Deseja desfazer "
         bool achada;
     };
     for (const Caso k : {
-             Caso { "Gerar", true },
-             Caso { "Erro: … não existe na empresa", true },
-             Caso { "Erro: a importação 7 não existe", false },
-             Caso { "Gerar Carga", false },
+             Caso { "Gerar", true }, Caso { "Erro: … não existe na empresa", true },
+             Caso { "Erro: a importação 7 não existe", false }, Caso { "Gerar Carga", false },
              Caso { "…", false },
              Caso { "não existe … Gerar", false }, // pieces of one quote are in one literal
          })
@@ -185,7 +183,10 @@ TEST(GuiaMensagens, CadaCitacaoDoGuiaEstaNoPrograma)
     // A caption's shortcut marker is no part of what the user reads ("P&révia").
     for (qsizetype i = 0, n = textos.size(); i < n; ++i)
         if (textos[i].contains(u'&'))
-            textos << QString(textos[i]).replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(QStringLiteral("\x01"), QStringLiteral("&"));
+            textos << QString(textos[i])
+                          .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                          .remove(u'&')
+                          .replace(QStringLiteral("\x01"), QStringLiteral("&"));
     ASSERT_FALSE(textos.isEmpty()) << "no source under " << raiz.toStdString();
 
     const QString guia = le(QStringLiteral(ROT_SOURCE_DIR "/docs/guia.md"));

@@ -4,6 +4,7 @@
 #include "console/FiltroGrade.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
+#include "import/ColunasRetorno.h"
 #include "import/ui/TF_RoteirizadosDetalhes.h"
 
 #include <QDateEdit>
@@ -22,35 +23,6 @@ namespace rot::ui
 
 namespace
 {
-
-QList<ColunaLista> colunasRota()
-{
-    using F = FormatoColuna;
-    return {
-        { .campo = QStringLiteral("ID_RETORNO_ROTEIRIZADOR"),
-            .titulo = QStringLiteral("Código"),
-            .formato = F::Numero,
-            .largura = 90 },
-        { .campo = QStringLiteral("DATA_IMPORTACAO"),
-            .titulo = QStringLiteral("Data Importação"),
-            .largura = 150 },
-        { .campo = QStringLiteral("SITUACAODESC"), .titulo = QStringLiteral("Situação"), .visivel = false },
-        { .campo = QStringLiteral("CODIGO_EMPRESA"),
-            .titulo = QStringLiteral("Empresa"),
-            .formato = F::Numero,
-            .visivel = false },
-        { .campo = QStringLiteral("SITUACAO"), .titulo = QStringLiteral("Situação"), .visivel = false },
-        { .campo = QStringLiteral("ARQUIVO"),
-            .titulo = QStringLiteral(""),
-            .filtravel = false,
-            .visivel = false },
-        { .campo = QStringLiteral("INCONSISTENCIAS"),
-            .titulo = QStringLiteral("Inconsistências"),
-            .largura = 600,
-            .filtravel = false,
-            .estica = true },
-    };
-}
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
 {
@@ -91,7 +63,7 @@ AbaRoteirizados::AbaRoteirizados(
     setObjectName(QStringLiteral("pnlRoteirizados"));
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
-    cxGridRota = new GradeConsole(QStringLiteral("cxGridRota"), colunasRota(), this);
+    cxGridRota = new GradeConsole(QStringLiteral("cxGridRota"), retorno::colunasRoteirizados(), this);
     h->addWidget(cxGridRota, 1);
     auto* painel = new QVBoxLayout;
     btnDetalhesRota
