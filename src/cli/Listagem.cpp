@@ -22,7 +22,9 @@ Opcao opcaoFormato()
 
 Opcao opcaoSaida()
 {
-    return { .nome = "saida", .valor = "ARQUIVO", .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." };
+    return { .nome = "saida",
+        .valor = "ARQUIVO",
+        .descricao = "Arquivo da planilha (.xlsx ou .xls) do formato xlsx." };
 }
 
 Recusa confereFormato(const Opcoes& opcoes)
@@ -78,8 +80,8 @@ QLocale pessoas()
 
 } // namespace
 
-int escreveListagem(
-    const Opcoes& opcoes, const LinhasListagem& linhas, const QList<ColunaLista>& colunas, const NomeLinha& nome)
+int escreveListagem(const Opcoes& opcoes, const LinhasListagem& linhas, const QList<ColunaLista>& colunas,
+    const NomeLinha& nome)
 {
     if (opcoes.valor("formato") == QLatin1String("csv"))
         return escreveSaida(textoCsv(linhas.campos, linhas.linhas));
@@ -88,7 +90,8 @@ int escreveListagem(
     return escreveParaPessoas(opcoes, modelo, nome);
 }
 
-int escreveListagem(const Opcoes& opcoes, const Result& linhas, const QList<ColunaLista>& colunas, const NomeLinha& nome)
+int escreveListagem(
+    const Opcoes& opcoes, const Result& linhas, const QList<ColunaLista>& colunas, const NomeLinha& nome)
 {
     if (opcoes.valor("formato") == QLatin1String("csv"))
         return escreveSaida(textoCsv(linhas));

@@ -35,9 +35,10 @@ struct NomeLinha {
 };
 
 // Writes the listing in the format of the options; returns the exit code.
-int escreveListagem(
-    const Opcoes& opcoes, const LinhasListagem& linhas, const QList<ColunaLista>& colunas, const NomeLinha& nome);
+int escreveListagem(const Opcoes& opcoes, const LinhasListagem& linhas, const QList<ColunaLista>& colunas,
+    const NomeLinha& nome);
 // The same of a query's rows, every column of it in csv (the model reads them in place).
-int escreveListagem(const Opcoes& opcoes, const Result& linhas, const QList<ColunaLista>& colunas, const NomeLinha& nome);
+int escreveListagem(
+    const Opcoes& opcoes, const Result& linhas, const QList<ColunaLista>& colunas, const NomeLinha& nome);
 
 } // namespace rot::cli

@@ -78,7 +78,8 @@ DefinicaoVerbo carga()
         .resumo = "gera a carga inicial de produtos, veículos ou clientes",
         .descricao
         = "Gera a carga inicial do roteirizador da empresa: produtos de pares família:grupo, veículos "
-          "pelos códigos ou os clientes com pedidos num período.",
+          "pelos códigos ou os clientes com pedidos num período; só as cargas que a janela oferece ao "
+          "roteirizador da empresa.",
         .opcoes = { opcaoEmpresa(),
             { .nome = "produtos",
                 .valor = "F:G,...",
@@ -90,7 +91,10 @@ DefinicaoVerbo carga()
                 .valor = "DATA",
                 .descricao = "Fim do período dos clientes, incluído (AAAA-MM-DD)." },
             { .nome = "sim", .descricao = "Responde Sim à confirmação de produtos e veículos." },
-            opcaoDsn() },
+            { .nome = "grupos",
+                .descricao = "Lista as famílias e grupos de produtos ativos que --produtos aceita (com "
+                             "--formato), sem gerar nada." },
+            opcaoFormato(), opcaoSaida(), opcaoDsn() },
         .periodo = PeriodoVerbo::SeInformado,
         .confereAntes = &confereAntesCarga,
         .confere = &confereCarga,

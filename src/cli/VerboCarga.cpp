@@ -3,10 +3,12 @@
 // in the company's planner format into its export folder; for a planner fed through the
 // trip-monitoring engine the vehicles are sent through it instead.
 #include "cli/ComumVerbos.h"
+#include "cli/Listagem.h"
 #include "cli/MonitoramentoCli.h"
 #include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "common/Error.h"
+#include "console/ColunasConsole.h"
 #include "console/ListasCargaInicial.h"
 #include "console/ListasPedidos.h"
 #include "export/CargaInicial.h"
@@ -41,12 +43,38 @@ Grupos pares(const Opcoes& opcoes)
     return out;
 }
 
+// The loads the window offers this planner: none without the "Carga Inicial" page, the
+// vehicles alone where it shows only them, else the tabs it leaves on entering the page.
+AbasCargaInicial cargasDaJanela(const Layout& layout)
+{
+    if (!layout.exibeCargaInicial())
+        return { .produtos = false, .veiculos = false, .clientes = false };
+    if (layout.ajustesExibicao().somenteVeiculos)
+        return { .produtos = false, .veiculos = true, .clientes = false };
+    return layout.abasAoEntrarCargaInicial();
+}
+
+QString nomesCargas(const AbasCargaInicial& abas)
+{
+    QStringList nomes;
+    if (abas.produtos)
+        nomes << QStringLiteral("--produtos");
+    if (abas.veiculos)
+        nomes << QStringLiteral("--veiculos");
+    if (abas.clientes)
+        nomes << QStringLiteral("--clientes");
+    return nomes.isEmpty() ? QStringLiteral("nenhuma") : nomes.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 Recusa confereAntesCarga(const Opcoes& opcoes)
 {
-    if (int(opcoes.tem("produtos")) + int(opcoes.tem("veiculos")) + int(opcoes.tem("clientes")) != 1)
-        return QStringLiteral("escolha uma carga: --produtos, --veiculos ou --clientes");
+    if (int(opcoes.tem("produtos")) + int(opcoes.tem("veiculos")) + int(opcoes.tem("clientes"))
+            + int(opcoes.tem("grupos"))
+        != 1)
+        return QStringLiteral("escolha uma carga: --produtos, --veiculos ou --clientes (ou --grupos para "
+                              "listar as famílias e grupos)");
     // The period belongs to the customers' load alone.
     if (opcoes.tem("clientes")) {
         if (!opcoes.tem("de") || !opcoes.tem("ate"))
@@ -62,6 +90,8 @@ Recusa confereCarga(const Opcoes& opcoes)
     if (opcoes.tem("produtos") && pares(opcoes).isEmpty())
         return QStringLiteral("--produtos deve listar pares FAMÍLIA:GRUPO separados por vírgula: %1")
             .arg(opcoes.valor("produtos"));
+    if (const Recusa r = confereFormato(opcoes))
+        return r;
     return confereNumeros(opcoes, QStringLiteral("veiculos"));
 }
 
@@ -73,11 +103,26 @@ int verboCarga(const ContextoVerbo& c)
     const Grupos grupos = pares(c.opcoes);
     const QList<qlonglong> veiculos = numerosDaOpcao(c.opcoes, QStringLiteral("veiculos"));
 
+    // The family/group pairs --produtos accepts, as the "Produtos" tab lists them.
+    if (c.opcoes.tem("grupos"))
+        return escreveListagem(c.opcoes, abreProdutos(db), colunasProdutos(),
+            { QStringLiteral("família/grupo"), QStringLiteral("famílias/grupos") });
+
     const Result parametros = abreParametros(db, empresa);
     ParametrosCarga p { empresa, Layout(layoutExportacao(parametros)),
         parametros.rowCount() > 0
             ? parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString()
             : QString() };
+    // Only what the window offers this company's planner.
+    const AbasCargaInicial oferecidas = cargasDaJanela(p.layout);
+    const bool oferecida = c.opcoes.tem("produtos") ? oferecidas.produtos
+        : c.opcoes.tem("veiculos")                  ? oferecidas.veiculos
+                                                    : oferecidas.clientes;
+    if (!oferecida) {
+        err << "Erro: a janela não oferece esta carga inicial ao roteirizador da empresa " << empresa
+            << "; cargas oferecidas: " << nomesCargas(oferecidas) << ". Nada foi gerado.\n";
+        return SaidaFalha;
+    }
     // A planner fed through the trip-monitoring engine gets the vehicles one by one, all
     // through one engine, its lines printed as it works.
     std::optional<bool> envioOk;

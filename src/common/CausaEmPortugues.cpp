@@ -38,11 +38,14 @@ const QList<Traducao>& tabela()
         // the network (Qt and the system)
         t(R"(Connection refused)", "conexão recusada"),
         t(R"(Connection timed out|Operation timed out|timeout expired)", "tempo esgotado"),
-        t(R"(Host \S+ not found|could not translate host name \S+ to address[^\n]*)", "servidor não encontrado"),
+        t(R"(Host \S+ not found|could not translate host name \S+ to address[^\n]*)",
+            "servidor não encontrado"),
         t(R"(Network is unreachable)", "rede inacessível"),
-        t(R"(Connection reset by peer|Remote host closed the connection)", "a conexão foi encerrada pelo outro lado"),
+        t(R"(Connection reset by peer|Remote host closed the connection)",
+            "a conexão foi encerrada pelo outro lado"),
         // libpq and the server
-        t(R"(password authentication failed for user "[^"]*")", "falha na autenticação do usuário (senha recusada)"),
+        t(R"(password authentication failed for user "[^"]*")",
+            "falha na autenticação do usuário (senha recusada)"),
         t(R"(authentication failed)", "falha na autenticação"),
         t(R"(server closed the connection unexpectedly)", "o servidor encerrou a conexão inesperadamente"),
         t(R"(terminating connection due to administrator command)",

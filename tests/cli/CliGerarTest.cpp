@@ -132,3 +132,36 @@ TEST_F(CliGerarTest, ArgumentsAndLoads)
     EXPECT_TRUE(clientes.saida.contains("Arquivo gravado: " + pasta() + "/REMESSA_CLIENTE-"))
         << clientes.saida.toStdString();
 }
+
+// `carga` offers each planner what the window offers it, and lists the family/group pairs
+// that --produtos takes.
+TEST_F(CliGerarTest, LoadsTheWindowOffers)
+{
+    const Execucao grupos = executa({ "carga", "--empresa", "1", "--grupos" });
+    EXPECT_EQ(grupos.codigo, 0) << grupos.erros.toStdString();
+    EXPECT_TRUE(grupos.saida.section(u'\n', 0, 0).contains("CODIGO_FAMILIA")) << grupos.saida.toStdString();
+    EXPECT_TRUE(grupos.saida.section(u'\n', 0, 0).contains("CODIGO_GRUPO")) << grupos.saida.toStdString();
+
+    struct Caso {
+        int layout;
+        QStringList carga;
+        const char* oferecidas;
+    } casos[] = {
+        { 1, { "--clientes", "--de", "2026-03-10", "--ate", "2026-03-10" }, "nenhuma" },
+        { 4, { "--produtos", "1:1", "--sim" }, "--veiculos" },
+        { 5, { "--veiculos", "77", "--sim" }, "--produtos, --clientes" },
+    };
+    for (const Caso& c : casos) {
+        db().exec("UPDATE norax_ven.parametros SET layout_exportacao_dados = :l WHERE codigo_empresa = 1",
+            { { "l", c.layout } });
+        const Execucao r = executa(QStringList { "carga", "--empresa", "1" } + c.carga);
+        EXPECT_EQ(r.codigo, 1) << c.layout;
+        EXPECT_EQ(r.erros,
+            QStringLiteral(
+                "Erro: a janela não oferece esta carga inicial ao roteirizador da empresa 1; cargas "
+                "oferecidas: %1. Nada foi gerado.\n")
+                .arg(QString::fromUtf8(c.oferecidas)))
+            << c.layout;
+    }
+    EXPECT_FALSE(QDir(pasta()).exists());
+}

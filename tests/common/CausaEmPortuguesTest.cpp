@@ -52,23 +52,28 @@ TEST(CausaEmPortugues, CadaCausaConhecida)
     const Caso casos[] = {
         { "Não foi possível gravar o arquivo /x/a.txt: " + sistema(ENOENT),
             "Não foi possível gravar o arquivo /x/a.txt: arquivo ou pasta inexistente" },
-        { "Não foi possível abrir: " + ausente.errorString(), "Não foi possível abrir: arquivo ou pasta inexistente" },
+        { "Não foi possível abrir: " + ausente.errorString(),
+            "Não foi possível abrir: arquivo ou pasta inexistente" },
         { sistema(EISDIR), "é uma pasta" },
         { sistema(EACCES), "permissão negada" },
         { sistema(ENOSPC), "disco cheio (não há espaço no dispositivo)" },
         { sistema(ECONNREFUSED), "conexão recusada" },
         { "Erro na chamada: Connection refused", "Erro na chamada: conexão recusada" },
-        { "connection to server at \"127.0.0.1\", port 5999 failed: FATAL:  password authentication failed for "
+        { "connection to server at \"127.0.0.1\", port 5999 failed: FATAL:  password authentication failed "
+          "for "
           "user \"norax\"",
-            "connection to server at \"127.0.0.1\", port 5999 failed: FATAL:  falha na autenticação do usuário "
+            "connection to server at \"127.0.0.1\", port 5999 failed: FATAL:  falha na autenticação do "
+            "usuário "
             "(senha recusada)" },
-        { "missing \"=\" after \"lixo\" in connection info string", "parâmetro de conexão malformado (falta \"=\")" },
+        { "missing \"=\" after \"lixo\" in connection info string",
+            "parâmetro de conexão malformado (falta \"=\")" },
         { "server closed the connection unexpectedly", "o servidor encerrou a conexão inesperadamente" },
         { "FATAL:  terminating connection due to administrator command",
             "FATAL:  a conexão foi encerrada pelo administrador do banco" },
         { "ERROR:  deadlock detected", "ERROR:  impasse entre transações (deadlock); tente de novo" },
         { "ERROR:  invalid input syntax for type numeric: \"abc\"", "ERROR:  valor inválido: \"abc\"" },
-        { "A resposta não é um JSON válido: " + json("[1,}"), "A resposta não é um JSON válido: JSON malformado" },
+        { "A resposta não é um JSON válido: " + json("[1,}"),
+            "A resposta não é um JSON válido: JSON malformado" },
         { json("{\"a\" 1}"), "JSON malformado" },
         { json("{\"a\":1} lixo"), "JSON malformado" },
         { "Resposta SOAP inválida: " + xml("<a><b></a>"), "Resposta SOAP inválida: XML malformado" },
