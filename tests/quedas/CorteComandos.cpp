@@ -35,11 +35,12 @@ QString gravaNaPasta(const QTemporaryDir& pasta, const QString& nome, const QByt
     return caminho;
 }
 
-AmbienteCli ambienteCorte(const QString& conninfo, const QTemporaryDir& pasta)
+AmbienteCli ambienteCorte(const QString& conninfo, const QTemporaryDir& pasta, const QStringList& variaveis)
 {
     AmbienteCli ambiente;
     ambiente.conninfo = conninfo;
     ambiente.arquivoConfig = pasta.filePath(QStringLiteral("nenhum.ini"));
+    ambiente.variaveis = variaveis;
     return ambiente;
 }
 
@@ -59,7 +60,8 @@ Rodada rodada(const CasoCorte& caso, std::optional<int> limite, const QTemporary
     {
         RelayComandos relay(limite);
         EXPECT_TRUE(relay.ok());
-        r.execucao = executaCli(argumentos, ambienteCorte(relay.conninfo(banco.name()), pasta));
+        r.execucao
+            = executaCli(argumentos, ambienteCorte(relay.conninfo(banco.name()), pasta, caso.variaveis));
         r.comandos = relay.comandos();
         r.cortou = relay.cortou();
     }
@@ -67,6 +69,13 @@ Rodada rodada(const CasoCorte& caso, std::optional<int> limite, const QTemporary
     if (!caso.publica.isEmpty())
         r.arquivos = int(QDir(pasta.filePath(caso.publica)).entryList(QDir::Files).size());
     return r;
+}
+
+RetratoBanco sem(RetratoBanco retrato, const QStringList& tabelas)
+{
+    for (const QString& t : tabelas)
+        retrato.remove(t);
+    return retrato;
 }
 
 } // namespace
@@ -92,12 +101,15 @@ void confereCortes(const CasoCorte& caso)
                                           << tabelasDiferentes(inteira.antes, r.antes).toStdString();
         EXPECT_TRUE(r.cortou) << onde;
         EXPECT_NE(r.execucao.codigo, 0) << "the tool reported success; " << onde;
-        const bool nada = r.depois == inteira.antes;
-        const bool tudo = r.depois == inteira.depois;
+        const RetratoBanco depois = sem(r.depois, caso.alheias);
+        const RetratoBanco antes = sem(inteira.antes, caso.alheias);
+        const RetratoBanco todo = sem(inteira.depois, caso.alheias + caso.comHora);
+        const bool nada = depois == antes;
+        const bool tudo = sem(depois, caso.comHora) == todo;
         EXPECT_TRUE(nada || tudo) << onde << "\n  differs from before in: "
-                                  << tabelasDiferentes(inteira.antes, r.depois).toStdString()
+                                  << tabelasDiferentes(antes, depois).toStdString()
                                   << "\n  differs from the whole run in: "
-                                  << tabelasDiferentes(inteira.depois, r.depois).toStdString();
+                                  << tabelasDiferentes(todo, sem(depois, caso.comHora)).toStdString();
         if (!caso.publica.isEmpty()) {
             EXPECT_EQ(r.arquivos, tudo ? inteira.arquivos : 0) << "published files; " << onde;
         }

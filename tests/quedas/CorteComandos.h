@@ -26,6 +26,14 @@ struct CasoCorte {
     std::function<QStringList(TestDatabase& banco, const QTemporaryDir& pasta)> prepara;
     // The folder (under the scenario's) where the run publishes files, when it does.
     QString publica;
+    // More of the tool's environment ("NAME=value"): a service's address, an account.
+    QStringList variaveis;
+    // Tables of the monitoring engine's own keeping (its token, its log), written apart
+    // from any run on purpose: not compared.
+    QStringList alheias;
+    // Tables a whole run stamps with the time as text (the engine's fetch pointer): equal
+    // to before when nothing of the run stayed, not compared with the uncut run's.
+    QStringList comHora;
 };
 
 // gtest names a case by its name.
@@ -41,6 +49,7 @@ void confereCortes(const CasoCorte& caso);
 QString gravaNaPasta(const QTemporaryDir& pasta, const QString& nome, const QByteArray& bytes);
 
 // The batch tool's environment over `conninfo`, with no settings file.
-AmbienteCli ambienteCorte(const QString& conninfo, const QTemporaryDir& pasta);
+AmbienteCli ambienteCorte(
+    const QString& conninfo, const QTemporaryDir& pasta, const QStringList& variaveis = {});
 
 } // namespace rot::test

@@ -23,5 +23,5 @@ TEST(CorteExportacaoTest, CadaCorteDeixaONadaOuOTodo)
             return QStringList { "gerar", "--empresa", "1", "--pedidos", "1,2", "--de", dia, "--ate", dia,
                 "--sim" };
         },
-        QStringLiteral("remessa") });
+        QStringLiteral("remessa"), {}, {}, {} });
 }

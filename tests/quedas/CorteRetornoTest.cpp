@@ -21,14 +21,14 @@ const CasoCorte kCasos[] = {
             return QStringList { "retorno", "--empresa", "5", "--arquivo",
                 gravaNaPasta(pasta, "ROADNET.TXT", arquivoFixo("roadnet_limpo.txt")), "--sim" };
         },
-        {} },
+        {}, {}, {}, {} },
     { "PathFind",
         [](TestDatabase& banco, const QTemporaryDir& pasta) {
             cenarioRetorno(banco.db());
             return QStringList { "retorno", "--empresa", "3", "--arquivo",
                 gravaNaPasta(pasta, "PATHFIND.TXT", arquivoFixo("pathfind_limpo.txt")), "--sim" };
         },
-        {} },
+        {}, {}, {}, {} },
     { "VisilogRespostaSalva",
         [](TestDatabase& banco, const QTemporaryDir& pasta) {
             cenarioRetorno(banco.db());
@@ -41,7 +41,7 @@ const CasoCorte kCasos[] = {
             return QStringList { "retorno", "--empresa", "2", "--arquivo",
                 gravaNaPasta(pasta, "VISILOG.JSON", rotas), "--sim" };
         },
-        {} },
+        {}, {}, {}, {} },
     { "DesfazerRoadnet",
         [](TestDatabase& banco, const QTemporaryDir& pasta) {
             cenarioRetorno(banco.db());
@@ -53,7 +53,7 @@ const CasoCorte kCasos[] = {
             return QStringList { "desfazer", "--empresa", "5", "--retorno", importa.saida.trimmed(),
                 "--sim" };
         },
-        {} },
+        {}, {}, {}, {} },
 };
 
 } // namespace
