@@ -75,10 +75,10 @@ bool MonitoramentoViagens::solicitaToken(
             + "&password=" + QUrl::toPercentEncoding(credenciais_.ravexSenha) + "&grant_type=password";
         pedido.setHeader("Content-Type", "application/x-www-form-urlencoded");
     } else {
-        pedido.body = QJsonDocument(
-            QJsonObject { { "operationCode", recurso.operador }, { "userCode", recurso.usuario.toString() },
+        pedido.body = JsonOrdenado::objeto(
+            { { "operationCode", recurso.operador }, { "userCode", recurso.usuario.toString() },
                 { "uuid", recurso.senha.toString() } })
-                          .toJson(QJsonDocument::Compact);
+                          .compacto();
         pedido.setHeader("Content-Type", "application/json");
     }
     const QString envio = QString::fromUtf8(pedido.body);

@@ -180,8 +180,7 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         pedido.token = accessToken;
     }
     if (c.corpo) {
-        pedido.body = c.corpo->isArray() ? QJsonDocument(c.corpo->toArray()).toJson(QJsonDocument::Compact)
-                                         : QJsonDocument(c.corpo->toObject()).toJson(QJsonDocument::Compact);
+        pedido.body = c.corpo->compacto();
         pedido.setHeader("Content-Type", "application/json");
     } else if (c.corpoVazioJson) {
         pedido.body = "{}";

@@ -16,6 +16,7 @@
 #include "common/db/Result.h"
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
+#include "common/JsonOrdenado.h"
 #include "monitoring/ConsultasMonitoramento.h"
 #include "monitoring/ConsultasRavex.h"
 #include "monitoring/LogIntegracao.h"
@@ -80,7 +81,7 @@ struct Chamada {
     QString sufixo; // appended to the resource's address
     QMap<QString, QString> substituicoes; // ":placeholder" -> value in the address
     QList<std::pair<QString, QString>> consulta; // name=value pairs added to the address's query
-    std::optional<QJsonValue> corpo; // sent as application/json (an object or an array)
+    std::optional<JsonOrdenado> corpo; // sent as application/json, keys in the order given
     bool corpoVazioJson = false; // GET with an empty JSON object as body
     int tipo = Inclusao; // kind code of the log entry
     QString legendaSucesso; // log caption on success
@@ -232,7 +233,7 @@ public:
     bool AtualizarViagem(qlonglong AIdAPI, const QString& ARecurso);
     bool CancelarViagem(qlonglong AIdAPI, const QString& ARecurso);
     // InserirViagem's body {"viagem": {...}} for the manifest, forecasts counted from `agora`.
-    QJsonObject corpoViagemTrafegus(const QDateTime& agora);
+    JsonOrdenado corpoViagemTrafegus(const QDateTime& agora);
     // The PathFind trip: loading confirmed (1), release requested (2), released (3),
     // release reverted (0).
     bool ConfirmarCarregamento(qlonglong AIdAPI, const QString& ARecurso);

@@ -7,7 +7,6 @@
 #include "monitoring/TextosMonitoramento.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QSet>
 
 namespace rot::monitoring
@@ -103,7 +102,7 @@ bool MonitoramentoViagens::enviarPedido(qlonglong AIdAPI, const QString& ARecurs
         kFimFalhaPedido);
     // The weight of the order's first product (by product code).
     const QString peso = consultaPeso(db_, pedido).value(0).replace(u',', u'.');
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "numero", textoCampo(p.sequencialPedido) },
         { "estimativaEntrega", instanteUtc(p.dataEntrega) },
         { "dataPedido", instanteUtc(p.dataEmissao) },
@@ -113,7 +112,7 @@ bool MonitoramentoViagens::enviarPedido(qlonglong AIdAPI, const QString& ARecurs
         { "observacoes", textoCampo(p.observacao) },
         { "unidadeId", textoCampo(parametros().idEmpresaRavex) },
         { "pontoReferenciaId", textoCampo(p.pontoReferenciaId) },
-    };
+    });
     c.legendaSucesso = QStringLiteral("Confirmação de Envio do Pedido Concluído");
     c.aoSucesso = [&](const RespostaApi& r) {
         c.chave = r.valor(QStringLiteral("data"));
@@ -132,11 +131,11 @@ bool MonitoramentoViagens::enviarItensPedido(qlonglong AIdAPI, const QString& AR
         QStringLiteral("Envio de Itens do Pedido Pendente"),
         QStringLiteral("Atenção! Falha no Envio de Itens do Pedido - "), kFimFalhaPedido);
     c.substituicoes.insert(QStringLiteral(":id_pedido"), textoCampo(item.pedIntegracaoRavex));
-    c.corpo = QJsonObject {
-        { "quantidade", textoCampo(item.quantidade) },
+    c.corpo = JsonOrdenado::objeto({
+        { "quantidade", textoPonto(item.quantidade) }, // with the price: one separator per body
         { "valorUnitario", textoPonto(item.valorUnitario) },
         { "produtoId", textoCampo(item.prodIntegracaoRavex) },
-    };
+    });
     c.legendaSucesso = QStringLiteral("Confirmação de Envio de Itens do Pedido Concluído");
     c.textoSucesso = QStringLiteral("Itens do Pedido: ") + numero + QStringLiteral(" enviado com sucesso...");
     const qlonglong sequencial = qlonglong(vSequencialItemPedido);

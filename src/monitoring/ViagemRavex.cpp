@@ -10,8 +10,6 @@
 #include "monitoring/ConsultasViagemRavex.h"
 #include "monitoring/TextosMonitoramento.h"
 
-#include <QJsonObject>
-
 namespace rot::monitoring
 {
 
@@ -28,17 +26,16 @@ const QString kEnviarNotas = QStringLiteral("enviarNotasFiscais");
 const QString kEnviarItensNotas = QStringLiteral("enviarItensNotasFiscais");
 const QString kCancelarViagem = QStringLiteral("cancelarViagemFaturada");
 
-// A field as the workstation reads it: numbers with every digit and the regional decimal
-// separator, null as an empty text.
+// Texts and ids of a trip's bodies, and their numbers: every trip body has weights that
+// Ravex reads with ".", so all its numbers go with "." (one separator per body).
 QString campo(const QVariant& v)
 {
-    return textoValor(v, FormatoColuna::Texto, LocaleRegional());
+    return campoRegional(v);
 }
 
-// A number Ravex takes with "." as its decimal separator.
 QString ponto(const QVariant& v)
 {
-    return campo(v).replace(u',', u'.');
+    return numeroPonto(v);
 }
 
 bool vazio(const QVariant& v)
@@ -136,12 +133,12 @@ bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString&
         QStringLiteral("Viagem Faturada enviada com sucesso"),
         QStringLiteral("Atenção! Falha no Envio de Viagem Faturada - "), identificador);
     c.progresso = QStringLiteral("Enviando Viagem Faturada");
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "identificador", identificador },
         { "estimativaInicio", instanteUtc(inicio) },
         { "estimativaFim", instanteUtc(inicio.addDays(1)) },
-        { "temperaturaMinima", campo(f("TEMPERATURAMINIMA")) },
-        { "temperaturaMaxima", campo(f("TEMPERATURAMAXIMA")) },
+        { "temperaturaMinima", ponto(f("TEMPERATURAMINIMA")) },
+        { "temperaturaMaxima", ponto(f("TEMPERATURAMAXIMA")) },
         { "produto", QString() },
         { "observacoes", QString() },
         { "tipo", campo(f("TIPO")) },
@@ -149,8 +146,8 @@ bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString&
         { "pesoLiquidoTotal", ponto(f("PESOLIQUIDOTOTAL")) },
         { "valor", ponto(f("VALOR")) },
         { "numeroOrdemCarregamento", QString() },
-        { "kmEstimado", campo(f("KMESTIMADO")) },
-        { "quantidadeCaixas", campo(f("QUANTIDADECAIXAS")) },
+        { "kmEstimado", ponto(f("KMESTIMADO")) },
+        { "quantidadeCaixas", ponto(f("QUANTIDADECAIXAS")) },
         { "possuiOrdemEspecial", false },
         { "divisaoEmpresarial", campo(f("DIVISAOEMPRESARIAL")) },
         { "computarIndicador", true },
@@ -165,7 +162,7 @@ bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString&
         { "veiculoId", campo(f("VEICULOID")) },
         { "viagemPlanejadaId", campo(f("VIAGEMPLANEJADAID")) },
         { "projetoId", campo(f("PROJETOID")) },
-    };
+    });
     c.aoSucesso = [this](const RespostaApi& r) {
         gravaIdViagemFaturada(db_, qlonglong(vSequencialRomaneio), r.valor(QStringLiteral("data")));
         vViagemFaturada = true;
@@ -201,13 +198,13 @@ bool MonitoramentoViagens::enviarEntrega(qlonglong AIdAPI, const QString& ARecur
         QStringLiteral("Atenção! Falha no Envio de Entrega - "), textoNumero(vSequencialPedido));
     c.substituicoes.insert(
         QStringLiteral(":id_viagem_monitoramento"), campo(Q_ViagemFaturada.value(0, "ID_MONITORAMENTO")));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "sequencia", campo(f("SEQUENCIA")) },
-        { "quantidadeEstimadaNotasFiscais", campo(f("QUANTIDADEESTIMADANOTASFISCAIS")) },
-        { "latitude", campo(f("LATITUDE")) },
-        { "longitude", campo(f("LONGITUDE")) },
-        { "dataEstimadaInicioEntrega", QJsonValue::Null },
-        { "dataEstimadaFimEntrega", QJsonValue::Null },
+        { "quantidadeEstimadaNotasFiscais", ponto(f("QUANTIDADEESTIMADANOTASFISCAIS")) },
+        { "latitude", ponto(f("LATITUDE")) },
+        { "longitude", ponto(f("LONGITUDE")) },
+        { "dataEstimadaInicioEntrega", nullptr },
+        { "dataEstimadaFimEntrega", nullptr },
         { "pesoBruto", ponto(f("PESOBRUTO")) },
         { "pesoLiquido", ponto(f("PESOLIQUIDO")) },
         { "cubagem", 0 },
@@ -215,8 +212,8 @@ bool MonitoramentoViagens::enviarEntrega(qlonglong AIdAPI, const QString& ARecur
         { "cidade", campo(f("CIDADE")) },
         { "bairro", campo(f("BAIRRO")) },
         { "pontoReferenciaId", campo(f("PONTOREFERENCIAID")) },
-        { "agendamentoDataHora", QJsonValue::Null },
-    };
+        { "agendamentoDataHora", nullptr },
+    });
     c.aoSucesso = [this, pedido](const RespostaApi& r) {
         gravaIdEntregaRavex(db_, pedido, r.valor(QStringLiteral("data")));
     };
@@ -241,33 +238,34 @@ bool MonitoramentoViagens::enviarNotasFiscais(qlonglong AIdAPI, const QString& A
             {}, 999);
     c.substituicoes.insert(QStringLiteral(":id_viagem_monitoramento"), campo(f("ID_VIAGEM_MONITORAMENTO")));
     c.substituicoes.insert(QStringLiteral(":id_entrega_monitoramento"), campo(f("ID_ENTREGA_MONITORAMENTO")));
-    QJsonObject corpo {
+    // The freight document's keys, when the invoice has one, stand after "ordemEspecial".
+    JsonOrdenado corpo = JsonOrdenado::objeto({
         { "sequencia", campo(f("SEQUENCIA")) },
         { "numero", campo(f("NUMERO")) },
         { "serie", campo(f("SERIE")) },
         { "tipoOperacao", campo(f("TIPOOCORRENCIA")) },
-        { "estimativaInicio", QJsonValue::Null },
-        { "estimativaFim", QJsonValue::Null },
+        { "estimativaInicio", nullptr },
+        { "estimativaFim", nullptr },
         { "pesoBruto", ponto(f("PESO_BRUTO")) },
         { "pesoLiquido", ponto(f("PESO_LIQUIDO")) },
         { "cubagem", 0 },
-        { "valor", campo(f("VALOR")) },
-        { "quantidadeCaixas", campo(f("QUANTIDADECAIXAS")) },
-        { "observacoes", QJsonValue::Null },
-        { "numeroOrdem", QJsonValue::Null },
+        { "valor", ponto(f("VALOR")) },
+        { "quantidadeCaixas", ponto(f("QUANTIDADECAIXAS")) },
+        { "observacoes", nullptr },
+        { "numeroOrdem", nullptr },
         { "ordemEspecial", false },
-        { "remetenteId", campo(f("REMETENTEID")) },
-        { "quantidadeEstimadaItens", campo(f("QUANTIDADEESTIMADAITENS")) },
-        { "gerenteId", 0 },
-        { "supervisorId", 0 },
-        { "vendedorId", 0 },
-        { "numeroPedido", campo(f("NUMEROPEDIDO")) },
-    };
+    });
     if (!f("NUMEROCTE").isNull()) {
-        corpo.insert("numeroCte", campo(f("NUMEROCTE")));
-        corpo.insert("dataEmissaoCte", instanteUtc(f("DATAEMISSAOCTE").toDateTime()));
-        corpo.insert("valorCte", campo(f("VALORCTE")));
+        corpo.insere(QStringLiteral("numeroCte"), campo(f("NUMEROCTE")));
+        corpo.insere(QStringLiteral("dataEmissaoCte"), instanteUtc(f("DATAEMISSAOCTE").toDateTime()));
+        corpo.insere(QStringLiteral("valorCte"), ponto(f("VALORCTE")));
     }
+    corpo.insere(QStringLiteral("remetenteId"), campo(f("REMETENTEID")));
+    corpo.insere(QStringLiteral("quantidadeEstimadaItens"), ponto(f("QUANTIDADEESTIMADAITENS")));
+    corpo.insere(QStringLiteral("gerenteId"), 0);
+    corpo.insere(QStringLiteral("supervisorId"), 0);
+    corpo.insere(QStringLiteral("vendedorId"), 0);
+    corpo.insere(QStringLiteral("numeroPedido"), campo(f("NUMEROPEDIDO")));
     c.corpo = corpo;
     c.aoSucesso = [this, nota](const RespostaApi& r) {
         gravaIdNotaFiscalRavex(db_, nota, r.valor(QStringLiteral("data")));
@@ -308,20 +306,20 @@ bool MonitoramentoViagens::enviarItensNotasFiscais(qlonglong AIdAPI, const QStri
         QStringLiteral(":id_entrega_monitoramento"), campo(nota("ID_ENTREGA_MONITORAMENTO")));
     c.substituicoes.insert(
         QStringLiteral(":id_integracao_monitoramento_nota"), campo(nota("ID_MONITORAMENTO_NOTA")));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "sequencia", campo(f("SEQUENCIA")) },
         { "referenciaItem", campo(f("REFERENCIAITEM")) },
         { "descricaoItem", campo(f("DESCRICAOITEM")) },
         { "unidade", campo(f("UNIDADE")) },
         { "valorUnitario", ponto(f("VALORUNITARIO")) },
-        { "quantidade", campo(f("QUANTIDADE")) },
-        { "pesoBruto", campo(f("PESOBRUTO")) },
-        { "pesoLiquido", campo(f("PESOLIQUIDO")) },
+        { "quantidade", ponto(f("QUANTIDADE")) },
+        { "pesoBruto", ponto(f("PESOBRUTO")) },
+        { "pesoLiquido", ponto(f("PESOLIQUIDO")) },
         { "prioridade", campo(f("PRIORIDADE")) },
-        { "validoAte", QJsonValue::Null },
-        { "dataFabricacao", QJsonValue::Null },
+        { "validoAte", nullptr },
+        { "dataFabricacao", nullptr },
         { "produtoId", campo(f("PRODUTOID")) },
-    };
+    });
     c.aoSucesso = [this, item](const RespostaApi& r) {
         gravaIdItemNotaRavex(db_, item, r.valor(QStringLiteral("data")));
     };
@@ -351,7 +349,7 @@ bool MonitoramentoViagens::cancelarViagemFaturada(qlonglong AIdAPI, const QStrin
         return false;
     }
     c.substituicoes.insert(QStringLiteral(":id_viagem_monitoramento"), id.toString());
-    c.corpo = QJsonObject { { "motivoId", 20020 } };
+    c.corpo = JsonOrdenado::objeto({ { "motivoId", 20020 } });
     c.sucesso = [](const RespostaApi& r) { return r.sucessoRavex(); };
     c.aoSucesso = [this, romaneio](const RespostaApi&) { limpaIdsViagemFaturada(db_, romaneio); };
     chamada(AIdAPI, c);

@@ -116,9 +116,8 @@ TEST_F(Autenticacao, RequestBodiesOfRavexAndPathfindWithTheirSecretsMaskedInTheL
     const auto p = simulador().requisicoes("pathfind");
     ASSERT_EQ(p.size(), 1);
     EXPECT_EQ(p[0].cabecalhos.value("content-type"), "application/json");
-    EXPECT_EQ(QJsonDocument::fromJson(p[0].corpo).object(),
-        (QJsonObject {
-            { "operationCode", "OP-01" }, { "userCode", "distribuidora" }, { "uuid", kUuidPathfind } }));
+    EXPECT_EQ(p[0].corpo,
+        R"({"operationCode":"OP-01","userCode":"distribuidora","uuid":")" + kUuidPathfind.toUtf8() + R"("})");
 
     const Result log = linhasLog();
     ASSERT_EQ(log.rowCount(), 2);

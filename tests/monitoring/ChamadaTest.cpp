@@ -20,7 +20,7 @@ Chamada pontoReferencia()
     c.recurso = QStringLiteral("enviarPontoReferencia");
     c.rotulo = QStringLiteral("enviarPontoReferencia");
     c.progresso = QStringLiteral("Enviando Ponto de Referencia...");
-    c.corpo = QJsonObject { { "codigo", "100" }, { "nome", "Mercado Bom Preço Ltda" } };
+    c.corpo = JsonOrdenado::objeto({ { "codigo", "100" }, { "nome", "Mercado Bom Preço Ltda" } });
     c.legendaSucesso = QStringLiteral("Envio de Ponto de Referência Concluído");
     c.textoSucesso = QStringLiteral("Ponto de Referência enviado com sucesso...");
     c.legendaFalha = QStringLiteral("Envio de Ponto de Referência Pendente");

@@ -54,30 +54,29 @@ TEST_F(PedidosRavex, SendsWhatTheOrderRefersToThenTheOrderAndItsItems)
     // Midnight of the workstation's day, in UTC with milliseconds.
     const QString dia = QDateTime(kDia, QTime(0, 0)).toUTC().toString(Qt::ISODateWithMs);
     ASSERT_TRUE(dia.endsWith(u'Z'));
-    const QJsonObject esperados[] = {
-        { { "nome", "Supermercado" } },
-        { { "codigo", "100" }, { "tipoPessoa", "F" }, { "cnPjCpf", "11.222.333/0001-44" },
-            { "numeroIdentificacao", "110042490114" }, { "nome", kNomeCliente }, { "telefone", "1133334444" },
-            { "email", "compras@bompreco.com.br" }, { "contato", "Dona Cida" },
-            { "endereco", "Rua das Flores, 12" }, { "complemento", "" }, { "bairro", "" },
-            { "cep", "01310100" }, { "latitude", "0" }, { "longitude", "0" },
-            { "grupoReferenciaId", "GR-1" } },
-        { { "codigo", "P1" }, { "descricao", "Produto 1" }, { "unidade", "UN" }, { "pesoLiquido", "2,5" },
-            { "pesoBruto", "2,75" } },
-        // The weight of product 1 (2.5 kg x 3.5 units); value with a point.
-        { { "numero", "7001" }, { "estimativaEntrega", dia }, { "dataPedido", dia }, { "pesoBruto", "8.75" },
-            { "pesoLiquido", "8.75" }, { "valorPedido", "1234.56" }, { "observacoes", "Entregar pela manhã" },
-            { "unidadeId", "4101" }, { "pontoReferenciaId", "PR-100" } },
-        { { "quantidade", "2,5" }, { "valorUnitario", "10.25" }, { "produtoId", "PD-1" } },
-        { { "quantidade", "1" }, { "valorUnitario", "10" }, { "produtoId", "PD-1" } },
-        { { "quantidade", "3" }, { "valorUnitario", "4" }, { "produtoId", "PR-2" } },
+    // Byte for byte, keys in the operation's order: the product's weights in the regional
+    // format; the order's weight (2.5 kg x 3.5 units) and value, and each item's quantity
+    // with its price, with "." (one separator per body). The name travels as it is, quotes,
+    // backslash and accents included.
+    const QByteArray d = dia.toUtf8();
+    const QByteArray esperados[] = {
+        R"({"nome":"Supermercado"})",
+        R"({"codigo":"100","tipoPessoa":"F","cnPjCpf":"11.222.333/0001-44","numeroIdentificacao":"110042490114",)"
+        R"("nome":"Mercado \"Bom Preço\" \\ Ação & Cia","telefone":"1133334444","email":"compras@bompreco.com.br",)"
+        R"("contato":"Dona Cida","endereco":"Rua das Flores, 12","complemento":"","bairro":"","cep":"01310100",)"
+        R"("latitude":"0","longitude":"0","grupoReferenciaId":"GR-1"})",
+        R"({"codigo":"P1","descricao":"Produto 1","unidade":"UN","pesoLiquido":"2,5","pesoBruto":"2,75"})",
+        R"({"numero":"7001","estimativaEntrega":")" + d + R"(","dataPedido":")" + d
+            + R"(","pesoBruto":"8.75","pesoLiquido":"8.75","valorPedido":"1234.56",)"
+              R"("observacoes":"Entregar pela manhã","unidadeId":"4101","pontoReferenciaId":"PR-100"})",
+        R"({"quantidade":"2.5","valorUnitario":"10.25","produtoId":"PD-1"})",
+        R"({"quantidade":"1","valorUnitario":"10","produtoId":"PD-1"})",
+        R"({"quantidade":"3","valorUnitario":"4","produtoId":"PR-2"})",
     };
     for (int i = 0; i < r.size(); ++i) {
         SCOPED_TRACE(caminhos[i].toStdString());
-        EXPECT_EQ(corpoJson(r[i]), esperados[i]) << r[i].corpo.toStdString();
+        EXPECT_EQ(r[i].corpo, esperados[i]);
     }
-    // The name travels as it is, quotes, backslash and accents included.
-    EXPECT_TRUE(r[1].corpo.contains(R"(Mercado \"Bom Preço\" \\ Ação & Cia)")) << r[1].corpo.toStdString();
 
     EXPECT_EQ(valor("NORAX_FIN.TIPO_CLIENTE", "ID_INTEGRACAO_RAVEX", "SEQUENCIAL_TIPO_CLIENTE", 1),
         QStringLiteral("GR-1"));

@@ -42,73 +42,57 @@ private:
 struct Pedido_ {
     QByteArray metodo;
     QString caminho;
-    QJsonObject corpo; // empty for a lookup
+    QByteArray corpo; // the bytes sent; empty for a lookup
 };
 
-QJsonObject corpoViagem()
+// Every body as the bytes Ravex receives: keys in the order the operation lists them, all
+// numbers of a body with "." (each of these bodies has weights Ravex reads so).
+const QByteArray kCorpoViagem
+    = R"({"identificador":"500","estimativaInicio":"2026-03-10T13:45:00.000Z",)"
+      R"("estimativaFim":"2026-03-11T13:45:00.000Z","temperaturaMinima":"0",)"
+      R"("temperaturaMaxima":"0","produto":"","observacoes":"","tipo":"DIS",)"
+      R"("pesoBrutoTotal":"42.845","pesoLiquidoTotal":"39.845","valor":"1314.56",)"
+      R"("numeroOrdemCarregamento":"","kmEstimado":"48.2","quantidadeCaixas":"4",)"
+      R"("possuiOrdemEspecial":false,"divisaoEmpresarial":"0","computarIndicador":true,)"
+      R"("origemId":"0","destinoId":"0","tabelaFreteId":"0","motoristaId":"0",)"
+      R"("embarcadorId":"88","unidadeId":"4101","cooperativaId":"TR-7",)"
+      R"("transportadoraId":"TR-7","veiculoId":"VC-70","viagemPlanejadaId":"0",)"
+      R"("projetoId":"0"})";
+
+// Texts are given as they stand in JSON (quotes and backslashes escaped).
+QByteArray corpoEntrega(const char* sequencia, const char* lat, const char* lon, const char* bruto,
+    const char* liquido, const char* tipo, const char* cidade, const char* bairro, const char* ponto)
 {
-    return {
-        { "identificador", "500" },
-        { "estimativaInicio", "2026-03-10T13:45:00.000Z" },
-        { "estimativaFim", "2026-03-11T13:45:00.000Z" },
-        { "temperaturaMinima", "0" },
-        { "temperaturaMaxima", "0" },
-        { "produto", "" },
-        { "observacoes", "" },
-        { "tipo", "DIS" },
-        { "pesoBrutoTotal", "42.845" },
-        { "pesoLiquidoTotal", "39.845" },
-        { "valor", "1314.56" },
-        { "numeroOrdemCarregamento", "" },
-        { "kmEstimado", "48,2" },
-        { "quantidadeCaixas", "4" },
-        { "possuiOrdemEspecial", false },
-        { "divisaoEmpresarial", "0" },
-        { "computarIndicador", true },
-        { "origemId", "0" },
-        { "destinoId", "0" },
-        { "tabelaFreteId", "0" },
-        { "motoristaId", "0" },
-        { "embarcadorId", "88" },
-        { "unidadeId", "4101" },
-        { "cooperativaId", "TR-7" },
-        { "transportadoraId", "TR-7" },
-        { "veiculoId", "VC-70" },
-        { "viagemPlanejadaId", "0" },
-        { "projetoId", "0" },
-    };
+    return QByteArray(R"({"sequencia":")") + sequencia
+        + R"(","quantidadeEstimadaNotasFiscais":"1","latitude":")" + lat + R"(","longitude":")" + lon
+        + R"(","dataEstimadaInicioEntrega":null,"dataEstimadaFimEntrega":null,)" + R"("pesoBruto":")" + bruto
+        + R"(","pesoLiquido":")" + liquido + R"(","cubagem":0,"tipoCliente":")" + tipo + R"(","cidade":")"
+        + cidade + R"(","bairro":")" + bairro + R"(","pontoReferenciaId":")" + ponto
+        + R"(","agendamentoDataHora":null})";
 }
 
-QJsonObject corpoEntrega(const char* sequencia, const char* lat, const char* lon, const char* bruto,
-    const char* liquido, const QString& tipo, const QString& cidade, const QString& bairro, const char* ponto)
+// `cte`: the freight document's keys and values, written where the operation lists them.
+QByteArray corpoNota(const char* numero, const char* bruto, const char* liquido, const char* valor,
+    const char* caixas, const char* itens, const char* pedido, const QByteArray& cte = {})
 {
-    return { { "sequencia", sequencia }, { "quantidadeEstimadaNotasFiscais", "1" }, { "latitude", lat },
-        { "longitude", lon }, { "dataEstimadaInicioEntrega", QJsonValue::Null },
-        { "dataEstimadaFimEntrega", QJsonValue::Null }, { "pesoBruto", bruto }, { "pesoLiquido", liquido },
-        { "cubagem", 0 }, { "tipoCliente", tipo }, { "cidade", cidade }, { "bairro", bairro },
-        { "pontoReferenciaId", ponto }, { "agendamentoDataHora", QJsonValue::Null } };
+    return QByteArray(R"({"sequencia":"1","numero":")") + numero
+        + R"(","serie":"1","tipoOperacao":"E","estimativaInicio":null,"estimativaFim":null,"pesoBruto":")"
+        + bruto + R"(","pesoLiquido":")" + liquido + R"(","cubagem":0,"valor":")" + valor
+        + R"(","quantidadeCaixas":")" + caixas
+        + R"(","observacoes":null,"numeroOrdem":null,"ordemEspecial":false,)" + cte
+        + R"("remetenteId":"88","quantidadeEstimadaItens":")" + itens
+        + R"(","gerenteId":0,"supervisorId":0,"vendedorId":0,"numeroPedido":")" + pedido + R"("})";
 }
 
-QJsonObject corpoNota(const char* numero, const char* bruto, const char* liquido, const char* valor,
-    const char* caixas, const char* itens, const char* pedido)
-{
-    return { { "sequencia", "1" }, { "numero", numero }, { "serie", "1" }, { "tipoOperacao", "E" },
-        { "estimativaInicio", QJsonValue::Null }, { "estimativaFim", QJsonValue::Null },
-        { "pesoBruto", bruto }, { "pesoLiquido", liquido }, { "cubagem", 0 }, { "valor", valor },
-        { "quantidadeCaixas", caixas }, { "observacoes", QJsonValue::Null },
-        { "numeroOrdem", QJsonValue::Null }, { "ordemEspecial", false }, { "remetenteId", "88" },
-        { "quantidadeEstimadaItens", itens }, { "gerenteId", 0 }, { "supervisorId", 0 }, { "vendedorId", 0 },
-        { "numeroPedido", pedido } };
-}
-
-QJsonObject corpoItem(const char* sequencia, const char* referencia, const QString& descricao,
+QByteArray corpoItem(const char* sequencia, const char* referencia, const char* descricao,
     const char* unidade, const char* valorUnitario, const char* quantidade, const char* bruto,
     const char* liquido, const char* produto)
 {
-    return { { "sequencia", sequencia }, { "referenciaItem", referencia }, { "descricaoItem", descricao },
-        { "unidade", unidade }, { "valorUnitario", valorUnitario }, { "quantidade", quantidade },
-        { "pesoBruto", bruto }, { "pesoLiquido", liquido }, { "prioridade", "0" },
-        { "validoAte", QJsonValue::Null }, { "dataFabricacao", QJsonValue::Null }, { "produtoId", produto } };
+    return QByteArray(R"({"sequencia":")") + sequencia + R"(","referenciaItem":")" + referencia
+        + R"(","descricaoItem":")" + descricao + R"(","unidade":")" + unidade + R"(","valorUnitario":")"
+        + valorUnitario + R"(","quantidade":")" + quantidade + R"(","pesoBruto":")" + bruto
+        + R"(","pesoLiquido":")" + liquido + R"(","prioridade":"0","validoAte":null,"dataFabricacao":null,)"
+        + R"("produtoId":")" + produto + R"("})";
 }
 
 const QString kTipoPadaria = QStringLiteral("Padaria \"São João\" \\ Confeitaria");
@@ -248,7 +232,7 @@ protected:
         QList<Pedido_> feitos;
         for (const auto& r : simulador().requisicoes("ravex"))
             if (r.caminho != kApi + QStringLiteral("/token"))
-                feitos.append({ r.metodo, r.caminho, QJsonDocument::fromJson(r.corpo).object() });
+                feitos.append({ r.metodo, r.caminho, r.corpo == "{}" ? QByteArray() : r.corpo });
         return feitos;
     }
 
@@ -260,8 +244,7 @@ protected:
             SCOPED_TRACE(i);
             EXPECT_EQ(feitos[i].metodo, esperados[i].metodo);
             EXPECT_EQ(feitos[i].caminho, esperados[i].caminho);
-            EXPECT_EQ(feitos[i].corpo, esperados[i].corpo)
-                << QJsonDocument(feitos[i].corpo).toJson().toStdString();
+            EXPECT_EQ(feitos[i].corpo, esperados[i].corpo);
         }
     }
 
@@ -291,31 +274,30 @@ protected:
         const QString cte = QDateTime(QDate(2026, 3, 9), QTime(15, 5))
                                 .toUTC()
                                 .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
-        QJsonObject nota1 = corpoNota("9001", "30.345", "27.5", "1234,56", "3", "2", "7001");
-        nota1.insert("numeroCte", "3001");
-        nota1.insert("dataEmissaoCte", cte);
-        nota1.insert("valorCte", "35,5");
+        const QByteArray nota1 = corpoNota("9001", "30.345", "27.5", "1234.56", "3", "2", "7001",
+            R"("numeroCte":"3001","dataEmissaoCte":")" + cte.toUtf8() + R"(","valorCte":"35.5",)");
         return {
             { "GET", kApi + QStringLiteral("/viagens-faturadas/identificador/500"), {} },
-            { "POST", kApi + QStringLiteral("/viagens-faturadas"), corpoViagem() },
+            { "POST", kApi + QStringLiteral("/viagens-faturadas"), kCorpoViagem },
             { "GET", entregas + QStringLiteral("/ponto-referencia/RX200"), {} },
             { "POST", entregas,
-                corpoEntrega("1", "-19.92", "-43.99", "12.5", "12.345", kTipoPadaria,
-                    QStringLiteral("Belo Horizonte/MG"), kBairroPadaria, "RX200") },
+                corpoEntrega("1", "-19.92", "-43.99", "12.5", "12.345",
+                    R"(Padaria \"São João\" \\ Confeitaria)", "Belo Horizonte/MG", "Coração Eucarístico",
+                    "RX200") },
             { "GET", entregas + QStringLiteral("/ponto-referencia/RX100"), {} },
             { "POST", entregas,
-                corpoEntrega("2", "-22.89", "-47.06", "30.345", "27.5", QStringLiteral("Supermercado"),
-                    QStringLiteral("Campinas/SP"), QStringLiteral("Jardim Guanabara"), "RX100") },
+                corpoEntrega("2", "-22.89", "-47.06", "30.345", "27.5", "Supermercado", "Campinas/SP",
+                    "Jardim Guanabara", "RX100") },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais"), nota1 },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais/NF-1/itens"),
-                corpoItem(
-                    "1", "P1", QStringLiteral("Produto 1"), "UN", "4.5", "10", "27,5", "27,5", "PD-1") },
+                corpoItem("1", "P1", "Produto 1", "UN", "4.5", "10", "27.5", "27.5", "PD-1") },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais/NF-1/itens"),
-                corpoItem("2", "P2", kMucarela, "KG", "10.25", "12,345", "12,345", "12,345", "PD-2") },
+                corpoItem("2", "P2", R"(Muçarela Fatiada \"Especial\")", "KG", "10.25", "12.345", "12.345",
+                    "12.345", "PD-2") },
             { "POST", entregas + QStringLiteral("/EN-1/notas-fiscais"),
                 corpoNota("9002", "12.5", "12.345", "80", "1", "1", "7002") },
             { "POST", entregas + QStringLiteral("/EN-1/notas-fiscais/NF-2/itens"),
-                corpoItem("1", "P1", QStringLiteral("Produto 1"), "UN", "20", "4", "11", "11", "PD-1") },
+                corpoItem("1", "P1", "Produto 1", "UN", "20", "4", "11", "11", "PD-1") },
         };
     }
 
@@ -326,8 +308,8 @@ protected:
     LocaleFixado locale_ { "pt_BR" };
 };
 
-// The whole trip in one send: each body as Ravex is to receive it (numbers with "." where
-// Ravex reads them so, the regional comma elsewhere; an invoice whose freight document
+// The whole trip in one send: each body byte for byte as Ravex is to receive it (keys in
+// the operation's order, one decimal separator per body; an invoice whose freight document
 // was cancelled goes without one; accents, quotes and a backslash intact), each id stored
 // on its own row and nothing of the other manifest touched.
 TEST_F(ViagemRavexTest, SendsTripDeliveriesInvoicesAndItems)
@@ -379,7 +361,8 @@ TEST_F(ViagemRavexTest, RepeatedSendSkipsWhatIsRegistered)
         { "GET", entregas + QStringLiteral("/ponto-referencia/RX200"), {} },
         { "GET", entregas + QStringLiteral("/ponto-referencia/RX100"), {} },
         { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais/NF-1/itens"),
-            corpoItem("2", "P2", kMucarela, "KG", "10.25", "12,345", "12,345", "12,345", "PD-2") },
+            corpoItem("2", "P2", R"(Muçarela Fatiada \"Especial\")", "KG", "10.25", "12.345", "12.345",
+                "12.345", "PD-2") },
     });
     QStringList esperados = kIdsEnviados;
     esperados.replace(1, QStringLiteral("I9012=IT-4"));
