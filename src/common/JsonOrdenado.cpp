@@ -94,7 +94,8 @@ QByteArray textoJson(const QString& s)
         const char16_t u = s.at(i).unicode();
         if (u >= 0x80) {
             // A surrogate without its partner has no UTF-8 form: escaped as its code unit.
-            if (QChar::isHighSurrogate(u) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
+            if (QChar::isHighSurrogate(u) && i + 1 < s.size()
+                && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
                 out += QStringView(s).mid(i, 2).toUtf8();
                 ++i;
             } else if (QChar::isSurrogate(u)) {
@@ -105,13 +106,27 @@ QByteArray textoJson(const QString& s)
             continue;
         }
         switch (u) {
-        case u'"': out += "\\\""; break;
-        case u'\\': out += "\\\\"; break;
-        case u'\b': out += "\\b"; break;
-        case u'\f': out += "\\f"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20)
                 escapa(out, u);
@@ -126,10 +141,18 @@ QByteArray textoJson(const QString& s)
 void JsonOrdenado::escreve(QByteArray& out) const
 {
     switch (tipo_) {
-    case Tipo::Nulo: out += "null"; break;
-    case Tipo::Booleano: out += booleano_ ? "true" : "false"; break;
-    case Tipo::Inteiro: out += QByteArray::number(inteiro_); break;
-    case Tipo::Texto: out += textoJson(texto_); break;
+    case Tipo::Nulo:
+        out += "null";
+        break;
+    case Tipo::Booleano:
+        out += booleano_ ? "true" : "false";
+        break;
+    case Tipo::Inteiro:
+        out += QByteArray::number(inteiro_);
+        break;
+    case Tipo::Texto:
+        out += textoJson(texto_);
+        break;
     case Tipo::Objeto:
         out += '{';
         for (qsizetype i = 0; i < pares_.size(); ++i) {

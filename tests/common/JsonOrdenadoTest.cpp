@@ -11,8 +11,9 @@ using namespace rot;
 
 TEST(JsonOrdenado, KeepsTheOrderGivenAndWritesEveryKind)
 {
-    JsonOrdenado o = JsonOrdenado::objeto({ { "zeta", "ç \"a\" \\ /" }, { "alfa", 20020 }, { "meio", nullptr },
-        { "lista", JsonOrdenado::lista({ true, false, qlonglong(-7), JsonOrdenado::objeto() }) } });
+    JsonOrdenado o
+        = JsonOrdenado::objeto({ { "zeta", "ç \"a\" \\ /" }, { "alfa", 20020 }, { "meio", nullptr },
+            { "lista", JsonOrdenado::lista({ true, false, qlonglong(-7), JsonOrdenado::objeto() }) } });
     o.insere(QStringLiteral("alfa"), 1); // replaced where it stands
     o.insere(QStringLiteral("fim"), JsonOrdenado::lista());
     EXPECT_EQ(o.compacto(),
