@@ -110,7 +110,8 @@ bool MonitoramentoViagens::solicitaToken(
         vRecurso = QStringLiteral("Authenticate");
         vJsonEnvio = mascara(envio);
         vIdentificador = QStringLiteral("Validação Token Pendente");
-        const QString& motivo = e.message();
+        // The answer, when the service gave one; else what kept it from answering.
+        const QString motivo = resposta && !texto.isEmpty() ? mascara(texto) : e.message();
         exibirLog(QStringLiteral("Erro ao executar ") + motivo, CorLog::Vermelho);
         vErro = true;
         // The old token was refused or has run out: keeping it would send a dead token until

@@ -54,8 +54,8 @@ struct Busca {
 
 } // namespace
 
-bool MonitoramentoViagens::enviaTrafegus(
-    qlonglong AIdAPI, Chamada c, const QString& chaveCodigo, const std::function<void(const QString&)>& grava)
+bool MonitoramentoViagens::enviaTrafegus(qlonglong AIdAPI, Chamada c, const QString& chaveCodigo,
+    const std::function<void(const QString&)>& grava, const QString& prefixoRecusa)
 {
     c.sucesso = [](const RespostaApi&) { return true; }; // any JSON answer; the code key decides
     c.aoSucesso = [&](const RespostaApi& r) {
@@ -74,7 +74,7 @@ bool MonitoramentoViagens::enviaTrafegus(
         vRecurso = c.rotulo;
         vJsonEnvio = mascara(envio);
         vIdentificador = c.legendaSucesso;
-        exibirLog(QStringLiteral("Falha! ") + textoErro(recusa.resposta), CorLog::Vermelho);
+        exibirLog(prefixoRecusa + textoErro(recusa.resposta), CorLog::Vermelho);
         vErro = true;
         gravarLogIntegracao(
             c.recurso, c.tipo, c.legendaSucesso, recusa.resposta.texto, envio, c.chave, 999, AIdAPI);

@@ -224,10 +224,12 @@ public:
     bool EnviarTransportador(qlonglong AIdAPI, const QString& ARecurso);
     bool EnviarVeiculoTrafegus(qlonglong AIdAPI, const QString& ARecurso);
     // A Trafegus create (or trip insert): the common request, done when the answer holds
-    // `chaveCodigo`, whose value `grava` stores. A refusal writes "Falha! " and the
-    // answer's error list in red, sets vErro, logs it with status 999 and gives false.
+    // `chaveCodigo`, whose value `grava` stores. A refusal writes `prefixoRecusa` (a
+    // create's "Falha! "; the trip's none) and the answer's error list in red, sets vErro,
+    // logs it with status 999 and gives false.
     bool enviaTrafegus(qlonglong AIdAPI, Chamada c, const QString& chaveCodigo,
-        const std::function<void(const QString&)>& grava);
+        const std::function<void(const QString&)>& grava,
+        const QString& prefixoRecusa = QStringLiteral("Falha! "));
     // The Trafegus trip: insert (status 1), make effective (2), cancel (3).
     bool InserirViagem(qlonglong AIdAPI, const QString& ARecurso);
     bool AtualizarViagem(qlonglong AIdAPI, const QString& ARecurso);
@@ -272,6 +274,12 @@ private:
     enum class Autenticador { Nenhum, Basico, Portador };
     // The validation and the authentication every entry point starts with.
     bool prepara(qlonglong AIdAPI, const QString& AIntegracao);
+    // A Ravex trip of a manifest without orders or invoices, a Trafegus trip without a
+    // delivery place: true after the red line (vErro set), before any request.
+    bool recusaViagemVazia(const QString& AIntegracao);
+    // An order that is not to be sent (its company does not plan through Ravex 2.0;
+    // cancelled, in a manifest or already sent; no item to send): the same.
+    bool recusaPedido();
     void regraFalha(const QString& rotulo, const QString& legenda, const QString& mensagem);
     bool solicitaToken(qlonglong AIdAPI, const QString& ARecurso, const RecursoIntegracao& recurso);
     QStringList segredos() const;
@@ -328,6 +336,7 @@ private:
     QList<ItemPedidoRavex> qItemPedido_;
     qsizetype itemAtual_ = -1; // the row of qItemPedido_ being sent
     std::optional<VeiculoRavex> qVeiculo_;
+    QString idEncontrado_; // the id the last Ravex trip or delivery lookup found (empty: none)
 };
 
 } // namespace rot::monitoring

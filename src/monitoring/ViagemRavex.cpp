@@ -90,8 +90,9 @@ void MonitoramentoViagens::abreConsultasViagemRavex()
 // creating it again would duplicate it); a missing resource or login stops the send,
 // through vErro.
 static bool consultaRavex(MonitoramentoViagens& m, qlonglong AIdAPI, Chamada c, const QString& encontrado,
-    const QString& naoEncontrado)
+    const QString& naoEncontrado, QString& idEncontrado)
 {
+    idEncontrado.clear();
     try {
         m.abreRecurso(AIdAPI, c.recurso, c.rotulo);
     } catch (const FalhaMonitoramento&) {
@@ -102,7 +103,11 @@ static bool consultaRavex(MonitoramentoViagens& m, qlonglong AIdAPI, Chamada c, 
     c.metodo = "GET";
     c.tipo = Consulta;
     c.sucesso = &RespostaApi::consultaDecidida;
-    c.aoSucesso = [&](const RespostaApi& r) { achou = r.sucessoRavex(); };
+    c.aoSucesso = [&](const RespostaApi& r) {
+        achou = r.sucessoRavex();
+        if (achou)
+            idEncontrado = r.valor(QStringLiteral("id"));
+    };
     m.chamada(AIdAPI, c);
     m.exibirLog(achou ? encontrado : naoEncontrado, achou ? CorLog::Verde : CorLog::Destaque);
     return true;
@@ -120,7 +125,7 @@ bool MonitoramentoViagens::localizarViagemFaturadaIdentificador(qlonglong AIdAPI
     c.textoFalha = QStringLiteral("Atenção! Falha na Consulta de Viagem Faturada - ");
     c.chave = identificador;
     return consultaRavex(*this, AIdAPI, c, QStringLiteral("Viagem Faturada encontrada"),
-        QStringLiteral("Viagem Faturada não encontrada"));
+        QStringLiteral("Viagem Faturada não encontrada"), idEncontrado_);
 }
 
 bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString& ARecurso)
@@ -185,8 +190,8 @@ bool MonitoramentoViagens::localizarEntrega(qlonglong AIdAPI, const QString& ARe
     c.legendaFalha = QStringLiteral("Consulta de Entrega Pendente");
     c.textoFalha = QStringLiteral("Atenção! Falha na Consulta de Entrega - ");
     c.chave = textoNumero(vSequencialPedido);
-    return consultaRavex(
-        *this, AIdAPI, c, QStringLiteral("Entrega encontrada"), QStringLiteral("Entrega não encontrada"));
+    return consultaRavex(*this, AIdAPI, c, QStringLiteral("Entrega encontrada"),
+        QStringLiteral("Entrega não encontrada"), idEncontrado_);
 }
 
 bool MonitoramentoViagens::enviarEntrega(qlonglong AIdAPI, const QString& ARecurso)
@@ -368,7 +373,12 @@ void MonitoramentoViagens::enviaViagemRavex(qlonglong AIdAPI)
             {}, 999);
     if (!localizarViagemFaturadaIdentificador(AIdAPI, kLocalizarViagem))
         return;
-    if (Q_ViagemFaturada.value(0, "ID_MONITORAMENTO").toString() == u"0")
+    // A trip Ravex has though its id is not stored here (a send whose answer was lost) gets
+    // its id stored instead of a second trip.
+    const bool guardada = Q_ViagemFaturada.value(0, "ID_MONITORAMENTO").toString() != u"0";
+    if (!guardada && !idEncontrado_.isEmpty())
+        gravaIdViagemFaturada(db_, romaneio, idEncontrado_);
+    if (!guardada && idEncontrado_.isEmpty())
         enviarViagemFaturada(AIdAPI, kEnviarViagem);
     else
         exibirLog(QStringLiteral("Viagem já está integrado com Ravex"), CorLog::Destaque);
@@ -384,7 +394,11 @@ void MonitoramentoViagens::enviaViagemRavex(qlonglong AIdAPI)
         if (!localizarEntrega(AIdAPI, kLocalizarEntrega))
             break;
         exibirLog(QStringLiteral("Enviando Entrega"), CorLog::Preto);
-        if (!vazio(entregas.value(i, "ID_ENTREGA_MONITORAMENTO")) || vErro) {
+        // Found at Ravex but not stored here: its id is stored, the delivery not sent again.
+        const bool guardada = !vazio(entregas.value(i, "ID_ENTREGA_MONITORAMENTO"));
+        if (!guardada && !idEncontrado_.isEmpty())
+            gravaIdEntregaRavex(db_, qlonglong(vSequencialPedido), idEncontrado_);
+        if (guardada || !idEncontrado_.isEmpty() || vErro) {
             exibirLog(vSequencialPedido == 0
                     ? QStringLiteral("Entrega já está integrado com Ravex")
                     : QStringLiteral("Entrega do pedido: %1 já está integrado com Ravex").arg(pedido),

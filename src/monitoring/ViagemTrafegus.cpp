@@ -126,13 +126,18 @@ bool MonitoramentoViagens::InserirViagem(qlonglong AIdAPI, const QString& ARecur
     c.textoFalha = QStringLiteral("Atenção! Falha no Envio de Viagem - ");
     c.fimFalha = QStringLiteral(", verique no console de integração");
     c.chave = romaneio;
-    return enviaTrafegus(AIdAPI, c, QStringLiteral("cod_viagem"), [&](const QString& codigo) {
-        db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 1,\n"
-                                   "       ID_VIAGEM_TRAFEGUS = :codigo\n"
-                                   " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
-            { { "codigo", codigo }, { "empresa", vCodigoEmpresa },
-                { "romaneio", qlonglong(vSequencialRomaneio) } });
-    });
+    // A refused trip shows the service's error list as it came.
+    return enviaTrafegus(
+        AIdAPI, c, QStringLiteral("cod_viagem"),
+        [&](const QString& codigo) {
+            db_.execute(
+                QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 1,\n"
+                               "       ID_VIAGEM_TRAFEGUS = :codigo\n"
+                               " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
+                { { "codigo", codigo }, { "empresa", vCodigoEmpresa },
+                    { "romaneio", qlonglong(vSequencialRomaneio) } });
+        },
+        QString());
 }
 
 namespace

@@ -156,7 +156,8 @@ TEST_F(CadastrosRavex, RefusalsEndTheLoadWithTheirRedLine)
             QStringLiteral(
                 "Atenção! Falha na Consulta da Transportadora - O serviço respondeu HTTP 401 (não "
                 "autorizado) e a resposta não é um objeto JSON, verifique no console de integração"),
-            QStringLiteral("Consulta de Transportadora Pendente"), 2 },
+            QStringLiteral("Consulta de Transportadora Pendente"),
+            3 }, // a 401 is asked again once, with a new token
         { "lookup with a server error page",
             [&] {
                 responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");
@@ -175,7 +176,7 @@ TEST_F(CadastrosRavex, RefusalsEndTheLoadWithTheirRedLine)
             },
             QStringLiteral("Atenção! Falha na Consulta da Transportadora - {\"message\":\"Token expirado\","
                            "\"success\":false}, verifique no console de integração"),
-            QStringLiteral("Consulta de Transportadora Pendente"), 2 },
+            QStringLiteral("Consulta de Transportadora Pendente"), 3 },
         { "vehicle accepted without an id",
             [&] {
                 responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");

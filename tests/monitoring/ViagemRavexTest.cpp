@@ -187,9 +187,10 @@ protected:
             "INSERT INTO NORAX_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, SEQUENCIA, SEQUENCIAL_PRODUTO,"
             " DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PESO_BRUTO,"
             " ID_INTEGRACAO_MONITORAMENTO) VALUES"
-            " (9011, 901, 1, 1, 'Produto 1', 'UN', 10, 4.5, 45, 27.5, NULL),"
-            " (9012, 901, 2, 2, :mucarela, 'KG', 12.345, 10.25, 126.54, 12.345, NULL),"
-            " (9021, 902, 1, 1, 'Produto 1', 'UN', 4, 20, 80, 11, NULL),"
+            // the weights stored on the items differ from what the rule gives (27.5, 12.345, 11)
+            " (9011, 901, 1, 1, 'Produto 1', 'UN', 10, 4.5, 45, 30, NULL),"
+            " (9012, 901, 2, 2, :mucarela, 'KG', 12.345, 10.25, 126.54, 12.5, NULL),"
+            " (9021, 902, 1, 1, 'Produto 1', 'UN', 4, 20, 80, 11.5, NULL),"
             " (9101, 910, 1, 1, 'Produto 1', 'UN', 1, 10, 10, 2.75, 'IT-OUTRA')",
             { { "mucarela", kMucarela } });
         db().exec("INSERT INTO NORAX_NFE.CONHECIMENTO (ID_CONHECIMENTO, CODIGO_EMPRESA, NUMERO, SERIE, "
@@ -511,7 +512,9 @@ TEST_F(ViagemRavexTest, StopsBeforeSendingAnything)
         simulador().limpaRequisicoes("ravex");
         auto& m = motorRavex();
         EXPECT_EQ(m.btn_EnviaClick(), c.concluido);
-        EXPECT_TRUE(m.vErro || !c.concluido);
+        // A missing lookup resource stops through vErro without an abort; a refused manifest
+        // aborts (the button's error path) without it.
+        EXPECT_EQ(m.vErro, c.concluido);
         EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { c.vermelha });
         EXPECT_EQ(pedidosFeitos().size(), 0);
         EXPECT_EQ(id("SELECT COALESCE(ID_VIAGEM_MONITORAMENTO, '-') FROM NORAX_VEN.ROMANEIO"
@@ -566,4 +569,68 @@ TEST_F(ViagemRavexTest, RefusedCancelKeepsTheIds)
     EXPECT_EQ(linhas(saida, CorLog::Vermelho),
         QStringList { QStringLiteral(
             R"(Atenção! Falha no Cancelamento da Viagem Faturada - {"message":"Viagem em trânsito","success":false})") });
+}
+
+// A manifest without orders, or without an active invoice, is no trip to register: refused
+// with a red line before any request, nothing stored, nothing logged.
+TEST_F(ViagemRavexTest, ManifestWithoutOrdersOrInvoicesIsRefusedBeforeAnyRequest)
+{
+    const struct {
+        const char* nome;
+        const char* sql;
+        const char* desfaz;
+    } casos[] = {
+        { "sem pedidos",
+            "UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_ROMANEIO = 500",
+            "UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 500 WHERE SEQUENCIAL_PEDIDO IN (7001, 7002)" },
+        { "sem notas", "UPDATE NORAX_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 500",
+            "UPDATE NORAX_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (901, 902)" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec(QString::fromLatin1(c.sql));
+        const QStringList antes = ids();
+        const int registros = linhasLog().rowCount();
+        simulador().limpaRequisicoes("ravex");
+        saida = {};
+        auto& m = motorRavex();
+        m.btn_EnviaClick();
+        EXPECT_TRUE(m.vErro);
+        EXPECT_TRUE(simulador().requisicoes("ravex").isEmpty());
+        EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+            QStringList { "Atenção! Romaneio 500 sem pedidos ou notas fiscais: viagem não enviada" });
+        EXPECT_EQ(ids(), antes);
+        EXPECT_EQ(linhasLog().rowCount(), registros);
+        db().exec(QString::fromLatin1(c.desfaz));
+    }
+}
+
+// A trip and deliveries Ravex already has though no id is stored here (a send whose answer
+// was lost): their ids are stored from the lookups and nothing is registered twice; the
+// invoices go to the stored ids.
+TEST_F(ViagemRavexTest, FoundAtRavexButNotStoredHereIsStoredNotSentAgain)
+{
+    responde("GET", "/viagens-faturadas/identificador/:id", 200, R"({"success":true,"data":{"id":"VF-55"}})");
+    responde("GET", "/viagens-faturadas/:v/entregas/ponto-referencia/:p", 200,
+        R"({"success":true,"data":{"id":"EN-9"}})");
+    auto& m = motorRavex();
+    EXPECT_TRUE(m.btn_EnviaClick()) << saida.texto().toStdString();
+    QStringList feitos;
+    for (const Pedido_& p : pedidosFeitos())
+        feitos << QString::fromLatin1(p.metodo) + u' ' + p.caminho.mid(kApi.size());
+    EXPECT_EQ(feitos,
+        (QStringList { "GET /viagens-faturadas/identificador/500",
+            "GET /viagens-faturadas/VF-55/entregas/ponto-referencia/RX200",
+            "GET /viagens-faturadas/VF-55/entregas/ponto-referencia/RX100",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais/NF-1/itens",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais/NF-1/itens",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais/NF-2/itens" }));
+    EXPECT_EQ(id("SELECT ID_VIAGEM_MONITORAMENTO FROM NORAX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 500"),
+        QStringLiteral("VF-55"));
+    EXPECT_EQ(id("SELECT string_agg(ID_ENTREGA_MONITORAMENTO, ',' ORDER BY SEQUENCIAL_PEDIDO)"
+                 " FROM NORAX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 500"),
+        QStringLiteral("EN-9,EN-9"));
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList {});
 }

@@ -75,8 +75,8 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
 
     const auto rs = simulador().requisicoes("trafegus");
     EXPECT_EQ(chamadas(rs),
-        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista",
-            "GET /ajudante/98765432100", "GET /transportador/44444444000144", "POST /transportador",
+        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09", "POST /motorista",
+            "GET /ajudante/987.654.321-00", "GET /transportador/44.444.444/0001-44", "POST /transportador",
             "POST /viagem", "PUT /viagem/VG-1001/status" }));
     for (const auto& r : rs) {
         EXPECT_EQ(r.cabecalhos.value("x-app-trafegus"), kAplicacaoTrafegus.toUtf8());
@@ -85,9 +85,9 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
     // Lookups carry an empty JSON object; creates the collection with one record. Every
     // body byte for byte, keys in the order the operation lists them.
     EXPECT_EQ(rs[0].corpo, "{}");
-    EXPECT_EQ(rs[2].corpo, R"({"motorista":[{"cpf_motorista":"12345678909","nome":"João Motorista"}]})");
+    EXPECT_EQ(rs[2].corpo, R"({"motorista":[{"cpf_motorista":"123.456.789-09","nome":"João Motorista"}]})");
     EXPECT_EQ(rs[5].corpo,
-        R"({"transportador":[{"documento_transportador":"44444444000144","tipo_pessoa":"pjur",)"
+        R"({"transportador":[{"documento_transportador":"44.444.444/0001-44","tipo_pessoa":"pjur",)"
         R"("nome":"Transportes \"Águia\" \\ Cia Ltda","razao_social":"Transportes \"Águia\" \\ Cia Ltda"}]})");
     EXPECT_EQ(rs[7].corpo, R"({"status_viagem":{"id_novo_status":1}})");
 
@@ -102,8 +102,8 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
           R"([{"vnfi_numero":"5004","vnfi_pedido":"9004","vnfi_valor":"99.99"}]}]})";
     const QByteArray esperado
         = R"({"viagem":{"viag_codigo_externo":"500","viag_ttra_codigo":"2","viag_pgpg_codigo":"1543",)"
-          R"("documento_transportador":"44444444000144","viag_valor_carga":"1920.34",)"
-          R"("veiculos":[{"placa":"ABC1234"}],"motoristas":[{"cpf_moto":"12345678909"}],)"
+          R"("documento_transportador":"44.444.444/0001-44","viag_valor_carga":"1920.34",)"
+          R"("veiculos":[{"placa":"ABC1234"}],"motoristas":[{"cpf_moto":"123.456.789-09"}],)"
           R"("viag_previsao_inicio":"2026-03-01 08:10:00","viag_previsao_fim":"2026-03-02 08:00:00",)"
           R"("coordenadas":"a~b`c\\\\d",)"
           R"("origem":{"vloc_descricao":"Distribuidora Teste","logradouro":"Rua da Matriz","complemento":"",)"
@@ -148,17 +148,17 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
         identificadores << log.value(i, "IDENTIFICADOR").toString() + u'|' + log.value(i, "CHAVE").toString();
     EXPECT_EQ(identificadores,
         (QStringList { "BuscarVeiculo Placa: ABC1234 CONSULTA|ABC1234",
-            "BuscarMotorista Romaneio: 12345678909 CONSULTA|12345678909",
-            "EnviarMotorista Romaneio: 500 INCLUSÃO|12345678909",
-            "BuscarAjudante Romaneio:98765432100 CONSULTA|98765432100",
-            "BuscarTransportador Romaneio: 44444444000144 CONSULTA|44444444000144",
-            "EnviarTransportador Romaneio: 500 INCLUSÃO|44444444000144",
+            "BuscarMotorista Romaneio: 123.456.789-09 CONSULTA|123.456.789-09",
+            "EnviarMotorista Romaneio: 500 INCLUSÃO|123.456.789-09",
+            "BuscarAjudante Romaneio:987.654.321-00 CONSULTA|987.654.321-00",
+            "BuscarTransportador Romaneio: 44.444.444/0001-44 CONSULTA|44.444.444/0001-44",
+            "EnviarTransportador Romaneio: 500 INCLUSÃO|44.444.444/0001-44",
             "InserirViagem Romaneio: 500 INCLUSÃO|500", "Efetivando viagem ALTERAÇÃO|500" }));
     EXPECT_EQ(log.value(1, "SITUACAO").toString(), "Integração Pendente (Cliente)"); // the 404 of the lookup
     EXPECT_FALSE(tudoQueFoiEscrito().contains(kSenhaTrafegus));
 }
 
-// A refused create or trip: "Falha!" with the service's error list in red, vErro, a log
+// A refused create or trip: the service's error list in red (after "Falha! " for a create), vErro, a log
 // row with status 999, and the steps after it skipped (no abort, nothing stored).
 TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
 {
@@ -167,14 +167,17 @@ TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
         const char* caminho;
         const char* recurso;
         QStringList feitas;
+        const char* vermelha; // a create's refusal says "Falha! ", the trip's shows the list alone
     };
     const QList<Caso> casos = {
         { "POST", "/motorista", "ENVIARMOTORISTA",
-            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista" } },
+            { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09", "POST /motorista" },
+            R"(Falha! [{"mensagem":"Documento inválido"}])" },
         { "POST", "/viagem", "INSERIRVIAGEM",
-            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista",
-                "GET /ajudante/98765432100", "GET /transportador/44444444000144", "POST /transportador",
-                "POST /viagem" } },
+            { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09", "POST /motorista",
+                "GET /ajudante/987.654.321-00", "GET /transportador/44.444.444/0001-44",
+                "POST /transportador", "POST /viagem" },
+            R"([{"mensagem":"Documento inválido"}])" },
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.recurso);
@@ -189,8 +192,7 @@ TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
         EXPECT_TRUE(m.vErro);
         EXPECT_EQ(m.vStatusCode, 999);
         EXPECT_EQ(chamadas(simulador().requisicoes("trafegus")), caso.feitas);
-        EXPECT_EQ(
-            linhas(saida, CorLog::Vermelho), QStringList { R"(Falha! [{"mensagem":"Documento inválido"}])" });
+        EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { QString::fromUtf8(caso.vermelha) });
         EXPECT_EQ(romaneio(), (QVariantList { QVariant(), QVariant() }));
         const Result log = linhasLog();
         ASSERT_GT(log.rowCount(), 0);
@@ -223,6 +225,14 @@ TEST_F(ViagemTrafegus, ResolveECancelaMudamOStatus)
     EXPECT_EQ(romaneio().value(0), 2);
     EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Viagem Efetivada com sucesso!" });
 
+    // An effective trip has nothing to resolve: said so, no request.
+    const qsizetype feitas = simulador().requisicoes("trafegus").size();
+    saida = {};
+    EXPECT_TRUE(m.btnCorrigeClick());
+    EXPECT_EQ(linhas(saida, CorLog::Destaque),
+        QStringList { "Nada a resolver: romaneio 500 com situação de monitoramento 2" });
+    EXPECT_EQ(simulador().requisicoes("trafegus").size(), feitas);
+
     interacao.enfileiraResposta(Resposta::Sim);
     saida = {};
     EXPECT_TRUE(m.btnCancelaClick());
@@ -243,11 +253,28 @@ TEST_F(ViagemTrafegus, BuscaComErroDoServicoNaoCria)
     auto& m = motorT();
     EXPECT_FALSE(m.btn_EnviaClick());
     EXPECT_EQ(chamadas(simulador().requisicoes("trafegus")),
-        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/12345678909" }));
+        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09" }));
     EXPECT_EQ(linhas(saida, CorLog::Vermelho),
         QStringList { R"(Atenção! Falha na Busca de Motorista - {"error":[{"mensagem":"Falha interna"}]})" });
     EXPECT_EQ(idMotorista(kMotorista), "");
     const Result log = linhasLog();
     EXPECT_EQ(log.value(log.rowCount() - 1, "RECURSO").toString(), "BUSCARMOTORISTA");
     EXPECT_EQ(log.value(log.rowCount() - 1, "SITUACAO").toString(), "Integração Pendente (Servidor)");
+}
+
+// A manifest without a delivery place in Brazil is no trip: refused with a red line before
+// any lookup or create, the manifest's status untouched, nothing logged.
+TEST_F(ViagemTrafegus, ViagemSemLocaisDeEntregaERecusadaAntesDeQualquerChamada)
+{
+    db().exec("UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_ROMANEIO = 500");
+    const int registros = linhasLog().rowCount();
+    auto& m = motorT();
+    m.btn_EnviaClick();
+    EXPECT_TRUE(m.vErro);
+    EXPECT_TRUE(simulador().requisicoes("trafegus").isEmpty());
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList { "Atenção! Romaneio 500 sem locais de entrega: viagem não enviada" });
+    EXPECT_EQ(romaneio(), (QVariantList { QVariant(), QVariant() }));
+    EXPECT_EQ(linhasLog().rowCount(), registros);
+    EXPECT_TRUE(idMotorista(kMotorista).isEmpty());
 }
