@@ -75,10 +75,10 @@ bool MonitoramentoViagens::solicitaToken(
             + "&password=" + QUrl::toPercentEncoding(credenciais_.ravexSenha) + "&grant_type=password";
         pedido.setHeader("Content-Type", "application/x-www-form-urlencoded");
     } else {
-        pedido.body = QJsonDocument(
-            QJsonObject { { "operationCode", recurso.operador }, { "userCode", recurso.usuario.toString() },
+        pedido.body = JsonOrdenado::objeto(
+            { { "operationCode", recurso.operador }, { "userCode", recurso.usuario.toString() },
                 { "uuid", recurso.senha.toString() } })
-                          .toJson(QJsonDocument::Compact);
+                          .compacto();
         pedido.setHeader("Content-Type", "application/json");
     }
     const QString envio = QString::fromUtf8(pedido.body);
@@ -110,7 +110,8 @@ bool MonitoramentoViagens::solicitaToken(
         vRecurso = QStringLiteral("Authenticate");
         vJsonEnvio = mascara(envio);
         vIdentificador = QStringLiteral("Validação Token Pendente");
-        const QString& motivo = e.message();
+        // The answer, when the service gave one; else what kept it from answering.
+        const QString motivo = resposta && !texto.isEmpty() ? mascara(texto) : e.message();
         exibirLog(QStringLiteral("Erro ao executar ") + motivo, CorLog::Vermelho);
         vErro = true;
         // The old token was refused or has run out: keeping it would send a dead token until

@@ -2,7 +2,9 @@
 #include "monitoring/MonitoramentoViagens.h"
 
 #include "common/Interacao.h"
+#include "monitoring/ConsultasMonitoramento.h"
 #include "monitoring/TextosMonitoramento.h"
+#include "monitoring/TravaEnvio.h"
 
 namespace rot::monitoring
 {
@@ -30,8 +32,16 @@ QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIn
 {
     vViagemFaturada = false;
     vErro = false;
+    // One send of a manifest at a time (see OperacaoEnviaPedido).
+    const TravaEnvio trava(db_, RegistroEnviado::Romaneio, qlonglong(vSequencialRomaneio));
+    if (!trava.obtida()) {
+        regraFalha(QStringLiteral("Envia"), textoNumero(vSequencialRomaneio),
+            QStringLiteral("Atenção! Romaneio %1 está sendo enviado em outra sessão: viagem não enviada")
+                .arg(qlonglong(vSequencialRomaneio)));
+        return {};
+    }
     ValidaParametrizacao(AIdAPI, AIntegracao);
-    if (!vErro)
+    if (!vErro && !recusaViagemVazia(AIntegracao))
         Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
     if (vErro)
         return {};
@@ -48,6 +58,16 @@ QString MonitoramentoViagens::OperacaoResolve(qlonglong AIdAPI, const QString& A
 {
     if (!prepara(AIdAPI, AIntegracao))
         return {};
+    // Only a PathFind trip in status 1 or 2 and a Trafegus trip in status 1 have a step to
+    // take; any other says so instead of ending without a word.
+    const int status = statusRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
+    if (!((AIntegracao == u"P" && (status == 1 || status == 2)) || (AIntegracao == u"T" && status == 1))) {
+        exibirLog(QStringLiteral("Nada a resolver: romaneio %1 com situação de monitoramento %2")
+                      .arg(qlonglong(vSequencialRomaneio))
+                      .arg(status),
+            CorLog::Destaque);
+        return {};
+    }
     if (AIntegracao == u"P")
         resolveViagemPathfind(AIdAPI);
     else if (AIntegracao == u"T")
@@ -70,7 +90,18 @@ QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& A
 
 QString MonitoramentoViagens::OperacaoEnviaPedido(qlonglong AIdAPI, const QString& AIntegracao)
 {
-    if (somenteRavex(AIntegracao) && prepara(AIdAPI, AIntegracao))
+    if (!somenteRavex(AIntegracao) || !ValidaParametrizacao(AIdAPI, AIntegracao))
+        return {};
+    // Held until the send ends: a second session sending the same order is refused, and
+    // the checks below see what a send that ended before this one stored.
+    const TravaEnvio trava(db_, RegistroEnviado::Pedido, qlonglong(vSequencialPedido));
+    if (!trava.obtida()) {
+        regraFalha(QStringLiteral("enviarPedido"), textoNumero(vSequencialPedido),
+            QStringLiteral("Atenção! Pedido %1 está sendo enviado em outra sessão: pedido não enviado")
+                .arg(qlonglong(vSequencialPedido)));
+        return {};
+    }
+    if (!recusaPedido() && Autenticacao(AIdAPI, QStringLiteral("Authenticate")))
         enviaPedidoRavex(AIdAPI);
     return {};
 }

@@ -8,8 +8,6 @@
 #include "monitoring/MonitoramentoViagens.h"
 #include "monitoring/TextosMonitoramento.h"
 
-#include <QJsonObject>
-
 namespace rot::monitoring
 {
 
@@ -17,12 +15,12 @@ using namespace detalhe;
 
 QString MonitoramentoViagens::textoCampo(const QVariant& valor) const
 {
-    return textoValor(valor, FormatoColuna::Texto, LocaleRegional());
+    return campoRegional(valor);
 }
 
 QString MonitoramentoViagens::textoPonto(const QVariant& valor) const
 {
-    return textoCampo(valor).replace(u',', u'.');
+    return numeroPonto(valor);
 }
 
 bool MonitoramentoViagens::somenteRavex(const QString& AIntegracao)
@@ -42,8 +40,8 @@ bool MonitoramentoViagens::enviarGrupoReferencia(qlonglong AIdAPI, const QString
     Chamada c = chamadaRavex(ARecurso, QStringLiteral("Enviando Tipo de Cliente..."),
         QStringLiteral("Envio de Grupo de Referência Pendente"),
         QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - "));
-    c.corpo = QJsonObject { { "nome",
-        textoCampo(qValidaClienteRavex_ ? qValidaClienteRavex_->descricaoTipoCliente : QVariant()) } };
+    c.corpo = JsonOrdenado::objeto({ { "nome",
+        textoCampo(qValidaClienteRavex_ ? qValidaClienteRavex_->descricaoTipoCliente : QVariant()) } });
     c.legendaSucesso = QStringLiteral("Confirmação de Envio do Grupo de Referência Concluído");
     c.textoSucesso = QStringLiteral("Tipo de Cliente enviado com sucesso...");
     // The log's key is the id the answer brings (set before chamada() writes the entry).
@@ -62,7 +60,7 @@ bool MonitoramentoViagens::enviarPontoReferencia(qlonglong AIdAPI, const QString
     Chamada c = chamadaRavex(ARecurso, QStringLiteral("Enviando Ponto de Referencia..."),
         QStringLiteral("Envio de Ponto de Referência Pendente"),
         QStringLiteral("Atenção! Falha no Envio do Ponto de Referência - "));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "codigo", textoCampo(p.codigoCliente) },
         { "tipoPessoa", QStringLiteral("F") },
         { "cnPjCpf", textoCampo(p.cgc) },
@@ -78,7 +76,7 @@ bool MonitoramentoViagens::enviarPontoReferencia(qlonglong AIdAPI, const QString
         { "latitude", QStringLiteral("0") },
         { "longitude", QStringLiteral("0") },
         { "grupoReferenciaId", textoCampo(p.grupoReferenciaId) },
-    };
+    });
     c.legendaSucesso = QStringLiteral("Envio de Ponto de Referência Concluído");
     c.textoSucesso = QStringLiteral("Ponto de Referência enviado com sucesso...");
     c.aoSucesso = [&](const RespostaApi& r) {
@@ -97,13 +95,13 @@ bool MonitoramentoViagens::enviarProdutos(qlonglong AIdAPI, const QString& ARecu
     const QString numero = textoNumero(vSequencialProduto);
     Chamada c = chamadaRavex(ARecurso, QStringLiteral("Enviando Produto: ") + numero,
         QStringLiteral("Envio de Produto Pendente"), QStringLiteral("Atenção! Falha no Envio do Produto - "));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "codigo", textoCampo(item.codigoProduto) },
         { "descricao", textoCampo(item.descricao) },
         { "unidade", textoCampo(item.unidadeMedidaIndea) },
         { "pesoLiquido", textoCampo(item.pesoLiquido) },
         { "pesoBruto", textoCampo(item.pesoBruto) },
-    };
+    });
     c.legendaSucesso = QStringLiteral("Envio de Produto Concluído");
     c.textoSucesso = QStringLiteral("Produto: ") + numero + QStringLiteral(" enviado com sucesso!");
     c.aoSucesso = [&](const RespostaApi& r) {
@@ -120,14 +118,14 @@ bool MonitoramentoViagens::enviarTipoVeiculo(qlonglong AIdAPI, const QString& AR
     Chamada c = chamadaRavex(ARecurso, QStringLiteral("Enviando Tipo Veículo..."),
         QStringLiteral("Envio de Tipo Veículo Pendente"),
         QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - "));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "nome", textoCampo(v.nome) },
         { "peso", textoCampo(v.peso) },
         { "cubagem", textoCampo(v.cubagem) },
         { "tara", textoCampo(v.taraTipo) },
         { "descricao", QString() },
         { "ehCavalo", false },
-    };
+    });
     c.legendaSucesso = QStringLiteral("Envio de Tipo Veículo Concluído");
     c.textoSucesso = QStringLiteral("Tipo Veículo enviado com sucesso...");
     c.aoSucesso = [&](const RespostaApi& r) {
@@ -171,18 +169,18 @@ bool MonitoramentoViagens::enviarVeiculoRavex(qlonglong AIdAPI, const QString& A
     const VeiculoRavex v = qVeiculo_.value_or(VeiculoRavex {});
     Chamada c = chamadaRavex(ARecurso, QStringLiteral("Enviando Veículo"),
         QStringLiteral("Envio de Veículo Pendente"), QStringLiteral("Atenção! Falha no Envio do Veículo - "));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "transportadoraId", textoCampo(v.transportadorId) },
         { "tipoVeiculoId", textoCampo(v.tipoVeiculoId) },
         { "frota", textoCampo(v.frota) },
         { "placa", textoCampo(v.placa) },
         { "peso", textoPonto(v.peso) },
-        { "cubagem", textoCampo(v.cubagem) },
+        { "cubagem", textoPonto(v.cubagem) }, // with weight and tare: one separator per body
         { "tara", textoPonto(v.tara) },
         { "eixos", textoCampo(v.tipoRodado) },
         { "spot", false },
         { "estrangeiro", false },
-    };
+    });
     c.textoSucesso = QStringLiteral("Veículo enviado com sucesso...");
     c.aoSucesso = [&](const RespostaApi& r) {
         c.chave = c.legendaSucesso = r.valor(QStringLiteral("data"));

@@ -54,8 +54,8 @@ struct Busca {
 
 } // namespace
 
-bool MonitoramentoViagens::enviaTrafegus(
-    qlonglong AIdAPI, Chamada c, const QString& chaveCodigo, const std::function<void(const QString&)>& grava)
+bool MonitoramentoViagens::enviaTrafegus(qlonglong AIdAPI, Chamada c, const QString& chaveCodigo,
+    const std::function<void(const QString&)>& grava, const QString& prefixoRecusa)
 {
     c.sucesso = [](const RespostaApi&) { return true; }; // any JSON answer; the code key decides
     c.aoSucesso = [&](const RespostaApi& r) {
@@ -69,15 +69,12 @@ bool MonitoramentoViagens::enviaTrafegus(
         chamada(AIdAPI, c);
         return true;
     } catch (const RecusaTrafegus& recusa) {
-        const QString envio = c.corpo ? QString::fromUtf8(c.corpo->isArray()
-                                      ? QJsonDocument(c.corpo->toArray()).toJson(QJsonDocument::Compact)
-                                      : QJsonDocument(c.corpo->toObject()).toJson(QJsonDocument::Compact))
-                                      : QString();
+        const QString envio = c.corpo ? QString::fromUtf8(c.corpo->compacto()) : QString();
         vStatusCode = 999;
         vRecurso = c.rotulo;
         vJsonEnvio = mascara(envio);
         vIdentificador = c.legendaSucesso;
-        exibirLog(QStringLiteral("Falha! ") + textoErro(recusa.resposta), CorLog::Vermelho);
+        exibirLog(prefixoRecusa + textoErro(recusa.resposta), CorLog::Vermelho);
         vErro = true;
         gravarLogIntegracao(
             c.recurso, c.tipo, c.legendaSucesso, recusa.resposta.texto, envio, c.chave, 999, AIdAPI);
@@ -124,7 +121,7 @@ bool busca(MonitoramentoViagens& m, qlonglong api, const Busca& b,
 }
 
 Chamada criacao(const QString& recurso, const QString& progresso, const QString& colecao,
-    const QJsonObject& registro, const QString& romaneio, const QString& chave, const QString& textoSucesso,
+    const JsonOrdenado& registro, const QString& romaneio, const QString& chave, const QString& textoSucesso,
     const QString& textoFalha)
 {
     Chamada c;
@@ -132,7 +129,7 @@ Chamada criacao(const QString& recurso, const QString& progresso, const QString&
     c.rotulo = recurso;
     c.progresso = progresso;
     c.metodo = "POST";
-    c.corpo = QJsonObject { { colecao, QJsonArray { registro } } };
+    c.corpo = JsonOrdenado::objeto({ { colecao, JsonOrdenado::lista({ registro }) } });
     c.tipo = Inclusao;
     c.legendaSucesso = recurso + QStringLiteral(" Romaneio: ") + romaneio;
     c.legendaFalha = romaneio;
@@ -174,7 +171,8 @@ bool MonitoramentoViagens::BuscarMotorista(qlonglong AIdAPI, const QString& ARec
 bool MonitoramentoViagens::EnviarMotorista(qlonglong AIdAPI, const QString& ARecurso)
 {
     const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    const QJsonObject motorista { { "cpf_motorista", r.cpfCnpjMotorista }, { "nome", r.nome } };
+    const JsonOrdenado motorista
+        = JsonOrdenado::objeto({ { "cpf_motorista", r.cpfCnpjMotorista }, { "nome", r.nome } });
     return enviaTrafegus(AIdAPI,
         criacao(ARecurso, QStringLiteral("Enviando Motorista"), QStringLiteral("motorista"), motorista,
             textoNumero(vSequencialRomaneio), r.cpfCnpjMotorista,
@@ -200,7 +198,8 @@ bool MonitoramentoViagens::BuscarAjudante(qlonglong AIdAPI, const QString& ARecu
 bool MonitoramentoViagens::EnviarAjudante(qlonglong AIdAPI, const QString& ARecurso)
 {
     const AjudantesRomaneio a = leAjudantesRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    const QJsonObject ajudante { { "cpf_ajudante", a.cpfCnpjEntregador }, { "nome", a.entregadorNome } };
+    const JsonOrdenado ajudante
+        = JsonOrdenado::objeto({ { "cpf_ajudante", a.cpfCnpjEntregador }, { "nome", a.entregadorNome } });
     return enviaTrafegus(AIdAPI,
         criacao(ARecurso, QStringLiteral("Enviando ajudante"), QStringLiteral("ajudante"), ajudante,
             textoNumero(vSequencialRomaneio), a.cpfCnpjEntregador,
@@ -225,8 +224,9 @@ bool MonitoramentoViagens::BuscarTransportador(qlonglong AIdAPI, const QString& 
 bool MonitoramentoViagens::EnviarTransportador(qlonglong AIdAPI, const QString& ARecurso)
 {
     const ViagemTrafegus v = leViagemTrafegus(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    const QJsonObject transportador { { "documento_transportador", v.documentoTransportador },
-        { "tipo_pessoa", "pjur" }, { "nome", v.razaoSocial }, { "razao_social", v.razaoSocial } };
+    const JsonOrdenado transportador
+        = JsonOrdenado::objeto({ { "documento_transportador", v.documentoTransportador },
+            { "tipo_pessoa", "pjur" }, { "nome", v.razaoSocial }, { "razao_social", v.razaoSocial } });
     return enviaTrafegus(AIdAPI,
         criacao(ARecurso, QStringLiteral("Enviando Transportador"), QStringLiteral("transportador"),
             transportador, textoNumero(vSequencialRomaneio), v.documentoTransportador,
@@ -251,7 +251,8 @@ bool MonitoramentoViagens::BuscarVeiculoTrafegus(qlonglong AIdAPI, const QString
 bool MonitoramentoViagens::EnviarVeiculoTrafegus(qlonglong AIdAPI, const QString& ARecurso)
 {
     const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
-    const QJsonObject veiculo { { "placa", r.placaVeiculo }, { "tipo_veiculo", r.tipoRodado } };
+    const JsonOrdenado veiculo
+        = JsonOrdenado::objeto({ { "placa", r.placaVeiculo }, { "tipo_veiculo", r.tipoRodado } });
     return enviaTrafegus(AIdAPI,
         criacao(ARecurso, QStringLiteral("Enviando veículo"), QStringLiteral("veiculo"), veiculo,
             textoNumero(vSequencialRomaneio), r.placaVeiculo, QStringLiteral("Veículo enviado com sucesso!"),

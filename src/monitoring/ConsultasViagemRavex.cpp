@@ -130,7 +130,10 @@ Result itensNotaFiscalRavex(Database& db, qlonglong notaFiscal)
             "SELECT I.ID_ITEM_NOTA, I.SEQUENCIA, PR.CODIGO_PRODUTO AS REFERENCIAITEM,\n"
             "       I.DESCRICAO AS DESCRICAOITEM, I.UNIDADE, I.VALOR_UNITARIO AS VALORUNITARIO, "
             "I.QUANTIDADE,\n"
-            "       I.PESO_BRUTO AS PESOBRUTO,\n"
+            // Both weights by one rule: the quantity of an item sold by the kilo, else the
+            // quantity times the product's gross weight (not the weight stored on the item).
+            "       CASE WHEN UPPER(TRIM(I.UNIDADE)) = 'KG' THEN I.QUANTIDADE\n"
+            "            ELSE I.QUANTIDADE * PR.PESO_BRUTO END AS PESOBRUTO,\n"
             "       CASE WHEN UPPER(TRIM(I.UNIDADE)) = 'KG' THEN I.QUANTIDADE\n"
             "            ELSE I.QUANTIDADE * PR.PESO_BRUTO END AS PESOLIQUIDO,\n"
             "       0 AS PRIORIDADE, PR.ID_INTEGRACAO_RAVEX AS PRODUTOID,\n"

@@ -180,8 +180,7 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
         pedido.token = accessToken;
     }
     if (c.corpo) {
-        pedido.body = c.corpo->isArray() ? QJsonDocument(c.corpo->toArray()).toJson(QJsonDocument::Compact)
-                                         : QJsonDocument(c.corpo->toObject()).toJson(QJsonDocument::Compact);
+        pedido.body = c.corpo->compacto();
         pedido.setHeader("Content-Type", "application/json");
     } else if (c.corpoVazioJson) {
         pedido.body = "{}";
@@ -197,7 +196,21 @@ RespostaApi MonitoramentoViagens::chamada(qlonglong AIdAPI, const Chamada& c)
 
     RespostaApi resposta;
     try {
-        const http::HttpReply r = http_->executa(pedido);
+        http::HttpReply r = http_->executa(pedido);
+        // A token refused before its time (revoked, or replaced from another workstation):
+        // asked for again once, and the request repeated with it; a second refusal fails
+        // with its status.
+        if (r.status == 401 && autenticador_ == Autenticador::Portador) {
+            const std::optional<RecursoIntegracao> recursoDaChamada = recursoAtual_;
+            accessToken.clear();
+            apagaToken(db_, AIdAPI);
+            const bool renovado = Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
+            recursoAtual_ = recursoDaChamada;
+            if (renovado) {
+                pedido.token = accessToken;
+                r = http_->executa(pedido);
+            }
+        }
         resposta.status = r.status;
         resposta.texto = QString::fromUtf8(r.body);
         resposta.json = objetoJson(resposta.texto, resposta.status);

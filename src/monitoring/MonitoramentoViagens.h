@@ -16,6 +16,7 @@
 #include "common/db/Result.h"
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
+#include "common/JsonOrdenado.h"
 #include "monitoring/ConsultasMonitoramento.h"
 #include "monitoring/ConsultasRavex.h"
 #include "monitoring/LogIntegracao.h"
@@ -80,7 +81,7 @@ struct Chamada {
     QString sufixo; // appended to the resource's address
     QMap<QString, QString> substituicoes; // ":placeholder" -> value in the address
     QList<std::pair<QString, QString>> consulta; // name=value pairs added to the address's query
-    std::optional<QJsonValue> corpo; // sent as application/json (an object or an array)
+    std::optional<JsonOrdenado> corpo; // sent as application/json, keys in the order given
     bool corpoVazioJson = false; // GET with an empty JSON object as body
     int tipo = Inclusao; // kind code of the log entry
     QString legendaSucesso; // log caption on success
@@ -223,16 +224,18 @@ public:
     bool EnviarTransportador(qlonglong AIdAPI, const QString& ARecurso);
     bool EnviarVeiculoTrafegus(qlonglong AIdAPI, const QString& ARecurso);
     // A Trafegus create (or trip insert): the common request, done when the answer holds
-    // `chaveCodigo`, whose value `grava` stores. A refusal writes "Falha! " and the
-    // answer's error list in red, sets vErro, logs it with status 999 and gives false.
+    // `chaveCodigo`, whose value `grava` stores. A refusal writes `prefixoRecusa` (a
+    // create's "Falha! "; the trip's none) and the answer's error list in red, sets vErro,
+    // logs it with status 999 and gives false.
     bool enviaTrafegus(qlonglong AIdAPI, Chamada c, const QString& chaveCodigo,
-        const std::function<void(const QString&)>& grava);
+        const std::function<void(const QString&)>& grava,
+        const QString& prefixoRecusa = QStringLiteral("Falha! "));
     // The Trafegus trip: insert (status 1), make effective (2), cancel (3).
     bool InserirViagem(qlonglong AIdAPI, const QString& ARecurso);
     bool AtualizarViagem(qlonglong AIdAPI, const QString& ARecurso);
     bool CancelarViagem(qlonglong AIdAPI, const QString& ARecurso);
     // InserirViagem's body {"viagem": {...}} for the manifest, forecasts counted from `agora`.
-    QJsonObject corpoViagemTrafegus(const QDateTime& agora);
+    JsonOrdenado corpoViagemTrafegus(const QDateTime& agora);
     // The PathFind trip: loading confirmed (1), release requested (2), released (3),
     // release reverted (0).
     bool ConfirmarCarregamento(qlonglong AIdAPI, const QString& ARecurso);
@@ -271,6 +274,12 @@ private:
     enum class Autenticador { Nenhum, Basico, Portador };
     // The validation and the authentication every entry point starts with.
     bool prepara(qlonglong AIdAPI, const QString& AIntegracao);
+    // A Ravex trip of a manifest without orders or invoices, a Trafegus trip without a
+    // delivery place: true after the red line (vErro set), before any request.
+    bool recusaViagemVazia(const QString& AIntegracao);
+    // An order that is not to be sent (its company does not plan through Ravex 2.0;
+    // cancelled, in a manifest or already sent; no item to send): the same.
+    bool recusaPedido();
     void regraFalha(const QString& rotulo, const QString& legenda, const QString& mensagem);
     bool solicitaToken(qlonglong AIdAPI, const QString& ARecurso, const RecursoIntegracao& recurso);
     QStringList segredos() const;
@@ -327,6 +336,7 @@ private:
     QList<ItemPedidoRavex> qItemPedido_;
     qsizetype itemAtual_ = -1; // the row of qItemPedido_ being sent
     std::optional<VeiculoRavex> qVeiculo_;
+    QString idEncontrado_; // the id the last Ravex trip or delivery lookup found (empty: none)
 };
 
 } // namespace rot::monitoring

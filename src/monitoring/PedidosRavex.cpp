@@ -7,7 +7,6 @@
 #include "monitoring/TextosMonitoramento.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QSet>
 
 namespace rot::monitoring
@@ -50,14 +49,15 @@ void MonitoramentoViagens::abreConsultasPedidoRavex()
 void MonitoramentoViagens::enviaPedidoRavex(qlonglong AIdAPI)
 {
     const QString processo = QStringLiteral("EnviaPedidoRavex");
+    bool enviou = false; // whether anything went to Ravex in this run
     openQuerys(processo);
     // A customer without a type has no group to send.
     if (!qValidaClienteRavex_->sequencialTipoCliente.isNull()
         && qValidaClienteRavex_->tipoClienteIntegracaoRavex.isNull())
-        enviarGrupoReferencia(AIdAPI, QStringLiteral("enviarGrupoReferencia"));
+        enviou = enviarGrupoReferencia(AIdAPI, QStringLiteral("enviarGrupoReferencia"));
     openQuerys(processo);
     if (qValidaClienteRavex_->clienteIntegracaoRavex.isNull())
-        enviarPontoReferencia(AIdAPI, QStringLiteral("enviarPontoReferencia"));
+        enviou = enviarPontoReferencia(AIdAPI, QStringLiteral("enviarPontoReferencia"));
 
     const qlonglong pedido = qlonglong(vSequencialPedido);
     qItemPedido_ = consultaItensPedido(db_, vCodigoEmpresa, pedido);
@@ -67,21 +67,21 @@ void MonitoramentoViagens::enviaPedidoRavex(qlonglong AIdAPI)
         vSequencialProduto = item.sequencialProduto.toDouble();
         const qlonglong produto = item.sequencialProduto.toLongLong();
         if (item.prodIntegracaoRavex.isNull() && !produtosEnviados.contains(produto)) {
-            enviarProdutos(AIdAPI, QStringLiteral("enviarProdutos"));
+            enviou = enviarProdutos(AIdAPI, QStringLiteral("enviarProdutos"));
             produtosEnviados.insert(produto);
         }
     }
 
     openQuerys(processo);
     if (qPedido_->pedIntegracaoRavex.isNull())
-        enviarPedido(AIdAPI, QStringLiteral("enviarPedido"));
+        enviou = enviarPedido(AIdAPI, QStringLiteral("enviarPedido"));
 
     qItemPedido_ = consultaItensPedido(db_, vCodigoEmpresa, pedido);
     qsizetype passados = 0;
     for (itemAtual_ = 0; itemAtual_ < qItemPedido_.size(); ++itemAtual_) {
         vSequencialItemPedido = qItemPedido_[itemAtual_].sequencialItemPedido.toDouble();
         if (qItemPedido_[itemAtual_].itemIntegracaoRavex.isNull())
-            enviarItensPedido(AIdAPI, QStringLiteral("enviarItensPedido"));
+            enviou = enviarItensPedido(AIdAPI, QStringLiteral("enviarItensPedido"));
         ++passados;
     }
     if (passados != qItemPedido_.size())
@@ -91,7 +91,11 @@ void MonitoramentoViagens::enviaPedidoRavex(qlonglong AIdAPI)
         inserePedidoIntegracao(db_, Sequence(QStringLiteral("NORAX_VEN.SQ_PEDIDO_INTEGRACAO")), pedido);
     else if (registro->situacaoIntegracao != u"E")
         marcaPedidoEnviado(db_, registro->idPedidoIntegracao);
-    exibirLog(QStringLiteral("Pedido integrado com sucesso..."), CorLog::Verde);
+    // Everything was at Ravex already: marked sent, but nothing was integrated now.
+    if (enviou)
+        exibirLog(QStringLiteral("Pedido integrado com sucesso..."), CorLog::Verde);
+    else
+        exibirLog(QStringLiteral("Pedido %1 já está integrado com Ravex").arg(pedido), CorLog::Destaque);
 }
 
 bool MonitoramentoViagens::enviarPedido(qlonglong AIdAPI, const QString& ARecurso)
@@ -103,7 +107,7 @@ bool MonitoramentoViagens::enviarPedido(qlonglong AIdAPI, const QString& ARecurs
         kFimFalhaPedido);
     // The weight of the order's first product (by product code).
     const QString peso = consultaPeso(db_, pedido).value(0).replace(u',', u'.');
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "numero", textoCampo(p.sequencialPedido) },
         { "estimativaEntrega", instanteUtc(p.dataEntrega) },
         { "dataPedido", instanteUtc(p.dataEmissao) },
@@ -113,7 +117,7 @@ bool MonitoramentoViagens::enviarPedido(qlonglong AIdAPI, const QString& ARecurs
         { "observacoes", textoCampo(p.observacao) },
         { "unidadeId", textoCampo(parametros().idEmpresaRavex) },
         { "pontoReferenciaId", textoCampo(p.pontoReferenciaId) },
-    };
+    });
     c.legendaSucesso = QStringLiteral("Confirmação de Envio do Pedido Concluído");
     c.aoSucesso = [&](const RespostaApi& r) {
         c.chave = r.valor(QStringLiteral("data"));
@@ -132,11 +136,11 @@ bool MonitoramentoViagens::enviarItensPedido(qlonglong AIdAPI, const QString& AR
         QStringLiteral("Envio de Itens do Pedido Pendente"),
         QStringLiteral("Atenção! Falha no Envio de Itens do Pedido - "), kFimFalhaPedido);
     c.substituicoes.insert(QStringLiteral(":id_pedido"), textoCampo(item.pedIntegracaoRavex));
-    c.corpo = QJsonObject {
-        { "quantidade", textoCampo(item.quantidade) },
+    c.corpo = JsonOrdenado::objeto({
+        { "quantidade", textoPonto(item.quantidade) }, // with the price: one separator per body
         { "valorUnitario", textoPonto(item.valorUnitario) },
         { "produtoId", textoCampo(item.prodIntegracaoRavex) },
-    };
+    });
     c.legendaSucesso = QStringLiteral("Confirmação de Envio de Itens do Pedido Concluído");
     c.textoSucesso = QStringLiteral("Itens do Pedido: ") + numero + QStringLiteral(" enviado com sucesso...");
     const qlonglong sequencial = qlonglong(vSequencialItemPedido);

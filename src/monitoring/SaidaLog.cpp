@@ -33,6 +33,10 @@ SaidaTerminal::SaidaTerminal(std::FILE* destino, bool cores)
 
 void SaidaTerminal::linha(const QString& texto, CorLog cor)
 {
+    const bool repeticao = cor == CorLog::Preto && !ultimaVermelha_.isNull() && texto == ultimaVermelha_;
+    ultimaVermelha_ = cor == CorLog::Vermelho ? texto : QString();
+    if (repeticao)
+        return;
     const QByteArray bytes = texto.toUtf8();
     const bool pinta = cores_ && cor != CorLog::Preto;
     if (pinta)

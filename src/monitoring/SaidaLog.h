@@ -20,7 +20,9 @@ public:
     virtual void linha(const QString& texto, CorLog cor) = 0;
 };
 
-// Plain lines on a stream; ANSI colours only when the stream is a terminal.
+// Plain lines on a stream; ANSI colours only when the stream is a terminal. The black
+// copy of an error that the buttons' error path writes right after its red line is not
+// printed again: a terminal shows each error once.
 class SaidaTerminal : public SaidaLog
 {
 public:
@@ -32,6 +34,7 @@ public:
 private:
     std::FILE* destino_;
     bool cores_;
+    QString ultimaVermelha_; // the red line just printed, until another line follows
 };
 
 // Keeps every line (tests, and a window that repaints from it).

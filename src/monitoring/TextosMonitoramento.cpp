@@ -1,6 +1,8 @@
 #include "monitoring/TextosMonitoramento.h"
 
 #include "common/Error.h"
+#include "common/FormatoRegional.h"
+#include "common/TextoValor.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -22,6 +24,18 @@ QString mensagemRecurso(const QString& recurso, qlonglong api)
         "Atenção, recurso %1 não parametrizado na API %2, verifique no console de Integração.")
         .arg(recurso)
         .arg(api);
+}
+
+QString campoRegional(const QVariant& valor)
+{
+    return textoValor(valor, FormatoColuna::Texto, LocaleRegional());
+}
+
+QString numeroPonto(const QVariant& valor)
+{
+    if (valorNumerico(valor))
+        return textoValorPrograma(valor);
+    return campoRegional(valor).replace(u',', u'.');
 }
 
 QString textoNumero(double v)

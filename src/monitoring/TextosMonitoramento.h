@@ -2,6 +2,7 @@
 // Messages and small rules the engine's files share (not part of its interface).
 #include <QJsonObject>
 #include <QString>
+#include <QVariant>
 
 namespace rot::monitoring::detalhe
 {
@@ -12,6 +13,15 @@ extern const QString kAvisoLinha;
 
 // "Atenção, recurso <recurso> não parametrizado na API <api>, verifique no console de Integração."
 QString mensagemRecurso(const QString& recurso, qlonglong api);
+// The numbers of one body share one decimal separator. A body where the service reads
+// some number with "." writes all its numbers with "." (numeroPonto); any other body
+// writes them through the installation's regional format (campoRegional), as every other
+// text a peer reads. Neither depends on the machine's locale.
+// A field as the ERP shows it: numbers with every digit and the regional decimal
+// separator, no grouping; null as an empty text.
+QString campoRegional(const QVariant& valor);
+// A number with "." and every digit; a text holding a number has its "," turned into ".".
+QString numeroPonto(const QVariant& valor);
 // A number field as text, the way the log keys show it ("1234", "0").
 QString textoNumero(double v);
 // The status a failure is kept and logged with: the service's own when it refused, 999

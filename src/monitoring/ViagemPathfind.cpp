@@ -39,8 +39,11 @@ bool MonitoramentoViagens::ConfirmarCarregamento(qlonglong AIdAPI, const QString
     Chamada c = naRota(ARecurso, r.rotaMonitoramentoId, textoNumero(vSequencialRomaneio));
     c.progresso = QStringLiteral("Enviando Carregamento dos Pedidos");
     c.metodo = "POST";
-    c.corpo = QJsonArray { QJsonObject { { "idRoute", r.rotaMonitoramentoId },
-        { "pois", QJsonArray::fromStringList(poisMonitoramento(db_, romaneio)) } } };
+    JsonOrdenado pois = JsonOrdenado::lista();
+    for (const QString& poi : poisMonitoramento(db_, romaneio))
+        pois.acrescenta(poi);
+    c.corpo = JsonOrdenado::lista(
+        { JsonOrdenado::objeto({ { "idRoute", r.rotaMonitoramentoId }, { "pois", pois } }) });
     c.legendaSucesso = QStringLiteral("ConfirmarCarregamento Romaneio: ") + c.chave;
     c.textoSucesso = QStringLiteral("Carregamento de Pedidos confirmado");
     c.textoFalha = QStringLiteral("Atenção! Falha na Confirmação do Carregamento de Pedidos - ");

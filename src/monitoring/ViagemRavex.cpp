@@ -10,8 +10,6 @@
 #include "monitoring/ConsultasViagemRavex.h"
 #include "monitoring/TextosMonitoramento.h"
 
-#include <QJsonObject>
-
 namespace rot::monitoring
 {
 
@@ -28,17 +26,16 @@ const QString kEnviarNotas = QStringLiteral("enviarNotasFiscais");
 const QString kEnviarItensNotas = QStringLiteral("enviarItensNotasFiscais");
 const QString kCancelarViagem = QStringLiteral("cancelarViagemFaturada");
 
-// A field as the workstation reads it: numbers with every digit and the regional decimal
-// separator, null as an empty text.
+// Texts and ids of a trip's bodies, and their numbers: every trip body has weights that
+// Ravex reads with ".", so all its numbers go with "." (one separator per body).
 QString campo(const QVariant& v)
 {
-    return textoValor(v, FormatoColuna::Texto, LocaleRegional());
+    return campoRegional(v);
 }
 
-// A number Ravex takes with "." as its decimal separator.
 QString ponto(const QVariant& v)
 {
-    return campo(v).replace(u',', u'.');
+    return numeroPonto(v);
 }
 
 bool vazio(const QVariant& v)
@@ -93,8 +90,9 @@ void MonitoramentoViagens::abreConsultasViagemRavex()
 // creating it again would duplicate it); a missing resource or login stops the send,
 // through vErro.
 static bool consultaRavex(MonitoramentoViagens& m, qlonglong AIdAPI, Chamada c, const QString& encontrado,
-    const QString& naoEncontrado)
+    const QString& naoEncontrado, QString& idEncontrado)
 {
+    idEncontrado.clear();
     try {
         m.abreRecurso(AIdAPI, c.recurso, c.rotulo);
     } catch (const FalhaMonitoramento&) {
@@ -105,7 +103,11 @@ static bool consultaRavex(MonitoramentoViagens& m, qlonglong AIdAPI, Chamada c, 
     c.metodo = "GET";
     c.tipo = Consulta;
     c.sucesso = &RespostaApi::consultaDecidida;
-    c.aoSucesso = [&](const RespostaApi& r) { achou = r.sucessoRavex(); };
+    c.aoSucesso = [&](const RespostaApi& r) {
+        achou = r.sucessoRavex();
+        if (achou)
+            idEncontrado = r.valor(QStringLiteral("id"));
+    };
     m.chamada(AIdAPI, c);
     m.exibirLog(achou ? encontrado : naoEncontrado, achou ? CorLog::Verde : CorLog::Destaque);
     return true;
@@ -123,7 +125,7 @@ bool MonitoramentoViagens::localizarViagemFaturadaIdentificador(qlonglong AIdAPI
     c.textoFalha = QStringLiteral("Atenção! Falha na Consulta de Viagem Faturada - ");
     c.chave = identificador;
     return consultaRavex(*this, AIdAPI, c, QStringLiteral("Viagem Faturada encontrada"),
-        QStringLiteral("Viagem Faturada não encontrada"));
+        QStringLiteral("Viagem Faturada não encontrada"), idEncontrado_);
 }
 
 bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString& ARecurso)
@@ -136,12 +138,12 @@ bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString&
         QStringLiteral("Viagem Faturada enviada com sucesso"),
         QStringLiteral("Atenção! Falha no Envio de Viagem Faturada - "), identificador);
     c.progresso = QStringLiteral("Enviando Viagem Faturada");
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "identificador", identificador },
         { "estimativaInicio", instanteUtc(inicio) },
         { "estimativaFim", instanteUtc(inicio.addDays(1)) },
-        { "temperaturaMinima", campo(f("TEMPERATURAMINIMA")) },
-        { "temperaturaMaxima", campo(f("TEMPERATURAMAXIMA")) },
+        { "temperaturaMinima", ponto(f("TEMPERATURAMINIMA")) },
+        { "temperaturaMaxima", ponto(f("TEMPERATURAMAXIMA")) },
         { "produto", QString() },
         { "observacoes", QString() },
         { "tipo", campo(f("TIPO")) },
@@ -149,8 +151,8 @@ bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString&
         { "pesoLiquidoTotal", ponto(f("PESOLIQUIDOTOTAL")) },
         { "valor", ponto(f("VALOR")) },
         { "numeroOrdemCarregamento", QString() },
-        { "kmEstimado", campo(f("KMESTIMADO")) },
-        { "quantidadeCaixas", campo(f("QUANTIDADECAIXAS")) },
+        { "kmEstimado", ponto(f("KMESTIMADO")) },
+        { "quantidadeCaixas", ponto(f("QUANTIDADECAIXAS")) },
         { "possuiOrdemEspecial", false },
         { "divisaoEmpresarial", campo(f("DIVISAOEMPRESARIAL")) },
         { "computarIndicador", true },
@@ -165,7 +167,7 @@ bool MonitoramentoViagens::enviarViagemFaturada(qlonglong AIdAPI, const QString&
         { "veiculoId", campo(f("VEICULOID")) },
         { "viagemPlanejadaId", campo(f("VIAGEMPLANEJADAID")) },
         { "projetoId", campo(f("PROJETOID")) },
-    };
+    });
     c.aoSucesso = [this](const RespostaApi& r) {
         gravaIdViagemFaturada(db_, qlonglong(vSequencialRomaneio), r.valor(QStringLiteral("data")));
         vViagemFaturada = true;
@@ -188,8 +190,8 @@ bool MonitoramentoViagens::localizarEntrega(qlonglong AIdAPI, const QString& ARe
     c.legendaFalha = QStringLiteral("Consulta de Entrega Pendente");
     c.textoFalha = QStringLiteral("Atenção! Falha na Consulta de Entrega - ");
     c.chave = textoNumero(vSequencialPedido);
-    return consultaRavex(
-        *this, AIdAPI, c, QStringLiteral("Entrega encontrada"), QStringLiteral("Entrega não encontrada"));
+    return consultaRavex(*this, AIdAPI, c, QStringLiteral("Entrega encontrada"),
+        QStringLiteral("Entrega não encontrada"), idEncontrado_);
 }
 
 bool MonitoramentoViagens::enviarEntrega(qlonglong AIdAPI, const QString& ARecurso)
@@ -201,13 +203,13 @@ bool MonitoramentoViagens::enviarEntrega(qlonglong AIdAPI, const QString& ARecur
         QStringLiteral("Atenção! Falha no Envio de Entrega - "), textoNumero(vSequencialPedido));
     c.substituicoes.insert(
         QStringLiteral(":id_viagem_monitoramento"), campo(Q_ViagemFaturada.value(0, "ID_MONITORAMENTO")));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "sequencia", campo(f("SEQUENCIA")) },
-        { "quantidadeEstimadaNotasFiscais", campo(f("QUANTIDADEESTIMADANOTASFISCAIS")) },
-        { "latitude", campo(f("LATITUDE")) },
-        { "longitude", campo(f("LONGITUDE")) },
-        { "dataEstimadaInicioEntrega", QJsonValue::Null },
-        { "dataEstimadaFimEntrega", QJsonValue::Null },
+        { "quantidadeEstimadaNotasFiscais", ponto(f("QUANTIDADEESTIMADANOTASFISCAIS")) },
+        { "latitude", ponto(f("LATITUDE")) },
+        { "longitude", ponto(f("LONGITUDE")) },
+        { "dataEstimadaInicioEntrega", nullptr },
+        { "dataEstimadaFimEntrega", nullptr },
         { "pesoBruto", ponto(f("PESOBRUTO")) },
         { "pesoLiquido", ponto(f("PESOLIQUIDO")) },
         { "cubagem", 0 },
@@ -215,8 +217,8 @@ bool MonitoramentoViagens::enviarEntrega(qlonglong AIdAPI, const QString& ARecur
         { "cidade", campo(f("CIDADE")) },
         { "bairro", campo(f("BAIRRO")) },
         { "pontoReferenciaId", campo(f("PONTOREFERENCIAID")) },
-        { "agendamentoDataHora", QJsonValue::Null },
-    };
+        { "agendamentoDataHora", nullptr },
+    });
     c.aoSucesso = [this, pedido](const RespostaApi& r) {
         gravaIdEntregaRavex(db_, pedido, r.valor(QStringLiteral("data")));
     };
@@ -241,33 +243,34 @@ bool MonitoramentoViagens::enviarNotasFiscais(qlonglong AIdAPI, const QString& A
             {}, 999);
     c.substituicoes.insert(QStringLiteral(":id_viagem_monitoramento"), campo(f("ID_VIAGEM_MONITORAMENTO")));
     c.substituicoes.insert(QStringLiteral(":id_entrega_monitoramento"), campo(f("ID_ENTREGA_MONITORAMENTO")));
-    QJsonObject corpo {
+    // The freight document's keys, when the invoice has one, stand after "ordemEspecial".
+    JsonOrdenado corpo = JsonOrdenado::objeto({
         { "sequencia", campo(f("SEQUENCIA")) },
         { "numero", campo(f("NUMERO")) },
         { "serie", campo(f("SERIE")) },
         { "tipoOperacao", campo(f("TIPOOCORRENCIA")) },
-        { "estimativaInicio", QJsonValue::Null },
-        { "estimativaFim", QJsonValue::Null },
+        { "estimativaInicio", nullptr },
+        { "estimativaFim", nullptr },
         { "pesoBruto", ponto(f("PESO_BRUTO")) },
         { "pesoLiquido", ponto(f("PESO_LIQUIDO")) },
         { "cubagem", 0 },
-        { "valor", campo(f("VALOR")) },
-        { "quantidadeCaixas", campo(f("QUANTIDADECAIXAS")) },
-        { "observacoes", QJsonValue::Null },
-        { "numeroOrdem", QJsonValue::Null },
+        { "valor", ponto(f("VALOR")) },
+        { "quantidadeCaixas", ponto(f("QUANTIDADECAIXAS")) },
+        { "observacoes", nullptr },
+        { "numeroOrdem", nullptr },
         { "ordemEspecial", false },
-        { "remetenteId", campo(f("REMETENTEID")) },
-        { "quantidadeEstimadaItens", campo(f("QUANTIDADEESTIMADAITENS")) },
-        { "gerenteId", 0 },
-        { "supervisorId", 0 },
-        { "vendedorId", 0 },
-        { "numeroPedido", campo(f("NUMEROPEDIDO")) },
-    };
+    });
     if (!f("NUMEROCTE").isNull()) {
-        corpo.insert("numeroCte", campo(f("NUMEROCTE")));
-        corpo.insert("dataEmissaoCte", instanteUtc(f("DATAEMISSAOCTE").toDateTime()));
-        corpo.insert("valorCte", campo(f("VALORCTE")));
+        corpo.insere(QStringLiteral("numeroCte"), campo(f("NUMEROCTE")));
+        corpo.insere(QStringLiteral("dataEmissaoCte"), instanteUtc(f("DATAEMISSAOCTE").toDateTime()));
+        corpo.insere(QStringLiteral("valorCte"), ponto(f("VALORCTE")));
     }
+    corpo.insere(QStringLiteral("remetenteId"), campo(f("REMETENTEID")));
+    corpo.insere(QStringLiteral("quantidadeEstimadaItens"), ponto(f("QUANTIDADEESTIMADAITENS")));
+    corpo.insere(QStringLiteral("gerenteId"), 0);
+    corpo.insere(QStringLiteral("supervisorId"), 0);
+    corpo.insere(QStringLiteral("vendedorId"), 0);
+    corpo.insere(QStringLiteral("numeroPedido"), campo(f("NUMEROPEDIDO")));
     c.corpo = corpo;
     c.aoSucesso = [this, nota](const RespostaApi& r) {
         gravaIdNotaFiscalRavex(db_, nota, r.valor(QStringLiteral("data")));
@@ -308,20 +311,20 @@ bool MonitoramentoViagens::enviarItensNotasFiscais(qlonglong AIdAPI, const QStri
         QStringLiteral(":id_entrega_monitoramento"), campo(nota("ID_ENTREGA_MONITORAMENTO")));
     c.substituicoes.insert(
         QStringLiteral(":id_integracao_monitoramento_nota"), campo(nota("ID_MONITORAMENTO_NOTA")));
-    c.corpo = QJsonObject {
+    c.corpo = JsonOrdenado::objeto({
         { "sequencia", campo(f("SEQUENCIA")) },
         { "referenciaItem", campo(f("REFERENCIAITEM")) },
         { "descricaoItem", campo(f("DESCRICAOITEM")) },
         { "unidade", campo(f("UNIDADE")) },
         { "valorUnitario", ponto(f("VALORUNITARIO")) },
-        { "quantidade", campo(f("QUANTIDADE")) },
-        { "pesoBruto", campo(f("PESOBRUTO")) },
-        { "pesoLiquido", campo(f("PESOLIQUIDO")) },
+        { "quantidade", ponto(f("QUANTIDADE")) },
+        { "pesoBruto", ponto(f("PESOBRUTO")) },
+        { "pesoLiquido", ponto(f("PESOLIQUIDO")) },
         { "prioridade", campo(f("PRIORIDADE")) },
-        { "validoAte", QJsonValue::Null },
-        { "dataFabricacao", QJsonValue::Null },
+        { "validoAte", nullptr },
+        { "dataFabricacao", nullptr },
         { "produtoId", campo(f("PRODUTOID")) },
-    };
+    });
     c.aoSucesso = [this, item](const RespostaApi& r) {
         gravaIdItemNotaRavex(db_, item, r.valor(QStringLiteral("data")));
     };
@@ -351,7 +354,7 @@ bool MonitoramentoViagens::cancelarViagemFaturada(qlonglong AIdAPI, const QStrin
         return false;
     }
     c.substituicoes.insert(QStringLiteral(":id_viagem_monitoramento"), id.toString());
-    c.corpo = QJsonObject { { "motivoId", 20020 } };
+    c.corpo = JsonOrdenado::objeto({ { "motivoId", 20020 } });
     c.sucesso = [](const RespostaApi& r) { return r.sucessoRavex(); };
     c.aoSucesso = [this, romaneio](const RespostaApi&) { limpaIdsViagemFaturada(db_, romaneio); };
     chamada(AIdAPI, c);
@@ -370,7 +373,12 @@ void MonitoramentoViagens::enviaViagemRavex(qlonglong AIdAPI)
             {}, 999);
     if (!localizarViagemFaturadaIdentificador(AIdAPI, kLocalizarViagem))
         return;
-    if (Q_ViagemFaturada.value(0, "ID_MONITORAMENTO").toString() == u"0")
+    // A trip Ravex has though its id is not stored here (a send whose answer was lost) gets
+    // its id stored instead of a second trip.
+    const bool guardada = Q_ViagemFaturada.value(0, "ID_MONITORAMENTO").toString() != u"0";
+    if (!guardada && !idEncontrado_.isEmpty())
+        gravaIdViagemFaturada(db_, romaneio, idEncontrado_);
+    if (!guardada && idEncontrado_.isEmpty())
         enviarViagemFaturada(AIdAPI, kEnviarViagem);
     else
         exibirLog(QStringLiteral("Viagem já está integrado com Ravex"), CorLog::Destaque);
@@ -386,7 +394,11 @@ void MonitoramentoViagens::enviaViagemRavex(qlonglong AIdAPI)
         if (!localizarEntrega(AIdAPI, kLocalizarEntrega))
             break;
         exibirLog(QStringLiteral("Enviando Entrega"), CorLog::Preto);
-        if (!vazio(entregas.value(i, "ID_ENTREGA_MONITORAMENTO")) || vErro) {
+        // Found at Ravex but not stored here: its id is stored, the delivery not sent again.
+        const bool guardada = !vazio(entregas.value(i, "ID_ENTREGA_MONITORAMENTO"));
+        if (!guardada && !idEncontrado_.isEmpty())
+            gravaIdEntregaRavex(db_, qlonglong(vSequencialPedido), idEncontrado_);
+        if (guardada || !idEncontrado_.isEmpty() || vErro) {
             exibirLog(vSequencialPedido == 0
                     ? QStringLiteral("Entrega já está integrado com Ravex")
                     : QStringLiteral("Entrega do pedido: %1 já está integrado com Ravex").arg(pedido),

@@ -6,8 +6,6 @@
 
 #include "common/db/Database.h"
 
-#include <QJsonArray>
-
 namespace rot::monitoring
 {
 
@@ -16,11 +14,11 @@ using namespace detalhe;
 namespace
 {
 
-// Trafegus refuses these letters in addresses.
+// Trafegus refuses these capitals in the addresses of delivery places; small letters
+// with the same accents go as they are.
 QString semCedilhaTil(QString s)
 {
-    static const std::pair<QChar, QChar> trocas[]
-        = { { u'Ç', u'C' }, { u'ç', u'c' }, { u'Ã', u'A' }, { u'ã', u'a' }, { u'Õ', u'O' }, { u'õ', u'o' } };
+    static const std::pair<QChar, QChar> trocas[] = { { u'Ç', u'C' }, { u'Ã', u'A' }, { u'Õ', u'O' } };
     for (const auto& [de, para] : trocas)
         s.replace(de, para);
     return s;
@@ -33,7 +31,7 @@ QString decimalComPonto(QString s)
 
 // The address object of the origin and of a delivery place. A delivery place has its
 // street cut so that street + "," + number fits 50 characters, and no Ç, Ã or Õ.
-QJsonObject endereco(const LocalTrafegus& l, bool entrega)
+JsonOrdenado endereco(const LocalTrafegus& l, bool entrega)
 {
     QString descricao = l.descricao;
     QString logradouro = l.logradouro;
@@ -44,34 +42,34 @@ QJsonObject endereco(const LocalTrafegus& l, bool entrega)
         logradouro = semCedilhaTil(logradouro);
         bairro = semCedilhaTil(bairro);
     }
-    return QJsonObject { { "vloc_descricao", descricao }, { "logradouro", logradouro }, { "complemento", "" },
-        { "cep", l.cep }, { "numero", l.numero }, { "bairro", bairro }, { "cida_descricao_ibge", l.cidade },
-        { "sigla_estado", l.uf }, { "pais", "" }, { "refe_latitude", l.latitude },
-        { "refe_longitude", l.longitude } };
+    return JsonOrdenado::objeto({ { "vloc_descricao", descricao }, { "logradouro", logradouro },
+        { "complemento", "" }, { "cep", l.cep }, { "numero", l.numero }, { "bairro", bairro },
+        { "cida_descricao_ibge", l.cidade }, { "sigla_estado", l.uf }, { "pais", "" },
+        { "refe_latitude", l.latitude }, { "refe_longitude", l.longitude } });
 }
 
-QJsonArray conhecimentos(const QList<ConhecimentoTrafegus>& lista)
+JsonOrdenado conhecimentos(const QList<ConhecimentoTrafegus>& lista)
 {
-    QJsonArray out;
+    JsonOrdenado out = JsonOrdenado::lista();
     for (const ConhecimentoTrafegus& k : lista) {
-        QJsonArray notas;
+        JsonOrdenado notas = JsonOrdenado::lista();
         for (const NotaConhecimento& n : k.notas)
-            notas.append(QJsonObject { { "vnfi_numero", n.numero }, { "vnfi_pedido", n.pedido },
-                { "vnfi_valor", decimalComPonto(n.valor) } });
-        out.append(QJsonObject { { "vlco_numero", k.numero }, { "vlco_valor", decimalComPonto(k.valor) },
-            { "notas_fiscais", notas } });
+            notas.acrescenta(JsonOrdenado::objeto({ { "vnfi_numero", n.numero }, { "vnfi_pedido", n.pedido },
+                { "vnfi_valor", decimalComPonto(n.valor) } }));
+        out.acrescenta(JsonOrdenado::objeto({ { "vlco_numero", k.numero },
+            { "vlco_valor", decimalComPonto(k.valor) }, { "notas_fiscais", notas } }));
     }
     return out;
 }
 
 // The place with the recipient's active freight documents, when it has any.
-QJsonObject localEntrega(Database& db, qlonglong empresa, qlonglong romaneio, const LocalTrafegus& l)
+JsonOrdenado localEntrega(Database& db, qlonglong empresa, qlonglong romaneio, const LocalTrafegus& l)
 {
-    QJsonObject o = endereco(l, true);
-    const QJsonArray ks
+    JsonOrdenado o = endereco(l, true);
+    const JsonOrdenado ks
         = conhecimentos(conhecimentosTrafegus(db, empresa, romaneio, l.codigoCliente.toLongLong()));
-    if (!ks.isEmpty())
-        o.insert(QStringLiteral("conhecimentos"), ks);
+    if (ks.tamanho() > 0)
+        o.insere(QStringLiteral("conhecimentos"), ks);
     return o;
 }
 
@@ -79,26 +77,26 @@ const QString kFormatoPrevisao = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 } // namespace
 
-QJsonObject MonitoramentoViagens::corpoViagemTrafegus(const QDateTime& agora)
+JsonOrdenado MonitoramentoViagens::corpoViagemTrafegus(const QDateTime& agora)
 {
     const qlonglong romaneio = qlonglong(vSequencialRomaneio);
     const ViagemTrafegus v = leViagemTrafegus(db_, vCodigoEmpresa, romaneio);
     const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
 
-    QJsonArray veiculos;
+    JsonOrdenado veiculos = JsonOrdenado::lista();
     for (const QString& placa : placasViagemTrafegus(db_, vCodigoEmpresa, romaneio))
-        veiculos.append(QJsonObject { { "placa", placa } });
-    QJsonArray motoristas;
+        veiculos.acrescenta(JsonOrdenado::objeto({ { "placa", placa } }));
+    JsonOrdenado motoristas = JsonOrdenado::lista();
     for (const QString& cpf : motoristasViagemTrafegus(db_, vCodigoEmpresa, romaneio))
-        motoristas.append(QJsonObject { { "cpf_moto", cpf } });
-    QJsonArray locais;
+        motoristas.acrescenta(JsonOrdenado::objeto({ { "cpf_moto", cpf } }));
+    JsonOrdenado locais = JsonOrdenado::lista();
     for (const LocalTrafegus& l : locaisEntregaTrafegus(db_, vCodigoEmpresa, romaneio)) {
         if (l.uf.trimmed().compare(QLatin1String("EX"), Qt::CaseInsensitive) == 0)
             continue; // a place abroad has no Brazilian address
-        locais.append(localEntrega(db_, vCodigoEmpresa, romaneio, l));
+        locais.acrescenta(localEntrega(db_, vCodigoEmpresa, romaneio, l));
     }
 
-    QJsonObject viagem { { "viag_codigo_externo", v.viagCodigoExterno },
+    JsonOrdenado viagem = JsonOrdenado::objeto({ { "viag_codigo_externo", v.viagCodigoExterno },
         { "viag_ttra_codigo", v.viagTtraCodigo },
         { "viag_pgpg_codigo", parametros_.codigoPgrPadrao.toString() },
         { "documento_transportador", v.documentoTransportador },
@@ -107,10 +105,10 @@ QJsonObject MonitoramentoViagens::corpoViagemTrafegus(const QDateTime& agora)
         { "viag_previsao_inicio", agora.addSecs(600).toString(kFormatoPrevisao) },
         { "viag_previsao_fim", agora.addSecs(24 * 3600).toString(kFormatoPrevisao) },
         { "coordenadas", r.polyline },
-        { "origem", endereco(origemEmpresaTrafegus(db_, vCodigoEmpresa), false) }, { "locais", locais } };
+        { "origem", endereco(origemEmpresaTrafegus(db_, vCodigoEmpresa), false) }, { "locais", locais } });
     if (const std::optional<LocalTrafegus> ultima = ultimaEntregaTrafegus(db_, vCodigoEmpresa, romaneio))
-        viagem.insert(QStringLiteral("destino"), localEntrega(db_, vCodigoEmpresa, romaneio, *ultima));
-    return QJsonObject { { "viagem", viagem } };
+        viagem.insere(QStringLiteral("destino"), localEntrega(db_, vCodigoEmpresa, romaneio, *ultima));
+    return JsonOrdenado::objeto({ { "viagem", viagem } });
 }
 
 bool MonitoramentoViagens::InserirViagem(qlonglong AIdAPI, const QString& ARecurso)
@@ -128,13 +126,18 @@ bool MonitoramentoViagens::InserirViagem(qlonglong AIdAPI, const QString& ARecur
     c.textoFalha = QStringLiteral("Atenção! Falha no Envio de Viagem - ");
     c.fimFalha = QStringLiteral(", verique no console de integração");
     c.chave = romaneio;
-    return enviaTrafegus(AIdAPI, c, QStringLiteral("cod_viagem"), [&](const QString& codigo) {
-        db_.execute(QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 1,\n"
-                                   "       ID_VIAGEM_TRAFEGUS = :codigo\n"
-                                   " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
-            { { "codigo", codigo }, { "empresa", vCodigoEmpresa },
-                { "romaneio", qlonglong(vSequencialRomaneio) } });
-    });
+    // A refused trip shows the service's error list as it came.
+    return enviaTrafegus(
+        AIdAPI, c, QStringLiteral("cod_viagem"),
+        [&](const QString& codigo) {
+            db_.execute(
+                QStringLiteral("UPDATE NORAX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 1,\n"
+                               "       ID_VIAGEM_TRAFEGUS = :codigo\n"
+                               " WHERE CODIGO_EMPRESA = :empresa AND SEQUENCIAL_ROMANEIO = :romaneio"),
+                { { "codigo", codigo }, { "empresa", vCodigoEmpresa },
+                    { "romaneio", qlonglong(vSequencialRomaneio) } });
+        },
+        QString());
 }
 
 namespace
@@ -149,7 +152,8 @@ Chamada mudancaStatus(
     c.rotulo = recurso;
     c.metodo = "PUT";
     c.substituicoes.insert(QStringLiteral(":id_viagem"), idViagem);
-    c.corpo = QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", novoStatus } } } };
+    c.corpo = JsonOrdenado::objeto(
+        { { "status_viagem", JsonOrdenado::objeto({ { "id_novo_status", novoStatus } }) } });
     c.tipo = Alteracao;
     c.chave = romaneio;
     c.sucesso = [](const RespostaApi& r) { return r.status == 201; };

@@ -116,9 +116,8 @@ TEST_F(Autenticacao, RequestBodiesOfRavexAndPathfindWithTheirSecretsMaskedInTheL
     const auto p = simulador().requisicoes("pathfind");
     ASSERT_EQ(p.size(), 1);
     EXPECT_EQ(p[0].cabecalhos.value("content-type"), "application/json");
-    EXPECT_EQ(QJsonDocument::fromJson(p[0].corpo).object(),
-        (QJsonObject {
-            { "operationCode", "OP-01" }, { "userCode", "distribuidora" }, { "uuid", kUuidPathfind } }));
+    EXPECT_EQ(p[0].corpo,
+        R"({"operationCode":"OP-01","userCode":"distribuidora","uuid":")" + kUuidPathfind.toUtf8() + R"("})");
 
     const Result log = linhasLog();
     ASSERT_EQ(log.rowCount(), 2);
@@ -200,18 +199,21 @@ TEST_F(Autenticacao, FailuresOfTheTokenRequest)
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
-        const char* trecho; // part of the red line
+        const char* trecho; // part of the red line; the whole line after "Erro ao executar " when exata
         int status;
+        bool exata = false;
     };
+    // With an answer, the red line is the answer itself; without one, what kept it away.
     const QList<Caso> casos = {
         { "login recusado", [] { simulador().defineCredenciaisRavex("outro@x.com", "outra"); },
-            "invalid_grant", 400 },
+            R"({"error":"invalid_grant","error_description":"Usuário ou senha inválidos"})", 400, true },
         { "tempo esgotado", [] { simulador().defineModo("ravex", Modo::Lento, 3000); }, "tempo esgotado",
             999 },
-        { "resposta sem JSON", [] { simulador().defineModo("ravex", Modo::Lixo); }, "não é um objeto JSON",
-            999 },
+        { "resposta sem JSON", [] { simulador().defineModo("ravex", Modo::Lixo); },
+            "%%LIXO%% \x01\x02 resposta corrompida <<< {{ ]] sem formato", 999, true },
         { "conexão recusada", [] { simulador().defineModo("ravex", Modo::Recusar); }, "recusada", 999 },
-        { "status 503", [] { simulador().defineModo("ravex", Modo::Status, 503); }, "Falha simulada", 503 },
+        { "status 503", [] { simulador().defineModo("ravex", Modo::Status, 503); },
+            "Falha simulada: HTTP 503", 503, true },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -233,7 +235,11 @@ TEST_F(Autenticacao, FailuresOfTheTokenRequest)
         ASSERT_EQ(vermelhas.size(), 1);
         EXPECT_TRUE(vermelhas[0].startsWith(QStringLiteral("Erro ao executar ")))
             << vermelhas[0].toStdString();
-        EXPECT_TRUE(vermelhas[0].contains(QString::fromUtf8(c.trecho))) << vermelhas[0].toStdString();
+        if (c.exata) {
+            EXPECT_EQ(vermelhas[0], QStringLiteral("Erro ao executar ") + QString::fromUtf8(c.trecho));
+        } else {
+            EXPECT_TRUE(vermelhas[0].contains(QString::fromUtf8(c.trecho))) << vermelhas[0].toStdString();
+        }
         const Result log = linhasLog();
         ASSERT_EQ(log.rowCount(), 1);
         EXPECT_EQ(
@@ -335,4 +341,45 @@ TEST_F(Autenticacao, TrafegusCodeMissingFromTheSettings)
         QStringList { "Atenção! Falha na Busca de Motorista - código de aplicação Trafegus não configurado "
                       "nesta instalação (configuração trafegus_aplicacao)" });
     EXPECT_EQ(m.vStatusCode, 999);
+}
+
+// A stored token the service no longer takes, though inside its two hours: the call's 401
+// makes the engine ask for a token once and repeat the call with it; when the service
+// refuses that one too, the call fails with the 401.
+TEST_F(Autenticacao, A401AsksForATokenOnceThenFailsWithTheStatus)
+{
+    insereRecurso(kApiRavex, "consultaTeste", "/teste");
+    simulador().defineRespostaMonitoramento(
+        "ravex", "GET", "/ravex/api/teste", 200, R"({"success":true,"data":"ok"})");
+    tokenGuardado(kApiRavex, QStringLiteral("token-revogado"));
+    auto& m = motor("X");
+    m.relogio = [] { return kPonteiro.addSecs(10 * 60); };
+    ASSERT_TRUE(m.Autenticacao(kApiRavex, QStringLiteral("Authenticate")));
+    EXPECT_EQ(m.accessToken, QStringLiteral("token-revogado"));
+    Chamada c;
+    c.recurso = c.rotulo = QStringLiteral("consultaTeste");
+    c.metodo = "GET";
+    c.corpoVazioJson = true;
+    c.textoFalha = QStringLiteral("Atenção! Falha na consulta - ");
+    EXPECT_EQ(m.chamada(kApiRavex, c).valor("data"), QStringLiteral("ok"));
+    QStringList feitos;
+    for (const auto& r : simulador().requisicoes("ravex"))
+        feitos << QString::fromLatin1(r.metodo) + u' ' + r.caminho + u' '
+                + QString::fromLatin1(r.cabecalhos.value("authorization"));
+    EXPECT_EQ(feitos,
+        (QStringList { "GET /ravex/api/teste Bearer token-revogado", "POST /ravex/api/token ",
+            "GET /ravex/api/teste Bearer ravex-tk-0001" }));
+    EXPECT_EQ(tokenNoBanco(kApiRavex), QStringLiteral("ravex-tk-0001"));
+
+    // The service refuses every token now: one new token asked for, then the 401.
+    simulador().defineRespostaMonitoramento(
+        "ravex", "GET", "/ravex/api/teste", 401, R"({"message":"Token revogado","success":false})");
+    simulador().limpaRequisicoes("ravex");
+    saida = {};
+    EXPECT_THROW(m.chamada(kApiRavex, c), FalhaMonitoramento);
+    EXPECT_EQ(simulador().requisicoes("ravex").size(), 3);
+    EXPECT_EQ(m.vStatusCode, 401);
+    EXPECT_EQ(m.vRecurso, QStringLiteral("consultaTeste"));
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList { R"(Atenção! Falha na consulta - {"message":"Token revogado","success":false})" });
 }

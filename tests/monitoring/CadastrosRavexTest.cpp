@@ -12,14 +12,13 @@ namespace
 
 const QByteArray kNaoEncontrada = R"({"success":false,"message":"Transportadora não encontrada"})";
 
-// The body the load sends for vehicle 10 once its type has Ravex id `tipo`.
-QJsonObject veiculo10(const QString& transportadora, const QString& tipo)
+// The body the load sends for vehicle 10 once its type has Ravex id `tipo`: weight and
+// tare with a point, so the volume too (one separator per body).
+QByteArray veiculo10(const char* transportadora, const char* tipo)
 {
-    return { { "transportadoraId", transportadora }, { "tipoVeiculoId", tipo }, { "frota", "PAT-10" },
-        { "placa", "ABC1D23" },
-        // weight and tare with a point, the volume with the ERP's decimal comma
-        { "peso", "6000.5" }, { "cubagem", "16,5" }, { "tara", "1234.5" }, { "eixos", "2" },
-        { "spot", false }, { "estrangeiro", false } };
+    return QByteArray(R"({"transportadoraId":")") + transportadora + R"(","tipoVeiculoId":")" + tipo
+        + R"(","frota":"PAT-10","placa":"ABC1D23","peso":"6000.5","cubagem":"16.5","tara":"1234.5",)"
+          R"("eixos":"2","spot":false,"estrangeiro":false})";
 }
 
 } // namespace
@@ -54,14 +53,13 @@ TEST_F(CadastrosRavex, SendsTypeAndVehicleThenSkipsWhatIsRegistered)
     EXPECT_EQ(r[0].metodo, "POST");
     EXPECT_EQ(r[0].caminho, "/ravex/api/tipos-veiculo");
     // The type's name and capacities as the ERP reads them; its tare is the largest of its vehicles.
-    EXPECT_EQ(corpoJson(r[0]),
-        (QJsonObject { { "nome", "Toco Baú" }, { "peso", "6000,5" }, { "cubagem", "16,5" },
-            { "tara", "1500,75" }, { "descricao", "" }, { "ehCavalo", false } }));
+    EXPECT_EQ(r[0].corpo,
+        R"({"nome":"Toco Baú","peso":"6000,5","cubagem":"16,5","tara":"1500,75","descricao":"","ehCavalo":false})");
     EXPECT_EQ(r[1].metodo, "GET");
     EXPECT_EQ(r[1].caminho, "/ravex/api/transportadoras/documento/12.345.678/0001-90");
     EXPECT_EQ(r[1].corpo, "{}");
     EXPECT_EQ(r[2].caminho, "/ravex/api/veiculos");
-    EXPECT_EQ(corpoJson(r[2]), veiculo10("", "TV-1"));
+    EXPECT_EQ(r[2].corpo, veiculo10("", "TV-1"));
 
     EXPECT_EQ(valor("NORAX_FRO.TIPO_FROTA", "ID_INTEGRACAO_RAVEX", "CODIGO_TIPO", 7), QStringLiteral("TV-1"));
     EXPECT_EQ(valor("NORAX_FRO.EQUIPAMENTO", "ID_INTEGRACAO_RAVEX", "CODIGO_EQUIPAMENTO", 10),
@@ -100,10 +98,9 @@ TEST_F(CadastrosRavex, OwnerDocumentDecidesTheLookupAndTheSend)
     ASSERT_TRUE(enviaCarga(12));
     auto r = chamadas();
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(corpoJson(r[0]),
-        (QJsonObject { { "transportadoraId", "" }, { "tipoVeiculoId", "TV-8" }, { "frota", "PAT-12" },
-            { "placa", "GHI7J89" }, { "peso", "3000" }, { "cubagem", "12" }, { "tara", "2900" },
-            { "eixos", "3" }, { "spot", false }, { "estrangeiro", false } }));
+    EXPECT_EQ(r[0].corpo,
+        R"({"transportadoraId":"","tipoVeiculoId":"TV-8","frota":"PAT-12","placa":"GHI7J89","peso":"3000",)"
+        R"("cubagem":"12","tara":"2900","eixos":"3","spot":false,"estrangeiro":false})");
     EXPECT_EQ(valor("NORAX_FRO.EQUIPAMENTO", "ID_INTEGRACAO_RAVEX", "CODIGO_EQUIPAMENTO", 12),
         QStringLiteral("VE-12"));
 
@@ -159,7 +156,8 @@ TEST_F(CadastrosRavex, RefusalsEndTheLoadWithTheirRedLine)
             QStringLiteral(
                 "Atenção! Falha na Consulta da Transportadora - O serviço respondeu HTTP 401 (não "
                 "autorizado) e a resposta não é um objeto JSON, verifique no console de integração"),
-            QStringLiteral("Consulta de Transportadora Pendente"), 2 },
+            QStringLiteral("Consulta de Transportadora Pendente"),
+            3 }, // a 401 is asked again once, with a new token
         { "lookup with a server error page",
             [&] {
                 responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");
@@ -178,7 +176,7 @@ TEST_F(CadastrosRavex, RefusalsEndTheLoadWithTheirRedLine)
             },
             QStringLiteral("Atenção! Falha na Consulta da Transportadora - {\"message\":\"Token expirado\","
                            "\"success\":false}, verifique no console de integração"),
-            QStringLiteral("Consulta de Transportadora Pendente"), 2 },
+            QStringLiteral("Consulta de Transportadora Pendente"), 3 },
         { "vehicle accepted without an id",
             [&] {
                 responde("POST", "/tipos-veiculo", 200, R"({"success":true,"data":"TV-1"})");

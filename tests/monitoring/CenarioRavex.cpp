@@ -53,8 +53,11 @@ void pedidoRavex(Database& db)
     db.exec("UPDATE NORAX_VEN.PRODUTO SET ID_INTEGRACAO_RAVEX = 'PR-2' WHERE SEQUENCIAL_PRODUTO = 2");
     inserePedido(db, { .sequencial = kPedido, .observacao = QStringLiteral("Entregar pela manhã") },
         { { .produto = 1, .quantidade = 2.5, .valorUnitario = 10.25 }, { .produto = 1, .quantidade = 1 },
-            { .produto = 2, .quantidade = 3, .valorUnitario = 4 } });
+            { .produto = 2, .quantidade = 3, .valorUnitario = 4 },
+            // a labelled item: never sent, never counted
+            { .produto = 2, .quantidade = 9, .valorUnitario = 7, .rotulo = 1 } });
     db.exec("UPDATE NORAX_VEN.PEDIDO SET VALOR = 1234.56 WHERE SEQUENCIAL_PEDIDO = 7001");
+    db.exec("UPDATE NORAX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4 WHERE CODIGO_EMPRESA = 1");
 }
 
 void RavexTest::SetUp()

@@ -13,9 +13,9 @@ namespace rot::test
 inline constexpr qlonglong kMotorista = 11; // NORAX_RH.FUNCIONARIO of the driver
 inline constexpr qlonglong kAjudante = 12;
 inline constexpr qlonglong kVeiculo = 10; // NORAX_FRO.EQUIPAMENTO
-inline const char* const kCpfMotorista = "12345678909";
-inline const char* const kCpfAjudante = "98765432100";
-inline const char* const kCnpjTransportador = "44444444000144";
+inline const char* const kCpfMotorista = "123.456.789-09";
+inline const char* const kCpfAjudante = "987.654.321-00";
+inline const char* const kCnpjTransportador = "44.444.444/0001-44";
 inline const char* const kPlaca = "ABC1234";
 
 void cenarioViagem(Database& db);

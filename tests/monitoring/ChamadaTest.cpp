@@ -20,7 +20,7 @@ Chamada pontoReferencia()
     c.recurso = QStringLiteral("enviarPontoReferencia");
     c.rotulo = QStringLiteral("enviarPontoReferencia");
     c.progresso = QStringLiteral("Enviando Ponto de Referencia...");
-    c.corpo = QJsonObject { { "codigo", "100" }, { "nome", "Mercado Bom Preço Ltda" } };
+    c.corpo = JsonOrdenado::objeto({ { "codigo", "100" }, { "nome", "Mercado Bom Preço Ltda" } });
     c.legendaSucesso = QStringLiteral("Envio de Ponto de Referência Concluído");
     c.textoSucesso = QStringLiteral("Ponto de Referência enviado com sucesso...");
     c.legendaFalha = QStringLiteral("Envio de Ponto de Referência Pendente");
@@ -68,24 +68,24 @@ TEST_F(ChamadaApi, SuccessUpdatesLogsAndPaintsGreen)
     ASSERT_EQ(saida.linhas().size(), 2);
     EXPECT_EQ(saida.linhas()[0].texto, QStringLiteral("Enviando Ponto de Referencia..."));
     EXPECT_EQ(saida.linhas()[0].cor, CorLog::Preto);
+    EXPECT_EQ(saida.linhas()[1].texto, QStringLiteral("Ponto de Referência enviado com sucesso..."));
     EXPECT_EQ(saida.linhas()[1].cor, CorLog::Verde);
 
     const auto pedidos = simulador().requisicoes("ravex");
     ASSERT_EQ(pedidos.size(), 2); // the token, then the operation
     EXPECT_EQ(pedidos[1].cabecalhos.value("authorization"), "Bearer ravex-tk-0001");
     EXPECT_EQ(pedidos[1].cabecalhos.value("content-type"), "application/json");
-    EXPECT_EQ(QJsonDocument::fromJson(pedidos[1].corpo).object().value("nome"),
-        QStringLiteral("Mercado Bom Preço Ltda"));
+    EXPECT_EQ(pedidos[1].corpo, R"({"codigo":"100","nome":"Mercado Bom Preço Ltda"})");
     const Result log = linhasLog();
     ASSERT_EQ(log.rowCount(), 1);
     EXPECT_EQ(log.value(0, "IDENTIFICADOR").toString(),
         QStringLiteral("Envio de Ponto de Referência Concluído INCLUSÃO"));
     EXPECT_EQ(log.value(0, "CHAVE").toString(), QStringLiteral("100"));
     // The answer exactly as the service sent it.
-    EXPECT_EQ(log.value(0, "JSON_RETORNO").toString(), r.texto);
+    EXPECT_EQ(log.value(0, "JSON_RETORNO").toString(), QStringLiteral(R"({"data":"PR-88","success":true})"));
     EXPECT_EQ(r.json, (QJsonObject { { "success", true }, { "data", "PR-88" } }));
-    EXPECT_EQ(QJsonDocument::fromJson(log.value(0, "JSON_ENVIO").toByteArray()).object().value("codigo"),
-        QStringLiteral("100"));
+    EXPECT_EQ(log.value(0, "JSON_ENVIO").toString(),
+        QStringLiteral(R"({"codigo":"100","nome":"Mercado Bom Preço Ltda"})"));
 }
 
 // Values put into the address are percent-encoded: a "?" stays in its segment.
@@ -112,7 +112,8 @@ TEST_F(ChamadaApi, FailuresAbortAndTheButtonLogsThem)
         std::function<void()> prepara;
         int statusCampo; // vStatusCode
         const char* situacao;
-        const char* trecho;
+        const char* trecho; // the red line after its prefix; only a part of it when not exata
+        bool exata = true;
     };
     const QList<Caso> casos = {
         { "recusado pelo serviço",
@@ -120,23 +121,26 @@ TEST_F(ChamadaApi, FailuresAbortAndTheButtonLogsThem)
                 simulador().defineRespostaMonitoramento("ravex", "POST", "/ravex/api/pontos-referencia", 200,
                     R"({"success":false,"message":"CNPJ inválido"})");
             },
-            999, "Integração Pendente (Falha)", "CNPJ inválido" },
+            999, "Integração Pendente (Falha)", R"({"message":"CNPJ inválido","success":false})" },
         { "status 415",
             [] {
                 simulador().defineRespostaMonitoramento("ravex", "POST", "/ravex/api/pontos-referencia", 415,
                     R"({"success":false,"message":"tipo"})");
             },
-            415, "ERRO DESCONHECIDO", "tipo" },
+            415, "ERRO DESCONHECIDO", R"({"message":"tipo","success":false})" },
         { "status 302", [] { simulador().defineModo("ravex", Modo::Status, 302); }, 302,
-            "Integração Pendente (Cliente)", "não é um objeto JSON" },
+            "Integração Pendente (Cliente)",
+            "O serviço respondeu HTTP 302 e a resposta não é um objeto JSON" },
         { "status 503", [] { simulador().defineModo("ravex", Modo::Status, 503); }, 503,
-            "Integração Pendente (Servidor)", "Falha simulada: HTTP 503" },
+            "Integração Pendente (Servidor)",
+            "O serviço respondeu HTTP 503 (serviço indisponível) e a resposta não é um objeto JSON: Falha "
+            "simulada: HTTP 503" },
         { "sem JSON", [] { simulador().defineModo("ravex", Modo::Lixo); }, 999, "Integração Pendente (Falha)",
-            "%%LIXO%%" },
+            "%%LIXO%% \x01\x02 resposta corrompida <<< {{ ]] sem formato" },
         { "tempo esgotado", [] { simulador().defineModo("ravex", Modo::Lento, 3000); }, 999,
-            "Integração Pendente (Falha)", "tempo esgotado" },
+            "Integração Pendente (Falha)", "tempo esgotado", false },
         { "conexão recusada", [] { simulador().defineModo("ravex", Modo::Recusar); }, 999,
-            "Integração Pendente (Falha)", "conexão recusada" },
+            "Integração Pendente (Falha)", "conexão recusada", false },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -151,13 +155,16 @@ TEST_F(ChamadaApi, FailuresAbortAndTheButtonLogsThem)
         EXPECT_EQ(m.vStatusCode, c.statusCampo);
         EXPECT_EQ(m.vRecurso, QStringLiteral("enviarPontoReferencia"));
         EXPECT_EQ(m.vIdentificador, QStringLiteral("Envio de Ponto de Referência Pendente"));
-        EXPECT_EQ(
-            QJsonDocument::fromJson(m.vJsonEnvio.toUtf8()).object().value("codigo"), QStringLiteral("100"));
+        EXPECT_EQ(m.vJsonEnvio, QStringLiteral(R"({"codigo":"100","nome":"Mercado Bom Preço Ltda"})"));
         const QStringList vermelhas = linhas(saida, CorLog::Vermelho);
         ASSERT_EQ(vermelhas.size(), 1);
-        EXPECT_TRUE(
-            vermelhas[0].startsWith(QStringLiteral("Atenção! Falha no Envio do Ponto de Referência - ")));
-        EXPECT_TRUE(vermelhas[0].contains(QString::fromUtf8(c.trecho))) << vermelhas[0].toStdString();
+        const QString prefixo = QStringLiteral("Atenção! Falha no Envio do Ponto de Referência - ");
+        if (c.exata) {
+            EXPECT_EQ(vermelhas[0], prefixo + QString::fromUtf8(c.trecho));
+        } else {
+            EXPECT_TRUE(vermelhas[0].startsWith(prefixo));
+            EXPECT_TRUE(vermelhas[0].contains(QString::fromUtf8(c.trecho))) << vermelhas[0].toStdString();
+        }
         // The handler's black line repeats the failure; its row carries it.
         EXPECT_EQ(m.vJsonRetorno, vermelhas[0]);
         EXPECT_EQ(linhas(saida, CorLog::Preto).last(), vermelhas[0]);
@@ -170,8 +177,8 @@ TEST_F(ChamadaApi, FailuresAbortAndTheButtonLogsThem)
         EXPECT_EQ(log.value(0, "RESOLVE_INTEGRACAO").toInt(), 1);
         EXPECT_EQ(log.value(0, "JSON_RETORNO").toString(), vermelhas[0]);
         EXPECT_EQ(log.value(0, "CHAVE").toString(), QStringLiteral("500"));
-        EXPECT_EQ(QJsonDocument::fromJson(log.value(0, "JSON_ENVIO").toByteArray()).object().value("codigo"),
-            QStringLiteral("100"));
+        EXPECT_EQ(log.value(0, "JSON_ENVIO").toString(),
+            QStringLiteral(R"({"codigo":"100","nome":"Mercado Bom Preço Ltda"})"));
     }
 }
 

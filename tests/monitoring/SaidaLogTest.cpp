@@ -50,3 +50,17 @@ TEST(SaidaLog, TerminalLinesCarryAnsiColoursOnlyWhenAskedOrOnATerminal)
     // A file is no terminal: no escapes in a redirected output.
     EXPECT_EQ(escreve(tres, std::nullopt), simples);
 }
+
+// The buttons' error path repeats the red line's text in black: the terminal prints it
+// once. A black line equal to an earlier, not immediately preceding, red line is printed.
+TEST(SaidaLog, AnErrorIsPrintedOnce)
+{
+    const auto erro = [](SaidaTerminal& s) {
+        s.linha(QStringLiteral("Atenção! Falha - x"), CorLog::Vermelho);
+        s.linha(QStringLiteral("Atenção! Falha - x"), CorLog::Preto);
+        s.linha(QStringLiteral("Enviando"), CorLog::Preto);
+        s.linha(QStringLiteral("Atenção! Falha - x"), CorLog::Preto);
+    };
+    EXPECT_EQ(escreve(erro, false),
+        QByteArray("Aten\xc3\xa7\xc3\xa3o! Falha - x\nEnviando\nAten\xc3\xa7\xc3\xa3o! Falha - x\n"));
+}

@@ -4,9 +4,6 @@
 #include "monitoring/CenarioMonitoramento.h"
 #include "monitoring/CenarioViagem.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 using namespace rot;
 using namespace rot::monitoring;
 using namespace rot::test;
@@ -63,9 +60,7 @@ TEST_F(ViagemPathfind, EnviaResolveECancelaPercorremOsStatus)
     const auto rs = simulador().requisicoes("pathfind");
     const auto confirmacao = rs[rs.size() - 2];
     EXPECT_TRUE(confirmacao.cabecalhos.value("authorization").startsWith("Bearer pathfind-tk-"));
-    EXPECT_EQ(QJsonDocument::fromJson(confirmacao.corpo),
-        QJsonDocument(QJsonArray {
-            QJsonObject { { "idRoute", "PF-77" }, { "pois", QJsonArray { "POI-1", "POI-2" } } } }));
+    EXPECT_EQ(confirmacao.corpo, R"([{"idRoute":"PF-77","pois":["POI-1","POI-2"]}])");
     EXPECT_TRUE(rs.last().corpo.isEmpty());
     EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Carregamento de Pedidos confirmado" });
     EXPECT_EQ(linhas(saida, CorLog::Destaque),

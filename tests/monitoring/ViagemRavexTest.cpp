@@ -42,73 +42,57 @@ private:
 struct Pedido_ {
     QByteArray metodo;
     QString caminho;
-    QJsonObject corpo; // empty for a lookup
+    QByteArray corpo; // the bytes sent; empty for a lookup
 };
 
-QJsonObject corpoViagem()
+// Every body as the bytes Ravex receives: keys in the order the operation lists them, all
+// numbers of a body with "." (each of these bodies has weights Ravex reads so).
+const QByteArray kCorpoViagem
+    = R"({"identificador":"500","estimativaInicio":"2026-03-10T13:45:00.000Z",)"
+      R"("estimativaFim":"2026-03-11T13:45:00.000Z","temperaturaMinima":"0",)"
+      R"("temperaturaMaxima":"0","produto":"","observacoes":"","tipo":"DIS",)"
+      R"("pesoBrutoTotal":"42.845","pesoLiquidoTotal":"39.845","valor":"1314.56",)"
+      R"("numeroOrdemCarregamento":"","kmEstimado":"48.2","quantidadeCaixas":"4",)"
+      R"("possuiOrdemEspecial":false,"divisaoEmpresarial":"0","computarIndicador":true,)"
+      R"("origemId":"0","destinoId":"0","tabelaFreteId":"0","motoristaId":"0",)"
+      R"("embarcadorId":"88","unidadeId":"4101","cooperativaId":"TR-7",)"
+      R"("transportadoraId":"TR-7","veiculoId":"VC-70","viagemPlanejadaId":"0",)"
+      R"("projetoId":"0"})";
+
+// Texts are given as they stand in JSON (quotes and backslashes escaped).
+QByteArray corpoEntrega(const char* sequencia, const char* lat, const char* lon, const char* bruto,
+    const char* liquido, const char* tipo, const char* cidade, const char* bairro, const char* ponto)
 {
-    return {
-        { "identificador", "500" },
-        { "estimativaInicio", "2026-03-10T13:45:00.000Z" },
-        { "estimativaFim", "2026-03-11T13:45:00.000Z" },
-        { "temperaturaMinima", "0" },
-        { "temperaturaMaxima", "0" },
-        { "produto", "" },
-        { "observacoes", "" },
-        { "tipo", "DIS" },
-        { "pesoBrutoTotal", "42.845" },
-        { "pesoLiquidoTotal", "39.845" },
-        { "valor", "1314.56" },
-        { "numeroOrdemCarregamento", "" },
-        { "kmEstimado", "48,2" },
-        { "quantidadeCaixas", "4" },
-        { "possuiOrdemEspecial", false },
-        { "divisaoEmpresarial", "0" },
-        { "computarIndicador", true },
-        { "origemId", "0" },
-        { "destinoId", "0" },
-        { "tabelaFreteId", "0" },
-        { "motoristaId", "0" },
-        { "embarcadorId", "88" },
-        { "unidadeId", "4101" },
-        { "cooperativaId", "TR-7" },
-        { "transportadoraId", "TR-7" },
-        { "veiculoId", "VC-70" },
-        { "viagemPlanejadaId", "0" },
-        { "projetoId", "0" },
-    };
+    return QByteArray(R"({"sequencia":")") + sequencia
+        + R"(","quantidadeEstimadaNotasFiscais":"1","latitude":")" + lat + R"(","longitude":")" + lon
+        + R"(","dataEstimadaInicioEntrega":null,"dataEstimadaFimEntrega":null,)" + R"("pesoBruto":")" + bruto
+        + R"(","pesoLiquido":")" + liquido + R"(","cubagem":0,"tipoCliente":")" + tipo + R"(","cidade":")"
+        + cidade + R"(","bairro":")" + bairro + R"(","pontoReferenciaId":")" + ponto
+        + R"(","agendamentoDataHora":null})";
 }
 
-QJsonObject corpoEntrega(const char* sequencia, const char* lat, const char* lon, const char* bruto,
-    const char* liquido, const QString& tipo, const QString& cidade, const QString& bairro, const char* ponto)
+// `cte`: the freight document's keys and values, written where the operation lists them.
+QByteArray corpoNota(const char* numero, const char* bruto, const char* liquido, const char* valor,
+    const char* caixas, const char* itens, const char* pedido, const QByteArray& cte = {})
 {
-    return { { "sequencia", sequencia }, { "quantidadeEstimadaNotasFiscais", "1" }, { "latitude", lat },
-        { "longitude", lon }, { "dataEstimadaInicioEntrega", QJsonValue::Null },
-        { "dataEstimadaFimEntrega", QJsonValue::Null }, { "pesoBruto", bruto }, { "pesoLiquido", liquido },
-        { "cubagem", 0 }, { "tipoCliente", tipo }, { "cidade", cidade }, { "bairro", bairro },
-        { "pontoReferenciaId", ponto }, { "agendamentoDataHora", QJsonValue::Null } };
+    return QByteArray(R"({"sequencia":"1","numero":")") + numero
+        + R"(","serie":"1","tipoOperacao":"E","estimativaInicio":null,"estimativaFim":null,"pesoBruto":")"
+        + bruto + R"(","pesoLiquido":")" + liquido + R"(","cubagem":0,"valor":")" + valor
+        + R"(","quantidadeCaixas":")" + caixas
+        + R"(","observacoes":null,"numeroOrdem":null,"ordemEspecial":false,)" + cte
+        + R"("remetenteId":"88","quantidadeEstimadaItens":")" + itens
+        + R"(","gerenteId":0,"supervisorId":0,"vendedorId":0,"numeroPedido":")" + pedido + R"("})";
 }
 
-QJsonObject corpoNota(const char* numero, const char* bruto, const char* liquido, const char* valor,
-    const char* caixas, const char* itens, const char* pedido)
-{
-    return { { "sequencia", "1" }, { "numero", numero }, { "serie", "1" }, { "tipoOperacao", "E" },
-        { "estimativaInicio", QJsonValue::Null }, { "estimativaFim", QJsonValue::Null },
-        { "pesoBruto", bruto }, { "pesoLiquido", liquido }, { "cubagem", 0 }, { "valor", valor },
-        { "quantidadeCaixas", caixas }, { "observacoes", QJsonValue::Null },
-        { "numeroOrdem", QJsonValue::Null }, { "ordemEspecial", false }, { "remetenteId", "88" },
-        { "quantidadeEstimadaItens", itens }, { "gerenteId", 0 }, { "supervisorId", 0 }, { "vendedorId", 0 },
-        { "numeroPedido", pedido } };
-}
-
-QJsonObject corpoItem(const char* sequencia, const char* referencia, const QString& descricao,
+QByteArray corpoItem(const char* sequencia, const char* referencia, const char* descricao,
     const char* unidade, const char* valorUnitario, const char* quantidade, const char* bruto,
     const char* liquido, const char* produto)
 {
-    return { { "sequencia", sequencia }, { "referenciaItem", referencia }, { "descricaoItem", descricao },
-        { "unidade", unidade }, { "valorUnitario", valorUnitario }, { "quantidade", quantidade },
-        { "pesoBruto", bruto }, { "pesoLiquido", liquido }, { "prioridade", "0" },
-        { "validoAte", QJsonValue::Null }, { "dataFabricacao", QJsonValue::Null }, { "produtoId", produto } };
+    return QByteArray(R"({"sequencia":")") + sequencia + R"(","referenciaItem":")" + referencia
+        + R"(","descricaoItem":")" + descricao + R"(","unidade":")" + unidade + R"(","valorUnitario":")"
+        + valorUnitario + R"(","quantidade":")" + quantidade + R"(","pesoBruto":")" + bruto
+        + R"(","pesoLiquido":")" + liquido + R"(","prioridade":"0","validoAte":null,"dataFabricacao":null,)"
+        + R"("produtoId":")" + produto + R"("})";
 }
 
 const QString kTipoPadaria = QStringLiteral("Padaria \"São João\" \\ Confeitaria");
@@ -203,9 +187,10 @@ protected:
             "INSERT INTO NORAX_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, SEQUENCIA, SEQUENCIAL_PRODUTO,"
             " DESCRICAO, UNIDADE, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PESO_BRUTO,"
             " ID_INTEGRACAO_MONITORAMENTO) VALUES"
-            " (9011, 901, 1, 1, 'Produto 1', 'UN', 10, 4.5, 45, 27.5, NULL),"
-            " (9012, 901, 2, 2, :mucarela, 'KG', 12.345, 10.25, 126.54, 12.345, NULL),"
-            " (9021, 902, 1, 1, 'Produto 1', 'UN', 4, 20, 80, 11, NULL),"
+            // the weights stored on the items differ from what the rule gives (27.5, 12.345, 11)
+            " (9011, 901, 1, 1, 'Produto 1', 'UN', 10, 4.5, 45, 30, NULL),"
+            " (9012, 901, 2, 2, :mucarela, 'KG', 12.345, 10.25, 126.54, 12.5, NULL),"
+            " (9021, 902, 1, 1, 'Produto 1', 'UN', 4, 20, 80, 11.5, NULL),"
             " (9101, 910, 1, 1, 'Produto 1', 'UN', 1, 10, 10, 2.75, 'IT-OUTRA')",
             { { "mucarela", kMucarela } });
         db().exec("INSERT INTO NORAX_NFE.CONHECIMENTO (ID_CONHECIMENTO, CODIGO_EMPRESA, NUMERO, SERIE, "
@@ -248,7 +233,7 @@ protected:
         QList<Pedido_> feitos;
         for (const auto& r : simulador().requisicoes("ravex"))
             if (r.caminho != kApi + QStringLiteral("/token"))
-                feitos.append({ r.metodo, r.caminho, QJsonDocument::fromJson(r.corpo).object() });
+                feitos.append({ r.metodo, r.caminho, r.corpo == "{}" ? QByteArray() : r.corpo });
         return feitos;
     }
 
@@ -260,8 +245,7 @@ protected:
             SCOPED_TRACE(i);
             EXPECT_EQ(feitos[i].metodo, esperados[i].metodo);
             EXPECT_EQ(feitos[i].caminho, esperados[i].caminho);
-            EXPECT_EQ(feitos[i].corpo, esperados[i].corpo)
-                << QJsonDocument(feitos[i].corpo).toJson().toStdString();
+            EXPECT_EQ(feitos[i].corpo, esperados[i].corpo);
         }
     }
 
@@ -291,31 +275,30 @@ protected:
         const QString cte = QDateTime(QDate(2026, 3, 9), QTime(15, 5))
                                 .toUTC()
                                 .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
-        QJsonObject nota1 = corpoNota("9001", "30.345", "27.5", "1234,56", "3", "2", "7001");
-        nota1.insert("numeroCte", "3001");
-        nota1.insert("dataEmissaoCte", cte);
-        nota1.insert("valorCte", "35,5");
+        const QByteArray nota1 = corpoNota("9001", "30.345", "27.5", "1234.56", "3", "2", "7001",
+            R"("numeroCte":"3001","dataEmissaoCte":")" + cte.toUtf8() + R"(","valorCte":"35.5",)");
         return {
             { "GET", kApi + QStringLiteral("/viagens-faturadas/identificador/500"), {} },
-            { "POST", kApi + QStringLiteral("/viagens-faturadas"), corpoViagem() },
+            { "POST", kApi + QStringLiteral("/viagens-faturadas"), kCorpoViagem },
             { "GET", entregas + QStringLiteral("/ponto-referencia/RX200"), {} },
             { "POST", entregas,
-                corpoEntrega("1", "-19.92", "-43.99", "12.5", "12.345", kTipoPadaria,
-                    QStringLiteral("Belo Horizonte/MG"), kBairroPadaria, "RX200") },
+                corpoEntrega("1", "-19.92", "-43.99", "12.5", "12.345",
+                    R"(Padaria \"São João\" \\ Confeitaria)", "Belo Horizonte/MG", "Coração Eucarístico",
+                    "RX200") },
             { "GET", entregas + QStringLiteral("/ponto-referencia/RX100"), {} },
             { "POST", entregas,
-                corpoEntrega("2", "-22.89", "-47.06", "30.345", "27.5", QStringLiteral("Supermercado"),
-                    QStringLiteral("Campinas/SP"), QStringLiteral("Jardim Guanabara"), "RX100") },
+                corpoEntrega("2", "-22.89", "-47.06", "30.345", "27.5", "Supermercado", "Campinas/SP",
+                    "Jardim Guanabara", "RX100") },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais"), nota1 },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais/NF-1/itens"),
-                corpoItem(
-                    "1", "P1", QStringLiteral("Produto 1"), "UN", "4.5", "10", "27,5", "27,5", "PD-1") },
+                corpoItem("1", "P1", "Produto 1", "UN", "4.5", "10", "27.5", "27.5", "PD-1") },
             { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais/NF-1/itens"),
-                corpoItem("2", "P2", kMucarela, "KG", "10.25", "12,345", "12,345", "12,345", "PD-2") },
+                corpoItem("2", "P2", R"(Muçarela Fatiada \"Especial\")", "KG", "10.25", "12.345", "12.345",
+                    "12.345", "PD-2") },
             { "POST", entregas + QStringLiteral("/EN-1/notas-fiscais"),
                 corpoNota("9002", "12.5", "12.345", "80", "1", "1", "7002") },
             { "POST", entregas + QStringLiteral("/EN-1/notas-fiscais/NF-2/itens"),
-                corpoItem("1", "P1", QStringLiteral("Produto 1"), "UN", "20", "4", "11", "11", "PD-1") },
+                corpoItem("1", "P1", "Produto 1", "UN", "20", "4", "11", "11", "PD-1") },
         };
     }
 
@@ -326,8 +309,8 @@ protected:
     LocaleFixado locale_ { "pt_BR" };
 };
 
-// The whole trip in one send: each body as Ravex is to receive it (numbers with "." where
-// Ravex reads them so, the regional comma elsewhere; an invoice whose freight document
+// The whole trip in one send: each body byte for byte as Ravex is to receive it (keys in
+// the operation's order, one decimal separator per body; an invoice whose freight document
 // was cancelled goes without one; accents, quotes and a backslash intact), each id stored
 // on its own row and nothing of the other manifest touched.
 TEST_F(ViagemRavexTest, SendsTripDeliveriesInvoicesAndItems)
@@ -379,7 +362,8 @@ TEST_F(ViagemRavexTest, RepeatedSendSkipsWhatIsRegistered)
         { "GET", entregas + QStringLiteral("/ponto-referencia/RX200"), {} },
         { "GET", entregas + QStringLiteral("/ponto-referencia/RX100"), {} },
         { "POST", entregas + QStringLiteral("/EN-2/notas-fiscais/NF-1/itens"),
-            corpoItem("2", "P2", kMucarela, "KG", "10.25", "12,345", "12,345", "12,345", "PD-2") },
+            corpoItem("2", "P2", R"(Muçarela Fatiada \"Especial\")", "KG", "10.25", "12.345", "12.345",
+                "12.345", "PD-2") },
     });
     QStringList esperados = kIdsEnviados;
     esperados.replace(1, QStringLiteral("I9012=IT-4"));
@@ -528,7 +512,9 @@ TEST_F(ViagemRavexTest, StopsBeforeSendingAnything)
         simulador().limpaRequisicoes("ravex");
         auto& m = motorRavex();
         EXPECT_EQ(m.btn_EnviaClick(), c.concluido);
-        EXPECT_TRUE(m.vErro || !c.concluido);
+        // A missing lookup resource stops through vErro without an abort; a refused manifest
+        // aborts (the button's error path) without it.
+        EXPECT_EQ(m.vErro, c.concluido);
         EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { c.vermelha });
         EXPECT_EQ(pedidosFeitos().size(), 0);
         EXPECT_EQ(id("SELECT COALESCE(ID_VIAGEM_MONITORAMENTO, '-') FROM NORAX_VEN.ROMANEIO"
@@ -583,4 +569,68 @@ TEST_F(ViagemRavexTest, RefusedCancelKeepsTheIds)
     EXPECT_EQ(linhas(saida, CorLog::Vermelho),
         QStringList { QStringLiteral(
             R"(Atenção! Falha no Cancelamento da Viagem Faturada - {"message":"Viagem em trânsito","success":false})") });
+}
+
+// A manifest without orders, or without an active invoice, is no trip to register: refused
+// with a red line before any request, nothing stored, nothing logged.
+TEST_F(ViagemRavexTest, ManifestWithoutOrdersOrInvoicesIsRefusedBeforeAnyRequest)
+{
+    const struct {
+        const char* nome;
+        const char* sql;
+        const char* desfaz;
+    } casos[] = {
+        { "sem pedidos",
+            "UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_ROMANEIO = 500",
+            "UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 500 WHERE SEQUENCIAL_PEDIDO IN (7001, 7002)" },
+        { "sem notas", "UPDATE NORAX_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 500",
+            "UPDATE NORAX_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (901, 902)" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec(QString::fromLatin1(c.sql));
+        const QStringList antes = ids();
+        const int registros = linhasLog().rowCount();
+        simulador().limpaRequisicoes("ravex");
+        saida = {};
+        auto& m = motorRavex();
+        m.btn_EnviaClick();
+        EXPECT_TRUE(m.vErro);
+        EXPECT_TRUE(simulador().requisicoes("ravex").isEmpty());
+        EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+            QStringList { "Atenção! Romaneio 500 sem pedidos ou notas fiscais: viagem não enviada" });
+        EXPECT_EQ(ids(), antes);
+        EXPECT_EQ(linhasLog().rowCount(), registros);
+        db().exec(QString::fromLatin1(c.desfaz));
+    }
+}
+
+// A trip and deliveries Ravex already has though no id is stored here (a send whose answer
+// was lost): their ids are stored from the lookups and nothing is registered twice; the
+// invoices go to the stored ids.
+TEST_F(ViagemRavexTest, FoundAtRavexButNotStoredHereIsStoredNotSentAgain)
+{
+    responde("GET", "/viagens-faturadas/identificador/:id", 200, R"({"success":true,"data":{"id":"VF-55"}})");
+    responde("GET", "/viagens-faturadas/:v/entregas/ponto-referencia/:p", 200,
+        R"({"success":true,"data":{"id":"EN-9"}})");
+    auto& m = motorRavex();
+    EXPECT_TRUE(m.btn_EnviaClick()) << saida.texto().toStdString();
+    QStringList feitos;
+    for (const Pedido_& p : pedidosFeitos())
+        feitos << QString::fromLatin1(p.metodo) + u' ' + p.caminho.mid(kApi.size());
+    EXPECT_EQ(feitos,
+        (QStringList { "GET /viagens-faturadas/identificador/500",
+            "GET /viagens-faturadas/VF-55/entregas/ponto-referencia/RX200",
+            "GET /viagens-faturadas/VF-55/entregas/ponto-referencia/RX100",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais/NF-1/itens",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais/NF-1/itens",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais",
+            "POST /viagens-faturadas/VF-55/entregas/EN-9/notas-fiscais/NF-2/itens" }));
+    EXPECT_EQ(id("SELECT ID_VIAGEM_MONITORAMENTO FROM NORAX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 500"),
+        QStringLiteral("VF-55"));
+    EXPECT_EQ(id("SELECT string_agg(ID_ENTREGA_MONITORAMENTO, ',' ORDER BY SEQUENCIAL_PEDIDO)"
+                 " FROM NORAX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 500"),
+        QStringLiteral("EN-9,EN-9"));
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList {});
 }

@@ -3,9 +3,6 @@
 #include "monitoring/CenarioMonitoramento.h"
 #include "monitoring/CenarioViagem.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 using namespace rot;
 using namespace rot::monitoring;
 using namespace rot::test;
@@ -15,36 +12,12 @@ namespace
 
 const QString kApi = QStringLiteral("/ws_rest/public/api");
 
-QJsonObject objeto(const QByteArray& texto)
-{
-    return QJsonDocument::fromJson(texto).object();
-}
-
 QStringList chamadas(const QList<SimuladorServicos::Requisicao>& rs)
 {
     QStringList out;
     for (const auto& r : rs)
         out << QString::fromLatin1(r.metodo) + u' ' + r.caminho.mid(kApi.size());
     return out;
-}
-
-QJsonObject endereco(const char* descricao, const char* logradouro, const char* cep, const char* numero,
-    const char* bairro, const char* cidade, const char* uf, const char* lat, const char* lon)
-{
-    return { { "vloc_descricao", QString::fromUtf8(descricao) },
-        { "logradouro", QString::fromUtf8(logradouro) }, { "complemento", "" }, { "cep", cep },
-        { "numero", numero }, { "bairro", QString::fromUtf8(bairro) },
-        { "cida_descricao_ibge", QString::fromUtf8(cidade) }, { "sigla_estado", uf }, { "pais", "" },
-        { "refe_latitude", lat }, { "refe_longitude", lon } };
-}
-
-QJsonArray conhecimento(
-    const char* numero, const char* valor, const char* nf, const char* pedido, const char* valorNf)
-{
-    return { QJsonObject { { "vlco_numero", numero }, { "vlco_valor", valor },
-        { "notas_fiscais",
-            QJsonArray { QJsonObject {
-                { "vnfi_numero", nf }, { "vnfi_pedido", pedido }, { "vnfi_valor", valorNf } } } } } };
 }
 
 } // namespace
@@ -102,60 +75,52 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
 
     const auto rs = simulador().requisicoes("trafegus");
     EXPECT_EQ(chamadas(rs),
-        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista",
-            "GET /ajudante/98765432100", "GET /transportador/44444444000144", "POST /transportador",
+        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09", "POST /motorista",
+            "GET /ajudante/987.654.321-00", "GET /transportador/44.444.444/0001-44", "POST /transportador",
             "POST /viagem", "PUT /viagem/VG-1001/status" }));
     for (const auto& r : rs) {
         EXPECT_EQ(r.cabecalhos.value("x-app-trafegus"), kAplicacaoTrafegus.toUtf8());
         EXPECT_TRUE(r.cabecalhos.value("authorization").startsWith("Basic "));
     }
-    // Lookups carry an empty JSON object; creates the collection with one record.
-    EXPECT_EQ(objeto(rs[0].corpo), QJsonObject());
-    EXPECT_EQ(objeto(rs[2].corpo),
-        (QJsonObject { { "motorista",
-            QJsonArray {
-                QJsonObject { { "cpf_motorista", kCpfMotorista }, { "nome", "João Motorista" } } } } }));
-    const QString transportadora = QStringLiteral("Transportes \"Águia\" \\ Cia Ltda");
-    EXPECT_EQ(objeto(rs[5].corpo),
-        (QJsonObject { { "transportador",
-            QJsonArray {
-                QJsonObject { { "documento_transportador", kCnpjTransportador }, { "tipo_pessoa", "pjur" },
-                    { "nome", transportadora }, { "razao_social", transportadora } } } } }));
-    EXPECT_EQ(
-        objeto(rs[7].corpo), (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 1 } } } }));
+    // Lookups carry an empty JSON object; creates the collection with one record. Every
+    // body byte for byte, keys in the order the operation lists them.
+    EXPECT_EQ(rs[0].corpo, "{}");
+    EXPECT_EQ(rs[2].corpo, R"({"motorista":[{"cpf_motorista":"123.456.789-09","nome":"João Motorista"}]})");
+    EXPECT_EQ(rs[5].corpo,
+        R"({"transportador":[{"documento_transportador":"44.444.444/0001-44","tipo_pessoa":"pjur",)"
+        R"("nome":"Transportes \"Águia\" \\ Cia Ltda","razao_social":"Transportes \"Águia\" \\ Cia Ltda"}]})");
+    EXPECT_EQ(rs[7].corpo, R"({"status_viagem":{"id_novo_status":1}})");
 
-    // The trip: accents of the places replaced, the long street cut to fit 50 characters
-    // with its number, the place abroad left out, the active freight documents only.
-    const QJsonObject acougue = [] {
-        QJsonObject o = endereco("ACOUGUE SAO JOAO LTDA", "AVENIDA DOUTOR JOAO CONCEICAO DAS GRACAS MAGA",
-            "04000-000", "1234", "CONCEICAO", "3550308", "SP", "-23.6", "-46.7");
-        o.insert("conhecimentos", conhecimento("7001", "52.51", "5001", "9001", "1500.25"));
-        return o;
-    }();
-    const QJsonObject padaria = endereco("Padaria Pao Quente ME", "Rua do Depósito", "32000-000", "77",
-        "Distrito Industrial", "3118601", "MG", "-19.9", "-44.0");
-    const QJsonObject mercado = [] {
-        QJsonObject o = endereco("Mercado Bom Preco Ltda", "Rua das Flores", "01.234-567", "12", "Centro",
-            "3550308", "SP", "-23.6", "-46.7");
-        o.insert("conhecimentos", conhecimento("7004", "3.50", "5004", "9004", "99.99"));
-        return o;
-    }();
-    const QJsonObject esperado { { "viagem",
-        QJsonObject { { "viag_codigo_externo", "500" }, { "viag_ttra_codigo", "2" },
-            { "viag_pgpg_codigo", "1543" }, { "documento_transportador", kCnpjTransportador },
-            { "viag_valor_carga", "1920.34" },
-            { "veiculos", QJsonArray { QJsonObject { { "placa", kPlaca } } } },
-            { "motoristas", QJsonArray { QJsonObject { { "cpf_moto", kCpfMotorista } } } },
-            { "viag_previsao_inicio", "2026-03-01 08:10:00" }, { "viag_previsao_fim", "2026-03-02 08:00:00" },
-            { "coordenadas", "a~b`c\\\\d" },
-            { "origem",
-                endereco("Distribuidora Teste", "Rua da Matriz", "01000-000", "1000", "Centro", "São Paulo",
-                    "SP", "-23.5505", "-46.6333") },
-            { "locais", QJsonArray { acougue, padaria, mercado } }, { "destino", mercado } } } };
-    const QJsonObject enviado = objeto(rs[6].corpo);
-    EXPECT_EQ(enviado, esperado) << rs[6].corpo.toStdString();
-    const QJsonObject local = enviado["viagem"]["locais"][0].toObject();
-    EXPECT_EQ(local["logradouro"].toString().size() + 1 + local["numero"].toString().size(), 50);
+    // The trip: capital Ç, Ã and Õ of the places replaced (small ones kept), the long
+    // street cut to fit 50 characters with its number, the place abroad left out, the
+    // active freight documents only; the origin as it is.
+    const QByteArray mercado
+        = R"({"vloc_descricao":"Mercado Bom Preço Ltda","logradouro":"Rua das Flores","complemento":"",)"
+          R"("cep":"01.234-567","numero":"12","bairro":"Centro","cida_descricao_ibge":"3550308",)"
+          R"("sigla_estado":"SP","pais":"","refe_latitude":"-23.6","refe_longitude":"-46.7",)"
+          R"("conhecimentos":[{"vlco_numero":"7004","vlco_valor":"3.50","notas_fiscais":)"
+          R"([{"vnfi_numero":"5004","vnfi_pedido":"9004","vnfi_valor":"99.99"}]}]})";
+    const QByteArray esperado
+        = R"({"viagem":{"viag_codigo_externo":"500","viag_ttra_codigo":"2","viag_pgpg_codigo":"1543",)"
+          R"("documento_transportador":"44.444.444/0001-44","viag_valor_carga":"1920.34",)"
+          R"("veiculos":[{"placa":"ABC1234"}],"motoristas":[{"cpf_moto":"123.456.789-09"}],)"
+          R"("viag_previsao_inicio":"2026-03-01 08:10:00","viag_previsao_fim":"2026-03-02 08:00:00",)"
+          R"("coordenadas":"a~b`c\\\\d",)"
+          R"("origem":{"vloc_descricao":"Distribuidora Teste","logradouro":"Rua da Matriz","complemento":"",)"
+          R"("cep":"01000-000","numero":"1000","bairro":"Centro","cida_descricao_ibge":"São Paulo",)"
+          R"("sigla_estado":"SP","pais":"","refe_latitude":"-23.5505","refe_longitude":"-46.6333"},)"
+          R"("locais":[{"vloc_descricao":"ACOUGUE SAO JOAO LTDA",)"
+          R"("logradouro":"AVENIDA DOUTOR JOAO CONCEICAO DAS GRACAS MAGA","complemento":"",)"
+          R"("cep":"04000-000","numero":"1234","bairro":"CONCEICAO","cida_descricao_ibge":"3550308",)"
+          R"("sigla_estado":"SP","pais":"","refe_latitude":"-23.6","refe_longitude":"-46.7",)"
+          R"("conhecimentos":[{"vlco_numero":"7001","vlco_valor":"52.51","notas_fiscais":)"
+          R"([{"vnfi_numero":"5001","vnfi_pedido":"9001","vnfi_valor":"1500.25"}]}]},)"
+          R"({"vloc_descricao":"Padaria Pão Quente ME","logradouro":"Rua do Depósito","complemento":"",)"
+          R"("cep":"32000-000","numero":"77","bairro":"Distrito Industrial","cida_descricao_ibge":"3118601",)"
+          R"("sigla_estado":"MG","pais":"","refe_latitude":"-19.9","refe_longitude":"-44.0"},)"
+        + mercado + R"(],"destino":)" + mercado + "}}";
+    EXPECT_EQ(rs[6].corpo, esperado);
+    EXPECT_EQ(QByteArray("AVENIDA DOUTOR JOAO CONCEICAO DAS GRACAS MAGA").size() + 1 + 4, 50);
 
     // Ids written back: found and created alike; status 0 -> 1 -> 2.
     EXPECT_EQ(
@@ -183,17 +148,17 @@ TEST_F(ViagemTrafegus, EnviaCadastraOQueFaltaInsereEEfetivaAViagem)
         identificadores << log.value(i, "IDENTIFICADOR").toString() + u'|' + log.value(i, "CHAVE").toString();
     EXPECT_EQ(identificadores,
         (QStringList { "BuscarVeiculo Placa: ABC1234 CONSULTA|ABC1234",
-            "BuscarMotorista Romaneio: 12345678909 CONSULTA|12345678909",
-            "EnviarMotorista Romaneio: 500 INCLUSÃO|12345678909",
-            "BuscarAjudante Romaneio:98765432100 CONSULTA|98765432100",
-            "BuscarTransportador Romaneio: 44444444000144 CONSULTA|44444444000144",
-            "EnviarTransportador Romaneio: 500 INCLUSÃO|44444444000144",
+            "BuscarMotorista Romaneio: 123.456.789-09 CONSULTA|123.456.789-09",
+            "EnviarMotorista Romaneio: 500 INCLUSÃO|123.456.789-09",
+            "BuscarAjudante Romaneio:987.654.321-00 CONSULTA|987.654.321-00",
+            "BuscarTransportador Romaneio: 44.444.444/0001-44 CONSULTA|44.444.444/0001-44",
+            "EnviarTransportador Romaneio: 500 INCLUSÃO|44.444.444/0001-44",
             "InserirViagem Romaneio: 500 INCLUSÃO|500", "Efetivando viagem ALTERAÇÃO|500" }));
     EXPECT_EQ(log.value(1, "SITUACAO").toString(), "Integração Pendente (Cliente)"); // the 404 of the lookup
     EXPECT_FALSE(tudoQueFoiEscrito().contains(kSenhaTrafegus));
 }
 
-// A refused create or trip: "Falha!" with the service's error list in red, vErro, a log
+// A refused create or trip: the service's error list in red (after "Falha! " for a create), vErro, a log
 // row with status 999, and the steps after it skipped (no abort, nothing stored).
 TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
 {
@@ -202,14 +167,17 @@ TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
         const char* caminho;
         const char* recurso;
         QStringList feitas;
+        const char* vermelha; // a create's refusal says "Falha! ", the trip's shows the list alone
     };
     const QList<Caso> casos = {
         { "POST", "/motorista", "ENVIARMOTORISTA",
-            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista" } },
+            { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09", "POST /motorista" },
+            R"(Falha! [{"mensagem":"Documento inválido"}])" },
         { "POST", "/viagem", "INSERIRVIAGEM",
-            { "GET /veiculo/ABC1234", "GET /motorista/12345678909", "POST /motorista",
-                "GET /ajudante/98765432100", "GET /transportador/44444444000144", "POST /transportador",
-                "POST /viagem" } },
+            { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09", "POST /motorista",
+                "GET /ajudante/987.654.321-00", "GET /transportador/44.444.444/0001-44",
+                "POST /transportador", "POST /viagem" },
+            R"([{"mensagem":"Documento inválido"}])" },
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.recurso);
@@ -224,8 +192,7 @@ TEST_F(ViagemTrafegus, RecusaMarcaErroEPulaOsPassosSeguintes)
         EXPECT_TRUE(m.vErro);
         EXPECT_EQ(m.vStatusCode, 999);
         EXPECT_EQ(chamadas(simulador().requisicoes("trafegus")), caso.feitas);
-        EXPECT_EQ(
-            linhas(saida, CorLog::Vermelho), QStringList { R"(Falha! [{"mensagem":"Documento inválido"}])" });
+        EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList { QString::fromUtf8(caso.vermelha) });
         EXPECT_EQ(romaneio(), (QVariantList { QVariant(), QVariant() }));
         const Result log = linhasLog();
         ASSERT_GT(log.rowCount(), 0);
@@ -258,6 +225,14 @@ TEST_F(ViagemTrafegus, ResolveECancelaMudamOStatus)
     EXPECT_EQ(romaneio().value(0), 2);
     EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Viagem Efetivada com sucesso!" });
 
+    // An effective trip has nothing to resolve: said so, no request.
+    const qsizetype feitas = simulador().requisicoes("trafegus").size();
+    saida = {};
+    EXPECT_TRUE(m.btnCorrigeClick());
+    EXPECT_EQ(linhas(saida, CorLog::Destaque),
+        QStringList { "Nada a resolver: romaneio 500 com situação de monitoramento 2" });
+    EXPECT_EQ(simulador().requisicoes("trafegus").size(), feitas);
+
     interacao.enfileiraResposta(Resposta::Sim);
     saida = {};
     EXPECT_TRUE(m.btnCancelaClick());
@@ -265,8 +240,7 @@ TEST_F(ViagemTrafegus, ResolveECancelaMudamOStatus)
     EXPECT_EQ(linhas(saida, CorLog::Verde), QStringList { "Viagem Cancelada com sucesso!" });
     const auto rs = simulador().requisicoes("trafegus");
     EXPECT_EQ(rs.last().caminho, kApi + "/viagem/VG 91/status");
-    EXPECT_EQ(objeto(rs.last().corpo),
-        (QJsonObject { { "status_viagem", QJsonObject { { "id_novo_status", 2 } } } }));
+    EXPECT_EQ(rs.last().corpo, R"({"status_viagem":{"id_novo_status":2}})");
     EXPECT_EQ(linhasLog().value(linhasLog().rowCount() - 1, "IDENTIFICADOR").toString(),
         "Cancelamento viagem ALTERAÇÃO");
 }
@@ -279,11 +253,28 @@ TEST_F(ViagemTrafegus, BuscaComErroDoServicoNaoCria)
     auto& m = motorT();
     EXPECT_FALSE(m.btn_EnviaClick());
     EXPECT_EQ(chamadas(simulador().requisicoes("trafegus")),
-        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/12345678909" }));
+        (QStringList { "GET /veiculo/ABC1234", "GET /motorista/123.456.789-09" }));
     EXPECT_EQ(linhas(saida, CorLog::Vermelho),
         QStringList { R"(Atenção! Falha na Busca de Motorista - {"error":[{"mensagem":"Falha interna"}]})" });
     EXPECT_EQ(idMotorista(kMotorista), "");
     const Result log = linhasLog();
     EXPECT_EQ(log.value(log.rowCount() - 1, "RECURSO").toString(), "BUSCARMOTORISTA");
     EXPECT_EQ(log.value(log.rowCount() - 1, "SITUACAO").toString(), "Integração Pendente (Servidor)");
+}
+
+// A manifest without a delivery place in Brazil is no trip: refused with a red line before
+// any lookup or create, the manifest's status untouched, nothing logged.
+TEST_F(ViagemTrafegus, ViagemSemLocaisDeEntregaERecusadaAntesDeQualquerChamada)
+{
+    db().exec("UPDATE NORAX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_ROMANEIO = 500");
+    const int registros = linhasLog().rowCount();
+    auto& m = motorT();
+    m.btn_EnviaClick();
+    EXPECT_TRUE(m.vErro);
+    EXPECT_TRUE(simulador().requisicoes("trafegus").isEmpty());
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList { "Atenção! Romaneio 500 sem locais de entrega: viagem não enviada" });
+    EXPECT_EQ(romaneio(), (QVariantList { QVariant(), QVariant() }));
+    EXPECT_EQ(linhasLog().rowCount(), registros);
+    EXPECT_TRUE(idMotorista(kMotorista).isEmpty());
 }
