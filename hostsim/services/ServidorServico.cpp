@@ -43,7 +43,8 @@ bool ServidorServico::handleRequest(const QHttpServerRequest& request, QTcpSocke
         break;
     }
 
-    if (modo_.modo != Modo::Lento || modo_.atrasoMs <= 0) {
+    const int atraso = resposta.atrasoMs + (modo_.modo == Modo::Lento ? modo_.atrasoMs : 0);
+    if (atraso <= 0) {
         QHttpServerResponder responder = makeResponder(request, socket);
         responde(responder, resposta);
         return true;
@@ -52,7 +53,7 @@ bool ServidorServico::handleRequest(const QHttpServerRequest& request, QTcpSocke
     // the control port go on answering meanwhile. A client that gives up first closes the
     // socket, and the timer dies with it.
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    QTimer::singleShot(modo_.atrasoMs, socket, [responder, resposta] { responde(*responder, resposta); });
+    QTimer::singleShot(atraso, socket, [responder, resposta] { responde(*responder, resposta); });
     return true;
 }
 

@@ -28,6 +28,8 @@ struct Resposta {
     int status = 200;
     QList<std::pair<QByteArray, QByteArray>> cabecalhos;
     QByteArray corpo;
+    // Held back this long before it is sent (added to the slow mode's delay).
+    int atrasoMs = 0;
 
     static Resposta texto(int status, const QString& texto);
     static Resposta json(int status, const QByteArray& json);

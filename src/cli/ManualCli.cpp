@@ -89,6 +89,8 @@ QString manualCli(const DadosManual& dados)
     m += QStringLiteral(".TP\n%1\nA operação falhou (banco, arquivos, serviços, configuração recusada).\n")
              .arg(int(SaidaFalha));
     m += QStringLiteral(".TP\n%1\nA linha de comando não foi entendida.\n").arg(int(SaidaArgumentos));
+    m += QStringLiteral(".TP\n%1\nsefaz: algum cliente não pôde ser consultado (NAO CONSULTADO).\n")
+             .arg(int(SaidaNaoConsultado));
 
     m += QStringLiteral(".SH ARQUIVOS\n.TP\n%1\n").arg(textoRoff(dados.arquivoConfiguracao))
         + textoRoff(QStringLiteral("As configurações da instalação (0640, root:roteirizacao)."))

@@ -12,7 +12,10 @@ enum Saida {
     SaidaArgumentos = 2, // the command line was not understood
     // Part of the work was committed beside what was refused (a Visilog return with
     // rejected orders): the result is printed and what was refused listed.
-    SaidaParcial = 3
+    SaidaParcial = 3,
+    // The registration check ran, but some customer could not be consulted (the service
+    // failed or the check's time ran out): a scheduled job sees an outage.
+    SaidaNaoConsultado = 4
 };
 
 // Writes a verb's result to standard output; a write that fails (a full disk, a closed

@@ -34,7 +34,8 @@ DefinicaoVerbo sefaz()
         .resumo = "consulta na Sefaz os clientes dos pedidos pendentes, como antes de gerar",
         .descricao = "Consulta na Sefaz os clientes dos pedidos pendentes marcados, como antes de gerar os "
                      "arquivos: bloqueia os pedidos de clientes não habilitados e mostra o resultado de cada "
-                     "pedido.",
+                     "pedido. Sai com o código 4 quando algum cliente não pôde ser consultado (NAO "
+                     "CONSULTADO: falha do serviço ou fim do tempo total, configuração sefaz_tempo_total).",
         .opcoes = { opcaoEmpresa(), opcaoDe(), opcaoAte(),
             { .nome = "pedidos",
                 .valor = "N,N,...",

@@ -40,11 +40,16 @@ int verboSefaz(const ContextoVerbo& c)
     sefaz::TF_SEFAZ consulta(c.db);
     const QList<sefaz::ResultadoSefaz> resultados = sefaz::consultarDadosSefaz(c.db, consulta, linhas);
     bool falhou = false;
-    for (const sefaz::ResultadoSefaz& r : resultados)
+    bool naoConsultado = false;
+    for (const sefaz::ResultadoSefaz& r : resultados) {
         falhou = falhou || r.situacao == QLatin1String(sefaz::kErroNaConsulta);
+        naoConsultado = naoConsultado || r.situacao == QLatin1String(sefaz::kNaoConsultado);
+    }
     const QString texto = textoResultadosSefaz(resultados);
     const int saida = escreveSaida(texto);
-    return falhou ? int(SaidaFalha) : saida;
+    if (saida != SaidaOk || falhou)
+        return SaidaFalha;
+    return naoConsultado ? int(SaidaNaoConsultado) : int(SaidaOk);
 }
 
 } // namespace rot::cli

@@ -2,12 +2,15 @@
 #include "cli/ExecucaoCli.h"
 #include "export/sefaz/CenarioSefaz.h"
 
+#include <functional>
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace rot;
 using namespace rot::test;
+using Modo = SimuladorServicos::Modo;
 
 namespace
 {
@@ -73,4 +76,43 @@ TEST_F(CliSefazTest, RefusesWhatItCannotCheck)
     EXPECT_EQ(errado.codigo, 2);
     EXPECT_TRUE(errado.erros.contains("--pedidos")) << errado.erros.toStdString();
     EXPECT_TRUE(simulador().requisicoes(QStringLiteral("edoc")).isEmpty());
+}
+
+// A customer that could not be consulted makes the run exit with its own code, so that a
+// scheduled job sees an outage; so does the check's time running out.
+TEST_F(CliSefazTest, ExitCodeSaysWhenACustomerWasNotConsulted)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* configuracao;
+        int codigo;
+    } casos[] = {
+        { "todos respondidos", [] {}, "", 0 },
+        { "serviço fora do ar", [] { simulador().defineModo(QStringLiteral("edoc"), Modo::Recusar); }, "",
+            4 },
+        { "tempo total esgotado",
+            [] {
+                simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
+                    respostaCadastro("111", { { "110000021", "1" } }), 4000);
+            },
+            "sefaz_tempo_total=1\n", 4 },
+    };
+    pedidoDe(1001, 20);
+    pedidoDe(1002, 21);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        simulador().reinicia();
+        simulador().defineCredenciaisEdoc(QStringLiteral("edoc"), QStringLiteral("segredo-edoc"));
+        db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
+        db().exec(QStringLiteral("UPDATE norax_ven.pedido SET situacao_sintegra = NULL"));
+        c.prepara();
+        QFile ini(config_.filePath("nenhum.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.configuracao);
+        ini.close();
+        const Execucao r = sefaz({});
+        EXPECT_EQ(r.codigo, c.codigo) << r.saida.toStdString() << r.erros.toStdString();
+        EXPECT_EQ(r.saida.contains("NAO CONSULTADO"), c.codigo == 4) << r.saida.toStdString();
+    }
 }

@@ -5,7 +5,8 @@
 //
 // Scenario: section "edoc" of cenario.json {"usuario": "...", "senha": "..."} (default
 // edoc / edoc-demo) and files edoc/<CNPJ digits>_<UF>.xml (or .txt), served as they are.
-// Control: PUT /edoc/cadastro?cnpj=X&uf=U (body: the reply), DELETE /edoc/cadastro,
+// Control: PUT /edoc/cadastro?cnpj=X&uf=U[&atrasoMs=N] (body: the reply, sent N ms late),
+//          DELETE /edoc/cadastro,
 //          PUT /edoc/credenciais {"usuario": "...", "senha": "..."}.
 #include "Servico.h"
 
@@ -113,11 +114,18 @@ public:
             const QString uf = r.valorConsulta("uf");
             if (digitos(cnpj).isEmpty() || uf.trimmed().isEmpty())
                 return Resposta::erroJson(400, QStringLiteral("informe cnpj (com dígitos) e uf na consulta"));
+            bool ok = true;
+            const QString atraso = r.valorConsulta("atrasoMs");
+            const int atrasoMs = atraso.isEmpty() ? 0 : atraso.toInt(&ok);
+            if (!ok || atrasoMs < 0)
+                return Resposta::erroJson(400, QStringLiteral("atrasoMs pede um inteiro, 0 ou mais"));
             atual_.cadastros.insert(chave(cnpj, uf), r.corpo);
+            atual_.atrasos.insert(chave(cnpj, uf), atrasoMs);
             return Resposta::vazia();
         });
         rotaControle("DELETE", "/cadastro", [this](const Requisicao&) {
             atual_.cadastros.clear();
+            atual_.atrasos.clear();
             return Resposta::vazia();
         });
         rotaCredenciais(atual_.usuario, atual_.senha);
@@ -158,6 +166,7 @@ private:
         QString usuario = QStringLiteral("edoc");
         QString senha = QStringLiteral("edoc-demo");
         QHash<QString, QByteArray> cadastros;
+        QHash<QString, int> atrasos; // ms a registered reply is held back
     };
 
     bool autenticado(const Requisicao& r) const
@@ -188,7 +197,10 @@ private:
         if (uf.isEmpty())
             return excecao(QStringLiteral("Parâmetro UF não informado"));
         const auto registrada = atual_.cadastros.constFind(chave(cnpj, uf));
-        return emXml(registrada != atual_.cadastros.constEnd() ? *registrada : naoContribuinte(cnpj, uf));
+        Resposta resposta
+            = emXml(registrada != atual_.cadastros.constEnd() ? *registrada : naoContribuinte(cnpj, uf));
+        resposta.atrasoMs = atual_.atrasos.value(chave(cnpj, uf));
+        return resposta;
     }
 
     static Resposta excecao(const QString& motivo)

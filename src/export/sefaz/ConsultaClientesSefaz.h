@@ -34,6 +34,7 @@ struct ResultadoSefaz {
 };
 
 inline constexpr const char* kErroNaConsulta = "***ERRO NA CONSULTA A SEFAZ***";
+inline constexpr const char* kNaoConsultado = "NAO CONSULTADO";
 
 // The console's order list as the check sees it: every row with its SELECIONADO tick,
 // and the way to untick one in memory.
@@ -57,8 +58,10 @@ struct AcompanhamentoSefaz {
 // A ticked row whose category asks for the check.
 bool ExistePedidoParaConsulta(const LinhasGrade& linhas);
 
-// The check proper, row by row; returns the outcome rows in order. An order whose check
-// fails midway writes nothing and stays ticked (its row says so).
+// The check proper; returns the outcome rows in the list's order. The customers are asked
+// for together (TF_SEFAZ::simultaneas at a time, within TF_SEFAZ::tempoTotalMs in all),
+// and each answer is applied in the list's order. An order whose check fails midway
+// writes nothing and stays ticked (its row says so).
 QList<ResultadoSefaz> consultarDadosSefaz(Database& db, TF_SEFAZ& sefaz, const PedidosSefaz& pedidos,
     const AcompanhamentoSefaz& acompanhamento = {});
 

@@ -1,9 +1,12 @@
 #include "export/sefaz/TF_SEFAZ.h"
 
+#include "common/Configuracao.h"
 #include "common/db/Database.h"
+#include "common/db/Params.h"
 #include "common/Error.h"
 #include "common/Funcoes.h"
 #include "common/http/HttpExchange.h"
+#include "common/http/TrocasSimultaneas.h"
 #include "common/http/UrlConsulta.h"
 #include "common/Texto.h"
 
@@ -65,10 +68,30 @@ QString motivoDaExcecao(QString texto)
     return texto.trimmed();
 }
 
+// A whole-number setting; an empty or unreadable value keeps the default.
+int numeroConfigurado(const char* nome, int padrao)
+{
+    bool ok = false;
+    const int valor = configuracao(QString::fromLatin1(nome)).trimmed().toInt(&ok);
+    return ok && valor >= 0 ? valor : padrao;
+}
+
 } // namespace
 
+QString cnpjDaConsulta(const QString& cnpj)
+{
+    return SoNumeros(cnpj);
+}
+
+QString ufDaConsulta(const QString& uf)
+{
+    return uf.trimmed().toUpper();
+}
+
 TF_SEFAZ::TF_SEFAZ(Database& db)
-    : db_(db)
+    : simultaneas(std::max(1, numeroConfigurado("sefaz_simultaneas", 6)))
+    , tempoTotalMs(numeroConfigurado("sefaz_tempo_total", 300) * 1000)
+    , db_(db)
     , http_(std::make_unique<http::HttpExchange>())
 {
 }
@@ -84,13 +107,18 @@ void TF_SEFAZ::progresso(const QString& texto)
 
 int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*empresa*/)
 {
+    return ConsultaCNPJ(cnpj, uf, obtemResposta(cnpjDaConsulta(cnpj), ufDaConsulta(uf)));
+}
+
+int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, const RespostaEDoc& resposta)
+{
     progresso(QStringLiteral("Incializando variáveis de ambiente"));
     XMLCadastro.Inicializa();
     progresso(QStringLiteral("Manager eDoc Consultando Sefaz"));
 
     bool consultou = false;
     try {
-        consultou = ConsultaCadastroEDoc(cnpj, uf, XMLCadastro);
+        consultou = interpretaCadastro(resposta, cnpjDaConsulta(cnpj), ufDaConsulta(uf), XMLCadastro);
         progresso(QStringLiteral("Analisando retorno"));
         progresso(
             QStringLiteral("Retorno: %1 - %2").arg(XMLCadastro.SituacaoRetorno, XMLCadastro.MotivoRetorno));
@@ -132,34 +160,37 @@ int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*e
 
 bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXMLCadastro& cadastro)
 {
-    if (!parametros()) {
-        cadastro.MotivoRetorno = QStringLiteral("Parametros NFE não configurado para a empresa");
+    const QString cnpjCliente = cnpjDaConsulta(cnpj);
+    const QString estado = ufDaConsulta(uf);
+    return interpretaCadastro(obtemResposta(cnpjCliente, estado), cnpjCliente, estado, cadastro);
+}
+
+RespostaEDoc TF_SEFAZ::obtemResposta(const QString& cnpj, const QString& uf)
+{
+    try {
+        if (!parametros())
+            return { std::nullopt, QStringLiteral("Parametros NFE não configurado para a empresa") };
+        const QString texto = respostaEmCache(cnpj, uf);
+        if (!texto.isEmpty())
+            return { texto, {}, false };
+        return respostaDaTroca({ 0, http_->executa(requisicaoCadastro(cnpj, uf)), {} });
+    } catch (const Error& e) {
+        return { std::nullopt, e.message() };
+    }
+}
+
+bool TF_SEFAZ::interpretaCadastro(
+    const RespostaEDoc& resposta, const QString& cnpj, const QString& uf, TXMLCadastro& cadastro)
+{
+    if (!resposta.texto) {
+        cadastro.SituacaoRetorno.clear();
+        cadastro.MotivoRetorno = resposta.falha;
         return false;
     }
-    const ParametrosEDoc& edoc = *parametros();
-
-    const QString cnpjCliente = SoNumeros(cnpj);
-    const QString estado = uf.trimmed().toUpper();
+    const QString& texto = *resposta.texto;
     try {
-        QString texto = respostaEmCache(cnpjCliente, estado);
-        if (texto.isEmpty()) {
-            http::HttpRequest pedido;
-            pedido.url = http::montaUrl(edoc.base + QStringLiteral("/ManagerAPIWeb/nfe/conscad"),
-                { { QStringLiteral("grupo"), edoc.grupo }, { QStringLiteral("cnpj"), edoc.cnpjEmpresa },
-                    { QStringLiteral("CNPJConsCad"), cnpjCliente }, { QStringLiteral("UF"), estado } });
-            pedido.setHeader("encode", "true");
-            pedido.setHeader("cnpj", edoc.cnpjEmpresa.toUtf8());
-            pedido.setHeader("grupo", edoc.grupo.toUtf8());
-            pedido.auth = http::HttpAuth::Basic;
-            pedido.user = edoc.usuario;
-            pedido.password = edoc.senha;
-            pedido.timeoutMs = tempoLimiteMs;
-            const http::HttpReply resposta = http_->executa(pedido);
-            http::exigeSucesso(resposta);
-            texto = textoDaResposta(resposta);
-            if (texto.size() <= kMaiorRespostaEmCache && respostaQueSeGuarda(texto))
-                guardaEmCache(cnpjCliente, estado, texto);
-        }
+        if (resposta.daRede && respostaGuardavel(texto))
+            guardaEmCache(cnpj, uf, texto);
         cadastro.XML = texto;
 
         if (ehExcecao(texto)) {
@@ -182,6 +213,77 @@ bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXML
         cadastro.MotivoRetorno = e.message();
         return false;
     }
+}
+
+bool TF_SEFAZ::temParametros()
+{
+    return parametros().has_value();
+}
+
+http::HttpRequest TF_SEFAZ::requisicaoCadastro(const QString& cnpj, const QString& uf)
+{
+    const ParametrosEDoc& edoc = *parametros();
+    http::HttpRequest pedido;
+    pedido.url = http::montaUrl(edoc.base + QStringLiteral("/ManagerAPIWeb/nfe/conscad"),
+        { { QStringLiteral("grupo"), edoc.grupo }, { QStringLiteral("cnpj"), edoc.cnpjEmpresa },
+            { QStringLiteral("CNPJConsCad"), cnpj }, { QStringLiteral("UF"), uf } });
+    pedido.setHeader("encode", "true");
+    pedido.setHeader("cnpj", edoc.cnpjEmpresa.toUtf8());
+    pedido.setHeader("grupo", edoc.grupo.toUtf8());
+    pedido.auth = http::HttpAuth::Basic;
+    pedido.user = edoc.usuario;
+    pedido.password = edoc.senha;
+    pedido.timeoutMs = tempoLimiteMs;
+    return pedido;
+}
+
+RespostaEDoc TF_SEFAZ::respostaDaTroca(const http::FimTroca& fim)
+{
+    if (!fim.resposta)
+        return { std::nullopt, fim.falha };
+    try {
+        http::exigeSucesso(*fim.resposta);
+    } catch (const Error& e) {
+        return { std::nullopt, e.message() };
+    }
+    return { textoDaResposta(*fim.resposta), {}, true };
+}
+
+bool TF_SEFAZ::respostaGuardavel(const QString& texto)
+{
+    return texto.size() <= kMaiorRespostaEmCache && respostaQueSeGuarda(texto);
+}
+
+QString TF_SEFAZ::chaveCache(const QString& cnpj, const QString& uf)
+{
+    return cnpj + QLatin1Char('_') + uf;
+}
+
+QHash<QString, QString> TF_SEFAZ::respostasEmCache(const QList<std::pair<QString, QString>>& clientes)
+{
+    QHash<QString, QString> respostas;
+    if (clientes.isEmpty())
+        return respostas;
+    QStringList cnpjs;
+    QStringList ufs;
+    for (const auto& [cnpj, uf] : clientes) {
+        cnpjs << cnpj;
+        ufs << uf;
+    }
+    const Result r = db_.exec(QStringLiteral("SELECT C.CNPJ, C.UF, C.XML FROM NORAX.CACHE_CADASTRO C\n"
+                                             " WHERE (C.CNPJ, C.UF) IN (SELECT * FROM UNNEST(\n"
+                                             "         CAST(:cnpjs AS text[]), CAST(:ufs AS text[])))\n"
+                                             "   AND C.DATA >= LOCALTIMESTAMP(0) - INTERVAL '1 day'\n"
+                                             " ORDER BY C.DATA DESC"),
+        { { "cnpjs", arrayLiteral(cnpjs) }, { "ufs", arrayLiteral(ufs) } });
+    // The newest answer of each customer, as the one-customer reading takes it.
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const QString chave = chaveCache(r.value(i, 0).toString(), r.value(i, 1).toString());
+        const QString texto = r.value(i, 2).toString();
+        if (!respostas.contains(chave) && respostaQueSeGuarda(texto))
+            respostas.insert(chave, texto);
+    }
+    return respostas;
 }
 
 const std::optional<TF_SEFAZ::ParametrosEDoc>& TF_SEFAZ::parametros()

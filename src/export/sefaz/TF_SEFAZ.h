@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QHash>
+#include <QList>
+#include <utility>
 
 namespace rot
 {
@@ -19,7 +22,9 @@ class Database;
 namespace http
 {
 class HttpExchange;
-}
+struct FimTroca;
+struct HttpRequest;
+} // namespace http
 } // namespace rot
 
 namespace rot::sefaz
@@ -36,6 +41,18 @@ enum CodigoConsulta : int {
     Isento = -1, // the registry answered that the document is not a taxpayer in the state
 };
 
+// What the document manager gave for one consultation: its reply (from the service or
+// from the cache), or why there is none.
+struct RespostaEDoc {
+    std::optional<QString> texto;
+    QString falha;
+    bool daRede = false; // just received: kept in the cache when it is an answer
+};
+
+// The customer's key in the cache and at the service: CNPJ digits and state in capitals.
+QString cnpjDaConsulta(const QString& cnpj);
+QString ufDaConsulta(const QString& uf);
+
 class TF_SEFAZ
 {
 public:
@@ -51,11 +68,35 @@ public:
     // SituacaoRetorno empty, puts its text in MotivoRetorno and returns false.
     bool ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXMLCadastro& cadastro);
 
+    // The same two steps for a reply obtained beforehand (several customers asked at once).
+    int ConsultaCNPJ(const QString& cnpj, const QString& uf, const RespostaEDoc& resposta);
+
+    // Whether the current company has document-manager settings (a database failure
+    // throws rot::Error).
+    bool temParametros();
+    // The registration query of a customer; needs the settings.
+    http::HttpRequest requisicaoCadastro(const QString& cnpj, const QString& uf);
+    // The reply of an ended query, or why there is none (a failure, an HTTP error status).
+    static RespostaEDoc respostaDaTroca(const http::FimTroca& fim);
+    // Whether a received reply goes into the cache, so that later consultations of the
+    // customer read it from there.
+    static bool respostaGuardavel(const QString& texto);
+    // The usable cached replies of these customers (CNPJ digits, state), by cnpj + "_" + uf;
+    // one statement for all of them.
+    QHash<QString, QString> respostasEmCache(const QList<std::pair<QString, QString>>& clientes);
+    static QString chaveCache(const QString& cnpj, const QString& uf);
+
     TXMLCadastro XMLCadastro;
     QString LProgresso;
     std::function<void(const QString&)> aoProgredir;
     // Longest silence of the document manager (the read time-out).
     int tempoLimiteMs = 12000;
+    // A check of many customers: how many queries are in flight together (setting
+    // sefaz_simultaneas) and how long the queries may take in all before the customers not
+    // yet answered are left "not consulted" (setting sefaz_tempo_total, in seconds; 0: no
+    // limit).
+    int simultaneas = 6;
+    int tempoTotalMs = 300000;
 
 private:
     // The company's document-manager settings, read once per query object (a check reads
@@ -70,6 +111,9 @@ private:
     const std::optional<ParametrosEDoc>& parametros();
 
     void progresso(const QString& texto);
+    RespostaEDoc obtemResposta(const QString& cnpj, const QString& uf);
+    bool interpretaCadastro(
+        const RespostaEDoc& resposta, const QString& cnpj, const QString& uf, TXMLCadastro& cadastro);
     QString cidadePorIbge(const QString& codigo, const QString& uf);
     QString respostaEmCache(const QString& cnpj, const QString& uf);
     void guardaEmCache(const QString& cnpj, const QString& uf, const QString& resposta);

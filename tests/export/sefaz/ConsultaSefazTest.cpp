@@ -522,3 +522,138 @@ TEST_F(ConsultaSefaz, NothingToConsult)
     modelo->defineMarca(1, true);
     EXPECT_TRUE(ExistePedidoParaConsulta(pedidosDoModelo(*modelo).linhas));
 }
+
+// The customers are asked for together and their replies come back in reverse: each
+// answer is still applied in the list's order (rows, histories, follow-up), and each
+// order gets its own customer's answer.
+TEST_F(ConsultaSefaz, AnswersAppliedInTheListsOrderWhateverTheirArrival)
+{
+    for (qlonglong cliente : { 20, 21, 22, 23, 24 })
+        pedidoDe(1000 + cliente, cliente);
+    auto modelo = pendentesMarcados();
+    QList<qlonglong> lista;
+    QList<qlonglong> clientesDaLista;
+    for (int i = 0; i < modelo->totalLinhas(); ++i) {
+        lista << modelo->valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong();
+        clientesDaLista << modelo->valor(i, QStringLiteral("CODIGO_CLIENTE")).toLongLong();
+    }
+    ASSERT_EQ(lista.size(), 5);
+    // The first of the list answers last, and is the one not enabled.
+    const qlonglong naoHabilitado = clientesDaLista.first();
+    for (int i = 0; i < clientesDaLista.size(); ++i) {
+        const qlonglong c = clientesDaLista.at(i);
+        const QString cgc = QStringLiteral("%1.000.000/0001-%1").arg(c);
+        simulador().defineCadastroEdoc(digitos(cgc.toLatin1().constData()), kSp,
+            respostaCadastro(
+                "111", { { QStringLiteral("1100000%1").arg(c), c == naoHabilitado ? "0" : "1" } }),
+            (clientesDaLista.size() - i) * 250);
+    }
+
+    TF_SEFAZ sefaz(db());
+    sefaz.simultaneas = 5;
+    QList<qlonglong> mostrados;
+    AcompanhamentoSefaz acompanhamento;
+    acompanhamento.resultado = [&mostrados](const ResultadoSefaz& r) { mostrados << r.pedido; };
+    const QList<ResultadoSefaz> r
+        = consultarDadosSefaz(db(), sefaz, pedidosDoModelo(*modelo), acompanhamento);
+
+    QList<qlonglong> devolvidos;
+    for (const ResultadoSefaz& linha : r)
+        devolvidos << linha.pedido;
+    EXPECT_EQ(devolvidos, lista);
+    EXPECT_EQ(mostrados, lista);
+    // Written in the list's order, each with its own customer's reply.
+    QList<qlonglong> ocorrenciasEmOrdem;
+    const Result o
+        = db().exec(QStringLiteral("SELECT codigo_cliente, arquivo FROM norax_fin.ocorrencia_cliente "
+                                   "ORDER BY sequencial_ocorrencia_cliente"));
+    for (int i = 0; i < o.rowCount(); ++i) {
+        ocorrenciasEmOrdem << o.value(i, 0).toLongLong();
+        EXPECT_TRUE(o.value(i, 1).toString().contains(
+            QStringLiteral("<IE>1100000%1</IE>").arg(o.value(i, 0).toLongLong())))
+            << o.value(i, 0).toLongLong();
+    }
+    EXPECT_EQ(ocorrenciasEmOrdem, clientesDaLista);
+    for (int i = 0; i < lista.size(); ++i) {
+        const bool bloqueado = clientesDaLista.at(i) == naoHabilitado;
+        EXPECT_EQ(saidaDe(r, lista.at(i)).situacao, bloqueado ? "BLOQUEADO" : "HABILITADO") << lista.at(i);
+        EXPECT_EQ(sintegra(lista.at(i)).toString(), bloqueado ? "B" : "H") << lista.at(i);
+        EXPECT_EQ(marcado(*modelo, lista.at(i)), !bloqueado) << lista.at(i);
+    }
+    EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 5);
+}
+
+// Two orders of one customer: the second takes the first's answer from the cache when it
+// was kept there, and asks again when it was not (a status that is no answer), as a check
+// of one order at a time does.
+TEST_F(ConsultaSefaz, SecondOrderOfACustomerAsksAgainOnlyWhenNothingWasKept)
+{
+    struct Caso {
+        const char* cStat;
+        const char* situacao;
+        int requisicoes;
+    } casos[] = {
+        { "111", "HABILITADO", 1 },
+        { "108", "NAO CONSULTADO", 2 },
+    };
+    const qlonglong primeiro = pedidoDe(1001, 20);
+    const qlonglong segundo = pedidoDe(1002, 20);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
+        db().exec(QStringLiteral("DELETE FROM norax_fin.ocorrencia_cliente"));
+        simulador().limpaRequisicoes(QStringLiteral("edoc"));
+        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+            respostaCadastro(QString::fromLatin1(c.cStat), { { "110000020", "1" } }), 100);
+        auto modelo = pendentesMarcados();
+        const QList<ResultadoSefaz> r = consulta(*modelo);
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(saidaDe(r, primeiro).situacao, QString::fromLatin1(c.situacao));
+        EXPECT_EQ(saidaDe(r, segundo).situacao, QString::fromLatin1(c.situacao));
+        EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), c.requisicoes);
+        EXPECT_EQ(ocorrencias(20), 2);
+    }
+}
+
+// The check's whole time is bounded: the customers still unanswered when it runs out are
+// "not consulted", with the reason, and nothing of them is cached; what came in time is
+// applied as usual.
+TEST_F(ConsultaSefaz, CustomersUnansweredWhenTheTimeRunsOutAreNotConsulted)
+{
+    simulador().defineCadastroEdoc(
+        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(
+        digitos("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }), 5000);
+    simulador().defineCadastroEdoc(
+        digitos("22.000.000/0001-22"), kSp, respostaCadastro("111", { { "110000022", "1" } }), 5000);
+    const qlonglong aTempo = pedidoDe(1001, 20);
+    const qlonglong lentos[] = { pedidoDe(1002, 21), pedidoDe(1003, 22) };
+    const qlonglong pessoa = pedidoDe(1004, 26);
+    auto modelo = pendentesMarcados();
+
+    TF_SEFAZ sefaz(db());
+    sefaz.tempoLimiteMs = 10000;
+    sefaz.tempoTotalMs = 1000;
+    const QList<ResultadoSefaz> r = consultarDadosSefaz(db(), sefaz, pedidosDoModelo(*modelo));
+
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(saidaDe(r, aTempo).situacao, "HABILITADO");
+    EXPECT_EQ(saidaDe(r, pessoa).situacao, "HABILITADO");
+    for (qlonglong pedido : lentos) {
+        for (const ResultadoSefaz& linha : r)
+            if (linha.pedido == pedido) {
+                EXPECT_EQ(linha.situacao, "NAO CONSULTADO");
+                EXPECT_EQ(linha.cor, "clBlack");
+                EXPECT_EQ(linha.motivo,
+                    QStringLiteral(
+                        "Tempo total da consulta à Sefaz esgotado (1 s): cliente não consultado."));
+            }
+        EXPECT_EQ(sintegra(pedido).toString(), "N") << pedido;
+        EXPECT_TRUE(marcado(*modelo, pedido)) << pedido;
+    }
+    EXPECT_EQ(bloqueios(21), 0);
+    EXPECT_EQ(historico(21),
+        QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas "
+                       "com conexão na Internet."));
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro"), 1); // customer 20's answer only
+}

@@ -113,9 +113,11 @@ QByteArray SimuladorServicos::controle(const QByteArray& metodo, const QString& 
     return resposta.body;
 }
 
-void SimuladorServicos::defineCadastroEdoc(const QString& cnpj, const QString& uf, const QByteArray& resposta)
+void SimuladorServicos::defineCadastroEdoc(
+    const QString& cnpj, const QString& uf, const QByteArray& resposta, int atrasoMs)
 {
-    controle("PUT", QStringLiteral("/edoc/cadastro"), resposta, { { "cnpj", cnpj }, { "uf", uf } });
+    controle("PUT", QStringLiteral("/edoc/cadastro"), resposta,
+        { { "cnpj", cnpj }, { "uf", uf }, { "atrasoMs", QString::number(atrasoMs) } });
 }
 
 void SimuladorServicos::defineCredenciaisEdoc(const QString& usuario, const QString& senha)

@@ -31,8 +31,10 @@ public:
     QString base(const QString& servico) const;
     quint16 porta(const QString& servico) const;
 
-    // The exact reply text served for that consultation (CNPJ digits, state).
-    void defineCadastroEdoc(const QString& cnpj, const QString& uf, const QByteArray& resposta);
+    // The exact reply text served for that consultation (CNPJ digits, state), sent
+    // `atrasoMs` late.
+    void defineCadastroEdoc(
+        const QString& cnpj, const QString& uf, const QByteArray& resposta, int atrasoMs = 0);
     void defineCredenciaisEdoc(const QString& usuario, const QString& senha);
 
     // Visilog's route service: the result text of its calls exactly as it is to be sent
