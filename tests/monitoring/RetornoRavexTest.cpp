@@ -3,6 +3,7 @@
 // failures, and two runs at once over one order.
 #include "common/Decimal.h"
 #include "console/CenarioPedidos.h"
+#include "import/GravacaoRetorno.h"
 #include "monitoring/CenarioMonitoramento.h"
 #include "monitoring/RotasRavex.h"
 
@@ -72,10 +73,19 @@ protected:
                     " (SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS))")
             .toString();
     }
+    // The engine of a Ravex company, handed the import wing's writer of its routes as the
+    // plug-in and the batch tool hand it.
+    MonitoramentoViagens& motorRetorno()
+    {
+        auto& m = motor("X");
+        importacao = std::make_unique<retorno::ImportacaoRotaRavex>(db(), 1);
+        m.importacaoRetorno = importacao.get();
+        return m;
+    }
     // One run of the button, at `agora` (the log's clock, which moves the pointer).
     MonitoramentoViagens& executa(const QString& agora = QStringLiteral("11/03/2026 09:30:00"))
     {
-        auto& m = motor("X");
+        auto& m = motorRetorno();
         m.relogio = [t = instante(agora)] { return t; };
         ultimoClique = m.btnProcessaRetornoClick();
         return m;
@@ -107,6 +117,7 @@ protected:
     }
 
     bool ultimoClique = false;
+    std::unique_ptr<retorno::ImportacaoRotaRavex> importacao;
 };
 
 // An empty window: the note, the summary entry moving the pointer, nothing else; each run
@@ -257,7 +268,7 @@ TEST_F(RetornoRavex, TwoRoutesBecomeTwoManifestsWithTheirOrders)
 TEST_F(RetornoRavex, PlateMatchesWithHyphenOrBlankEitherWay)
 {
     veiculo(4, "QRS-5T67", "I");
-    auto& m = motor("X");
+    auto& m = motorRetorno();
     const struct {
         const char* enviada;
         qlonglong veiculo;
@@ -540,10 +551,12 @@ protected:
         for (LadoConcorrente& lado : lados)
             threads.emplace_back([&lado] {
                 InteracaoRoteirizada ui;
+                retorno::ImportacaoRotaRavex importacao(*lado.db, 1);
                 MonitoramentoViagens m(*lado.db, lado.saida, ui,
                     { QStringLiteral("integracao@distribuidora.com.br"), kSenhaContaRavex,
                         kAplicacaoTrafegus });
                 m.vCodigoEmpresa = 1;
+                m.importacaoRetorno = &importacao;
                 m.FormShow();
                 m.vIdApi = lado.api;
                 lado.concluido = m.btnProcessaRetornoClick() && m.vRetornoConcluido;

@@ -240,13 +240,14 @@ void Database::rollback()
     deallocatePending();
 }
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, Open open)
     : db_(db)
 {
-    if (!db_.inTransaction()) {
+    if (!db_.inTransaction())
         db_.begin();
-        began_ = true;
-    }
+    else if (open == Open::Join)
+        return;
+    began_ = true;
 }
 
 Transaction::~Transaction()

@@ -88,11 +88,18 @@ private:
 
 // Ends what it began: a transaction begun here and not committed is rolled back
 // when the guard leaves scope, on every path. Joins an active transaction
-// without taking it over.
+// without taking it over, unless told to take it over.
 class Transaction
 {
 public:
-    explicit Transaction(Database& db);
+    // What the guard does with a transaction the connection holds already.
+    enum class Open {
+        Join, // works inside it and leaves its end to whoever began it
+        // makes it its own, committed or rolled back as if begun here: a run on the
+        // connection the host shares ends whatever the connection holds
+        TakeOver,
+    };
+    explicit Transaction(Database& db, Open open = Open::Join);
     ~Transaction(); // never throws
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
