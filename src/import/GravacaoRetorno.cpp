@@ -766,9 +766,8 @@ void limpaChaves(Database& db, const Regras& regras)
     limpa.run();
 }
 
-} // namespace
-
-ResultadoImportacao importaRetorno(
+// One run of the answer, in a transaction of its own (or the caller's).
+ResultadoImportacao executaRetorno(
     Database& db, const RetornoLido& lido, const ParametrosImportacao& parametros)
 {
     const Regras regras = regrasDe(lido.tipo);
@@ -787,6 +786,20 @@ ResultadoImportacao importaRetorno(
     resultado.inconsistencias = registraInconsistencias(db, montagem, regras);
     concluiExecucao(db, transacao, montagem, parametros, regras, resultado);
     return resultado;
+}
+
+} // namespace
+
+ResultadoImportacao importaRetorno(
+    Database& db, const RetornoLido& lido, const ParametrosImportacao& parametros)
+{
+    // A run the server undid for another session's sake (a deadlock, a serialization
+    // failure) left nothing behind: it runs once more.
+    int tentativas = 1;
+    ResultadoImportacao r = retryOnConflict(
+        db, [&] { return executaRetorno(db, lido, parametros); }, &tentativas);
+    r.tentativas = tentativas;
+    return r;
 }
 
 // --- the Ravex routes, one at a time ---

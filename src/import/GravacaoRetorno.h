@@ -82,10 +82,14 @@ struct ResultadoImportacao {
     bool gravado = false;
     // Visilog's reply had no route: nothing was run (the result stays -1).
     bool semRotas = false;
+    // Runs it took: 2 when the server undid the first for a conflict with another session.
+    int tentativas = 1;
 };
 
-// Runs the answer against the database. Throws rot::Error when a statement fails or the
-// server undoes the commit, after rolling back what the run began or took over.
+// Runs the answer against the database. A run the server undid for a conflict with
+// another session (a deadlock, a serialization failure) runs once more, unless the
+// transaction is the caller's. Throws rot::Error when a statement fails or the server
+// undoes the commit, after rolling back what the run began or took over.
 ResultadoImportacao importaRetorno(
     Database& db, const RetornoLido& lido, const ParametrosImportacao& parametros);
 

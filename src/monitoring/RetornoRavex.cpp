@@ -152,18 +152,16 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
         exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), CorLog::Destaque);
     } else {
         exibirLog(QStringLiteral("Rotas Localizadas"), CorLog::Preto);
-        for (const QJsonValue& valor : rotas) {
-            const QJsonObject rota = valor.toObject();
-            exibirLog(QStringLiteral("Iniciando Roteirização"), CorLog::Preto);
-            const QString idRota = textoJson(campo(rota, QStringLiteral("id")));
-            // The route's unit; rolled back when anything aborts the run inside it.
+        enum class Rota { JaImportada, Completa, Incompleta };
+        // One route in its unit; rolled back when anything aborts the run inside it.
+        const auto importaRota = [&](const QJsonObject& rota, const QString& idRota) {
             Transaction unidade(db_);
             travaRota(db_, vCodigoEmpresa, idRota);
             if (rotaImportada(db_, vCodigoEmpresa, idRota)) {
                 // Windows overlap, and a run stopped by a rejected order fetches its window again.
                 unidade.commit();
                 exibirLog(QStringLiteral("Roteirização id: %1 já importada.").arg(idRota), CorLog::Destaque);
-                continue;
+                return Rota::JaImportada;
             }
             vSequencialRomaneio = double(Sequence(QStringLiteral("NORAX_VEN.SQ_ROMANEIO")));
             const QString placa = textoJson(
@@ -180,7 +178,18 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
             const bool completa = obterItensRota(AIdAPI, QStringLiteral("obterItensRota"), placa,
                 metros.value_or(Decimal(0)) * Decimal::deTexto(QStringLiteral("0.001")));
             unidade.commit(); // the route's rows stay, whatever its orders did
-            if (!completa)
+            return completa ? Rota::Completa : Rota::Incompleta;
+        };
+        for (const QJsonValue& valor : rotas) {
+            const QJsonObject rota = valor.toObject();
+            exibirLog(QStringLiteral("Iniciando Roteirização"), CorLog::Preto);
+            const QString idRota = textoJson(campo(rota, QStringLiteral("id")));
+            // A route the server undid for another session's sake (a deadlock, a
+            // serialization failure) is imported once more.
+            const Rota importada = retryOnConflict(db_, [&] { return importaRota(rota, idRota); });
+            if (importada == Rota::JaImportada)
+                continue;
+            if (importada == Rota::Incompleta)
                 return false;
             exibirLog(QStringLiteral("Roteirização id: %1 concluída...").arg(vIdRota), CorLog::Verde);
         }

@@ -240,6 +240,11 @@ void Database::rollback()
     deallocatePending();
 }
 
+bool isConcurrencyConflict(const Error& e)
+{
+    return e.sqlState() == QLatin1String("40P01") || e.sqlState() == QLatin1String("40001");
+}
+
 Transaction::Transaction(Database& db, Open open)
     : db_(db)
 {
