@@ -687,6 +687,8 @@ QList<Inconsistencia> registraInconsistencias(Database& db, const Montagem& m, c
             "bigint[]),\n"
             "              CAST(:descricoes AS text[]), CAST(:placas AS text[]))\n"
             "       AS V(ID, ROMANEIO, PEDIDO, DESCRICAO, PLACA)"),
+        // One company and one date for all of them: the run's (tolls, dated otherwise, are
+        // PathFind's, whose inconsistencies are never stored).
         { { QStringLiteral("empresa"), guardadas.first().empresa },
             { QStringLiteral("data"), guardadas.first().dataImportacao },
             { QStringLiteral("ids"), arrayLiteral(chaves) },
