@@ -367,7 +367,7 @@ void insereRomaneios(
     }
     if (numeros.isEmpty())
         return;
-    // The columns of Part 4.1's table, each source's own among them.
+    // The columns every romaneio of a run is written with, each source's own among them.
     QStringList colunas { "SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "EXPORTACAO", "TIPO_TRANSPORTE",
         "EXPEDIDO", "LIBERADO", "VALOR_FRETE", "LOCAL_EXPEDICAO", "POSSUI_ROMANEIO_TRANSBORDO",
         "CODIGO_MODALIDADE_FRETE" };

@@ -218,10 +218,10 @@ TEST_F(ImportacaoVisilog, DryRunLeavesNothing)
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador"), 0);
 }
 
-// Part 4.3 sets eleven columns of the romaneio to 0: the run writes them itself, so a
-// database whose columns have no default (a real ERP's may have none) takes the romaneio
-// just the same. The columns the Part leaves unwritten stay as the database makes them.
-TEST_F(ImportacaoVisilog, RomaneioEscreveAsColunasQueAParteZera)
+// A Visilog run sets eleven columns of the romaneio to 0 itself, so a database whose columns
+// have no default (a real ERP's may have none) takes the romaneio just the same. The columns
+// the run leaves unwritten stay as the database makes them.
+TEST_F(ImportacaoVisilog, RomaneioEscreveAsColunasQueARotaZera)
 {
     const QStringList zeradas { "vale", "sobra", "em_expedicao", "impresso_faturamento", "impresso_estoque",
         "nao_possui_bo", "nao_possui_cheque", "pagar_descarga", "pagar_entrega", "despesa_adicional_frete",
