@@ -5,8 +5,8 @@
 // Each also reports the round trips of one run, counted from libpq's protocol trace.
 #include "BancoBench.h"
 
+#include "import/GravacaoRetorno.h"
 #include "import/LeitorPathFind.h"
-#include "import/ProcessamentoRetorno.h"
 
 #include <cstdio>
 #include <libpq-fe.h>

@@ -114,8 +114,11 @@ DefinicaoVerbo retorno()
           "importado; 3: importado com inconsistências (o Visilog grava os pedidos aceitos ao lado "
           "dos recusados; o número vem na primeira linha); 1: nada foi importado; 2: argumentos "
           "inválidos. Sem rotas no período (\"[]\"), a saída é 0 e nada é gravado. Para o Ravex "
-          "2.0, as rotas são pedidas à API de monitoramento (sem --arquivo, --de e --ate) e o "
-          "registro da integração é mostrado.",
+          "2.0, as rotas são pedidas à API de monitoramento (sem --arquivo, --de e --ate): cada "
+          "rota é uma importação, com o seu número numa linha; a saída 3 diz que algo foi "
+          "gravado mas não tudo (uma rota com pedido recusado, listado depois dos números, ou uma "
+          "falha depois de alguma rota gravada); o registro da integração vai para a saída de "
+          "erros.",
         .opcoes
         = { opcaoEmpresa(), { .nome = "arquivo", .valor = "CAMINHO", .descricao = "O arquivo de retorno." },
             { .nome = "de",

@@ -1,17 +1,19 @@
-// `retorno`: "Processar Retorno" without a window, by the company's planner: a return
-// file (Roadnet or PathFind) or Visilog's routes of a period give the run's id whenever
-// something was committed, the inconsistencies when it found any, and an exit code a
-// script can tell apart: 0 imported, 3 imported with inconsistencies (Visilog keeps the
-// accepted orders), 1 nothing imported; no route in a Visilog reply is not a failure.
-// --ensaio checks and writes everything inside the run's transaction and keeps nothing. Ravex 2.0's routes
-// are fetched and imported by the trip-monitoring engine, whose log lines are printed; a failure, or a route
-// with a rejected order, gives a failure exit code.
+// `retorno`: "Processar Retorno" without a window, through the import core's one dispatch
+// by the company's planner (import/DespachoRetorno.h): a return file (Roadnet or
+// PathFind), Visilog's routes of a period (or a reply kept in a file), or Ravex 2.0's
+// routes fetched by the trip-monitoring engine and imported by the import wing. Standard
+// output keeps the result alone: the run's id whenever something was committed (Ravex:
+// one run per route, one id a line), then the orders left out when any; what the run
+// says (messages, the engine's lines) goes to standard error. The exit code a script can
+// tell apart: 0 imported (or nothing to import), 3 imported with inconsistencies
+// (something committed beside what was refused or not reached), 1 nothing imported.
+// --ensaio checks and writes everything inside the run's transaction and keeps nothing
+// (not for Ravex, whose routes are committed one by one).
 #include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "common/InteracaoRoteirizada.h"
-#include "console/Layout.h"
 #include "console/ListasPedidos.h"
-#include "import/ImportadorArquivo.h"
+#include "import/DespachoRetorno.h"
 #include "import/visilog/VisiLog_Rotas_PRO_WSSoap.h"
 #include "monitoring/MonitoramentoViagens.h"
 #include "monitoring/SaidaLog.h"
@@ -33,16 +35,48 @@ QString linhaInconsistencia(const retorno::Inconsistencia& i)
         + i.descricao + QLatin1Char('\n');
 }
 
-// The engine's "Processa Retorno" for the company, its lines on standard output.
-int retornoRavex(Database& db, Interacao& ui, qlonglong empresa)
+// The inconsistencies as a table under its header; nothing when there are none.
+QString tabelaInconsistencias(const QList<retorno::Inconsistencia>& inconsistencias)
 {
-    monitoring::SaidaTerminal saida(stdout);
+    if (inconsistencias.isEmpty())
+        return {};
+    QString texto = QStringLiteral("Pedido").rightJustified(10) + QStringLiteral("  ")
+        + QStringLiteral("Placa").leftJustified(10) + QStringLiteral("  ")
+        + QStringLiteral("Romaneio").rightJustified(10) + QStringLiteral("  Mensagem\n");
+    for (const retorno::Inconsistencia& i : inconsistencias)
+        texto += linhaInconsistencia(i);
+    return texto;
+}
+
+// The engine's "Processa Retorno" for the company, with the import wing's writer of its
+// routes; its lines on standard error.
+bool retornoRavex(Database& db, Interacao& ui, qlonglong empresa, retorno::ImportacaoRota& importacao)
+{
+    monitoring::SaidaTerminal saida(stderr);
     monitoring::MonitoramentoViagens motor(db, saida, ui);
     motor.vCodigoEmpresa = empresa;
+    motor.importacaoRetorno = &importacao;
     motor.FormShow();
     const bool semErro = motor.btnProcessaRetornoClick();
-    std::fflush(stdout);
-    return semErro && motor.vRetornoConcluido ? SaidaOk : SaidaFalha;
+    std::fflush(stderr);
+    return semErro && motor.vRetornoConcluido;
+}
+
+// Ravex: the committed runs, one id a line, and the orders left out; 0 when the whole
+// window was imported, 3 when something was committed but not everything went through (a
+// rejected order, or a failure after some routes), 1 when nothing was committed.
+int saidaRavex(const retorno::DesfechoRetorno& d)
+{
+    QString texto;
+    for (qlonglong id : d.execucoesRavex)
+        texto += QString::number(id) + QLatin1Char('\n');
+    texto += tabelaInconsistencias(d.rejeitadosRavex);
+    const int escrita = texto.isEmpty() ? SaidaOk : escreveSaida(texto);
+    if (escrita != SaidaOk)
+        return escrita;
+    if (d.ravexConcluido)
+        return SaidaOk;
+    return d.execucoesRavex.isEmpty() ? SaidaFalha : SaidaParcial;
 }
 
 } // namespace
@@ -71,14 +105,13 @@ int verboRetorno(const ContextoVerbo& c)
     const bool ensaio = opcoes.tem("ensaio");
 
     const Result parametros = abreParametros(db, empresa);
-    const bool ravex
-        = Layout(layoutExportacao(parametros)).importacaoRetorno() == ImportacaoRetorno::MonitoramentoRavex;
+    const bool ravex = retorno::planoRetorno(parametros).origem == ImportacaoRetorno::MonitoramentoRavex;
     if (ravex && (opcoes.tem("arquivo") || periodo))
         return c.recusa(QStringLiteral(
             "o Ravex 2.0 devolve as rotas pela API de monitoramento: sem --arquivo, --de e --ate"));
     if (ravex && ensaio)
         return c.recusa(
-            QStringLiteral("--ensaio não vale para o Ravex 2.0 (cada pedido é gravado ao ser vinculado)"));
+            QStringLiteral("--ensaio não vale para o Ravex 2.0 (cada rota é gravada ao ser importada)"));
     if (!ravex && !opcoes.tem("arquivo") && !periodo)
         return c.recusa(QStringLiteral("informe --arquivo, ou --de e --ate para as rotas do Visilog"));
 
@@ -97,51 +130,45 @@ int verboRetorno(const ContextoVerbo& c)
         return SaidaFalha;
     }
 
+    retorno::EtapasRetorno etapas;
+    etapas.ensaio = ensaio;
+    if (opcoes.tem("arquivo"))
+        etapas.arquivo = [&] { return std::optional(retorno::ArquivoEscolhido { caminho, ensaio }); };
+    if (periodo)
+        etapas.rotasVisilog = [&] {
+            // The period as the console's boxes show it.
+            return visilog::BuscaRotasVisilog(parametros,
+                periodo->inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                periodo->fim.toString(QStringLiteral("dd/MM/yyyy")));
+        };
+    etapas.retornoRavex
+        = [&](retorno::ImportacaoRota& importacao) { return retornoRavex(db, ui, empresa, importacao); };
+    const retorno::DesfechoRetorno d = retorno::processaRetorno(db, ui, empresa, parametros, etapas);
     if (ravex)
-        return retornoRavex(db, ui, empresa);
-    const std::unique_ptr<retorno::ImportadorArquivoRetorno> importador
-        = retorno::importadorDoLayout(db, ui, parametros);
-    if (!importador) {
+        return saidaRavex(d);
+    if (!d.importador) {
         err << "Erro: o roteirizador da empresa " << empresa << " não devolve arquivo de retorno "
             << "(ou o seu retorno ainda não está disponível nesta versão).\n";
         return SaidaFalha;
     }
-    importador->ensaio = ensaio;
-    qlonglong resultado = -1;
-    if (periodo) {
-        auto* visilog = dynamic_cast<retorno::ImportadorVisilog*>(importador.get());
-        if (!visilog) {
-            err << "Erro: o roteirizador da empresa " << empresa << " devolve arquivo: informe --arquivo.\n";
-            return SaidaFalha;
-        }
-        // The period as the console's boxes show it.
-        const QString rotas
-            = visilog::BuscaRotasVisilog(parametros, periodo->inicio.toString(QStringLiteral("dd/MM/yyyy")),
-                periodo->fim.toString(QStringLiteral("dd/MM/yyyy")));
-        resultado = visilog->processaRetorno(rotas, empresa);
-    } else {
-        resultado = importador->processaArquivo(caminho, empresa);
+    if (!d.executado) {
+        err << "Erro: o roteirizador da empresa " << empresa << " devolve arquivo: informe --arquivo.\n";
+        return SaidaFalha;
     }
-    const retorno::ResultadoImportacao& r = importador->resultado();
+    const retorno::ResultadoImportacao& r = d.importador->resultado();
     if (r.semRotas)
         return SaidaOk; // the run said so; nothing to import is not a failure
-    if (resultado > 0) {
+    if (d.resultado > 0) {
         if (ensaio)
             return escreveSaida(QStringLiteral("ensaio: %1 romaneio(s), %2 pedido(s); nada foi gravado\n")
                                     .arg(r.romaneios)
                                     .arg(r.pedidosVinculados));
-        return escreveSaida(QString::number(resultado) + QLatin1Char('\n'));
+        return escreveSaida(QString::number(d.resultado) + QLatin1Char('\n'));
     }
     // Visilog commits the accepted orders beside the rejected ones: the run exists.
-    const bool parcial = resultado == 0 && r.gravado;
-    QString texto = parcial ? QString::number(r.idRetorno) + QLatin1Char('\n') : QString();
-    if (!r.inconsistencias.isEmpty()) {
-        texto += QStringLiteral("Pedido").rightJustified(10) + QStringLiteral("  ")
-            + QStringLiteral("Placa").leftJustified(10) + QStringLiteral("  ")
-            + QStringLiteral("Romaneio").rightJustified(10) + QStringLiteral("  Mensagem\n");
-        for (const retorno::Inconsistencia& i : r.inconsistencias)
-            texto += linhaInconsistencia(i);
-    }
+    const bool parcial = d.resultado == 0 && r.gravado;
+    const QString texto = (parcial ? QString::number(r.idRetorno) + QLatin1Char('\n') : QString())
+        + tabelaInconsistencias(r.inconsistencias);
     if (texto.isEmpty())
         return SaidaFalha;
     const int escrita = escreveSaida(texto);

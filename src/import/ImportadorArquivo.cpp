@@ -1,8 +1,6 @@
 #include "import/ImportadorArquivo.h"
 
 #include "common/Error.h"
-#include "console/Layout.h"
-#include "console/ListasPedidos.h"
 #include "import/ArquivoRetorno.h"
 #include "import/ImportadorVisilog.h"
 #include "import/LeitorPathFind.h"
@@ -101,10 +99,7 @@ qlonglong ImportadorArquivoRetorno::conclui(const std::function<ResultadoImporta
 qlonglong ImportadorVisilog::processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa)
 {
     return conclui([&] {
-        return importaRetornoVisilog(db(), arquivoJSon,
-            { .empresa = codigo_empresa,
-                .nomeArquivo = QString::fromLatin1(kArquivoVisilog),
-                .ensaio = ensaio });
+        return importaRetornoVisilog(db(), arquivoJSon, { .empresa = codigo_empresa, .ensaio = ensaio });
     });
 }
 
@@ -137,12 +132,6 @@ void ImportadorArquivoRetorno::mensagemFinal()
                         .arg(r.pedidosVinculados));
     } else {
         ui_.informa(mensagemSucesso());
-        if (!r.falhaPosterior.isEmpty())
-            ui_.avisa(QStringLiteral(
-                "As rotas foram importadas (retorno %1), mas não foi possível guardar o arquivo "
-                "ou ajustar a ordem de carregamento: %2")
-                          .arg(r.idRetorno)
-                          .arg(r.falhaPosterior));
     }
 }
 
@@ -170,36 +159,6 @@ qlonglong ImportadorPathFind::processaArquivo(const QString& caminho, qlonglong 
 {
     return monitoramento ? processaRetornoMonitorado(caminho, codigo_empresa)
                          : processaRetorno(caminho, codigo_empresa);
-}
-
-std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(
-    Database& db, Interacao& ui, const Result& parametros)
-{
-    const auto campo = [&](const char* nome) {
-        return parametros.empty() || parametros.columnIndex(QString::fromLatin1(nome)) < 0
-            ? QVariant()
-            : parametros.value(0, QString::fromLatin1(nome));
-    };
-    std::unique_ptr<ImportadorArquivoRetorno> importador;
-    switch (Layout(layoutExportacao(parametros)).importacaoRetorno()) {
-    case ImportacaoRetorno::ArquivoRoadnet:
-        importador = std::make_unique<ImportadorRoadnet>(db, ui);
-        break;
-    case ImportacaoRetorno::ArquivoPathFind: {
-        auto pathFind = std::make_unique<ImportadorPathFind>(db, ui);
-        pathFind->monitoramento = campo("UTILIZA_MONITORAMENTO_VIAGEM").toLongLong() == 1
-            && campo("LAYOUT_INTEGRACAO").toString() == QLatin1String("P");
-        importador = std::move(pathFind);
-        break;
-    }
-    case ImportacaoRetorno::ServicoVisilog:
-        importador = std::make_unique<ImportadorVisilog>(db, ui);
-        break;
-    default:
-        return nullptr;
-    }
-    importador->idTipoDespesaPedagio = campo("ID_TIPO_DESPESA_PEDAGIO").toLongLong(); // null counts as 0
-    return importador;
 }
 
 } // namespace rot::retorno

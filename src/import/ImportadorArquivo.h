@@ -8,10 +8,9 @@
 // -1 when the run failed (the message was already given).
 #include "common/db/Database.h"
 #include "common/Interacao.h"
-#include "import/ProcessamentoRetorno.h"
+#include "import/GravacaoRetorno.h"
 
 #include <functional>
-#include <memory>
 
 namespace rot::retorno
 {
@@ -84,12 +83,6 @@ public:
     // A reply kept in a file (the batch tool).
     qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) override;
 };
-
-// What the company's parameter row says about its return: the importer of its layout
-// (Roadnet, PathFind with the right stop layout, Visilog's reply) with the toll expense
-// type set; null for layouts without one here.
-std::unique_ptr<ImportadorArquivoRetorno> importadorDoLayout(
-    Database& db, Interacao& ui, const Result& parametros);
 
 // The messages a run ends with.
 QString mensagemSucesso();

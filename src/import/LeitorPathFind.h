@@ -5,7 +5,7 @@
 // (a header may be both); any other line is a stop, in the standard layout or in the
 // layout used with trip monitoring (route code, idRoute and point of interest).
 #include "common/Error.h"
-#include "import/RetornoLido.h"
+#include "console/RetornoLido.h"
 
 #include <QByteArray>
 

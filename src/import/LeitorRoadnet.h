@@ -2,7 +2,7 @@
 // The Roadnet return file: one stop per ";"-separated line (plate; route distance;
 // loading order; date YYYY-MM-DD; order; route number), a route being the run of
 // consecutive lines with the same route number. Fields after the sixth are ignored.
-#include "import/RetornoLido.h"
+#include "console/RetornoLido.h"
 
 #include <QByteArray>
 

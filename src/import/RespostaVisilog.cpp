@@ -65,9 +65,11 @@ QJsonArray rotasDoJson(const QString& arquivoJSon)
     return json.array();
 }
 
-RotaVisilog rota(const QJsonObject& r, const QString& onde)
+RotaRetorno rota(const QJsonObject& r, const QString& onde)
 {
-    RotaVisilog lida;
+    RotaRetorno lida;
+    lida.km = Decimal(0);
+    lida.pedagio = Decimal(0);
     const QJsonValue placa = membro(r, "ROT_PLACA", onde);
     if (!placa.isNull() && !placa.isString())
         invalida(QStringLiteral("ROT_PLACA de %1 não é um texto.").arg(onde));
@@ -88,28 +90,30 @@ RotaVisilog rota(const QJsonObject& r, const QString& onde)
             invalida(QStringLiteral("o pedido %1 de %2 não é um objeto.").arg(i + 1).arg(onde));
         const QJsonObject o = pedidos[i].toObject();
         const QString ondePedido = QStringLiteral("o pedido %1 de %2").arg(i + 1).arg(onde);
-        PedidoVisilog p;
+        ParadaRetorno p;
         p.pedido = inteiro(membro(o, "PED_DOC", ondePedido), "PED_DOC", ondePedido);
         p.ordemCarregamento = paradas
             - decimal(membro(o, "PED_ROTA_SEQ", ondePedido), "PED_ROTA_SEQ", ondePedido) + Decimal(1);
-        p.codigoRota = inteiro(membro(o, "PED_ROTA", ondePedido), "PED_ROTA", ondePedido);
-        lida.pedidos << p;
+        p.rotaVisilog = inteiro(membro(o, "PED_ROTA", ondePedido), "PED_ROTA", ondePedido);
+        p.placa = lida.placa;
+        lida.paradas << p;
     }
     return lida;
 }
 
 } // namespace
 
-QList<RotaVisilog> leRespostaVisilog(const QString& arquivoJSon)
+RetornoLido leRespostaVisilog(const QString& arquivoJSon)
 {
     const QJsonArray rotas = rotasDoJson(arquivoJSon);
-    QList<RotaVisilog> lidas;
+    RetornoLido lido;
+    lido.tipo = TipoRetorno::Visilog;
     for (int i = 0; i < rotas.size(); ++i) {
         if (!rotas[i].isObject())
             invalida(QStringLiteral("a rota %1 não é um objeto.").arg(i + 1));
-        lidas << rota(rotas[i].toObject(), QStringLiteral("a rota %1").arg(i + 1));
+        lido.rotas << rota(rotas[i].toObject(), QStringLiteral("a rota %1").arg(i + 1));
     }
-    return lidas;
+    return lido;
 }
 
 bool semRotasVisilog(const QString& arquivoJSon)

@@ -57,6 +57,23 @@ bool existeRetorno(Database& db, qlonglong idRetorno)
                 .isNull();
 }
 
+// The run's orders (those it linked and those in its romaneios now) locked in key order,
+// in a statement of their own, as an import locks the orders of its answer: an undo and
+// an import over the same orders wait for each other, never crosswise, whatever order the
+// ERP's procedure then locks them in.
+void travaPedidosDaRodada(Database& db, qlonglong idRetorno)
+{
+    db.exec(QStringLiteral("SELECT p.sequencial_pedido FROM norax_ven.pedido p"
+                           " WHERE p.sequencial_pedido IN (SELECT rp.sequencial_pedido"
+                           "                                 FROM norax_ven.retorno_roteirizador_pedido rp"
+                           "                                WHERE rp.id_retorno_roteirizador = :id)"
+                           "    OR p.sequencial_romaneio IN (SELECT r.sequencial_romaneio"
+                           "                                   FROM norax_ven.romaneio r"
+                           "                                  WHERE r.id_retorno_roteirizador = :id)"
+                           " ORDER BY p.sequencial_pedido FOR UPDATE OF p"),
+        { { "id", idRetorno } });
+}
+
 // The ERP's undo: pkg_romaneio.desfazer_roteirizados(p_id_retorno_roteirizador), for the
 // company the user works in.
 void executaDesfazerRoteirizados(Database& db, qlonglong idRetorno, qlonglong empresa)
@@ -166,9 +183,17 @@ ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno, qlongl
 {
     ResultadoChamadaDesfazer r;
     try {
-        Transaction t(db);
-        executaDesfazerRoteirizados(db, idRetorno, empresa);
-        t.commit();
+        // Undone by the server for another session's sake (a deadlock, a serialization
+        // failure), it runs once more; a second time the user reads why, in Portuguese.
+        retryOnConflict(
+            db,
+            [&] {
+                Transaction t(db);
+                travaPedidosDaRodada(db, idRetorno);
+                executaDesfazerRoteirizados(db, idRetorno, empresa);
+                t.commit();
+            },
+            &r.tentativas);
     } catch (const Error& e) {
         r.falhaChamada = e.message();
     }

@@ -73,9 +73,12 @@ QString mensagemDesfeita();
 struct ResultadoChamadaDesfazer {
     bool existeAinda = true; // the run's row after the call
     QString falhaChamada; // the error of the call, when it failed (the outcome is read anyway)
+    int tentativas = 1; // 2 when the server undid the first for a conflict with another session
 };
 // Asks the ERP to undo the run for the company the user works in, in a transaction of its
-// own, then reads whether the run is still there. An error of the call itself is not
+// own that first locks the run's orders in key order (as an import does), then reads
+// whether the run is still there. A transaction the server undid for a conflict with
+// another session (a deadlock, a serialization failure) runs once more. An error of the call itself is not
 // thrown: the ERP reports a refusal through the run's INCONSISTENCIAS, and a failed call
 // leaves the run where it was.
 ResultadoChamadaDesfazer chamaDesfazer(Database& db, qlonglong idRetorno, qlonglong empresa);

@@ -3,17 +3,28 @@
 namespace rot::retorno
 {
 
+namespace
+{
+
+// Roadnet and Visilog take every "-" and blank out; PathFind and Ravex read "-" as a blank.
+bool semSeparadores(TipoRetorno tipo)
+{
+    return tipo == TipoRetorno::Roadnet || tipo == TipoRetorno::Visilog;
+}
+
+} // namespace
+
 QString normalizaPlaca(const QString& placa, TipoRetorno tipo)
 {
     QString p = placa.trimmed();
-    if (tipo == TipoRetorno::Roadnet)
+    if (semSeparadores(tipo))
         return p.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
     return p.replace(QLatin1Char('-'), QLatin1Char(' '));
 }
 
 QString sqlVeiculosPorPlaca(TipoRetorno tipo)
 {
-    const QString normalizada = tipo == TipoRetorno::Roadnet
+    const QString normalizada = semSeparadores(tipo)
         ? QStringLiteral("replace(replace(trim(E.NUMERO_PLACA), '-', ''), ' ', '')")
         : QStringLiteral("replace(trim(E.NUMERO_PLACA), '-', ' ')");
     // The asset and model joins are the register's own; they never filter a vehicle out.

@@ -2,7 +2,7 @@
 // The vehicle of a route, found by its plate among the active vehicles. Each importer
 // compares plates its own way, and both sides of the comparison are treated alike.
 #include "common/db/Database.h"
-#include "import/RetornoLido.h"
+#include "console/RetornoLido.h"
 
 #include <QHash>
 #include <QStringList>
@@ -10,7 +10,8 @@
 namespace rot::retorno
 {
 
-// Roadnet: trimmed, every "-" and blank removed. PathFind: trimmed, "-" read as a blank.
+// Roadnet and Visilog: trimmed, every "-" and blank removed. PathFind and Ravex: trimmed,
+// "-" read as a blank.
 QString normalizaPlaca(const QString& placa, TipoRetorno tipo);
 
 // The statement that finds the first active vehicle (lowest code) of each normalised

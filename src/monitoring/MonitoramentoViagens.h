@@ -14,6 +14,7 @@
 // line and an abort (FalhaMonitoramento) that the button's handler turns into the
 // failure row of the log.
 #include "common/db/Result.h"
+#include "common/Decimal.h"
 #include "common/Error.h"
 #include "common/http/HttpRequest.h"
 #include "common/JsonOrdenado.h"
@@ -39,6 +40,10 @@ class Interacao;
 namespace http
 {
 class HttpExchange;
+}
+namespace retorno
+{
+class ImportacaoRota;
 }
 } // namespace rot
 
@@ -162,23 +167,28 @@ public:
     QString OperacaoRoteirizadorRetorno(qlonglong AIdAPI, const QString& AIntegracao);
 
     // Ravex route return
+    // The engine fetches the routes and reads each into the read form of every return
+    // (console/RetornoLido.h); the import wing checks the orders and writes the rows,
+    // through `importacaoRetorno`, which whoever composes the wings puts in (the import's
+    // "Processar Retorno" through the console's hook, the batch tool). Each route is one
+    // transaction: the lock that keeps a second run off the same route, its run, manifest
+    // and orders, and the log entries of its orders; a rejected order writes only its log
+    // entry, and never undoes the route's rows or its other orders.
+    retorno::ImportacaoRota* importacaoRetorno = nullptr;
     // The routes of the window that starts at the resource's pointer (dataInicial) and
     // lasts a day, each turned into a return row and a manifest with the vehicle of its
     // plate and its orders; the summary log entry moves the pointer. False when a route
     // had an order rejected (no further route is fetched then).
     bool obterRotas(qlonglong AIdAPI, const QString& ARecurso);
-    // The orders of route vIdRota linked to manifest vSequencialRomaneio, each committed
-    // on its own. False when any was rejected.
+    // The orders of route vIdRota fetched and, with the route (its plate, its distance,
+    // manifest vSequencialRomaneio), handed to the import, inside the route's
+    // transaction; a red line and a log entry for each order rejected. False when any was.
     bool obterItensRota(
-        qlonglong AIdAPI, const QString& ARecurso, const QString& APlaca, double idRetornoRoterizador);
+        qlonglong AIdAPI, const QString& ARecurso, const QString& APlaca, const Decimal& kmFinal);
     // The active vehicle of the plate ("-" read as a blank on both sides); without one the
-    // inconsistency is committed and the run aborts.
+    // inconsistency is written (committed, unless the caller's transaction holds it) and
+    // the run aborts.
     qlonglong localizarVeiculoPlaca(const QString& placa);
-    // True when the order must be rejected: not of the company, already in an existing
-    // manifest, cancelled or rejected (SITUACAO C or R).
-    bool validarPedidoEmpresa(qlonglong empresa, qlonglong pedido);
-    bool validarPedidoRomaneio(qlonglong empresa, qlonglong pedido);
-    bool validarPedidoCancelado(qlonglong empresa, qlonglong pedido);
     // The last return run fetched its routes and imported every order of them.
     bool vRetornoConcluido = false;
 

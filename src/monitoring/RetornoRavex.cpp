@@ -1,21 +1,25 @@
-// The Ravex route return: the routes the planner made for a day, fetched from its API and
-// turned, route by route, into a return row and a manifest with the route's vehicle and
-// its orders.
+// The Ravex route return: the routes the planner made for a day, fetched from its API,
+// read into the read form of every return and handed, route by route, to the import
+// wing's checker and writer (console/ImportacaoRota.h): a return row and a manifest with
+// the route's vehicle and its orders.
 //
 // The route fetch's pointer is its window: only the summary entry of a completed window
 // moves it, so a window whose fetch or import failed is fetched again by the next run.
 //
-// Transactions: each order is checked with its row locked and committed with its link
-// (or, rejected, with its log entry alone), so two runs never link one order twice and a
-// rejected order never undoes the route's manifest; each route ends committed. A route
-// whose manifest already exists (an earlier run, or a run at the same time) is not
-// imported again. An abort rolls back what the route had not committed yet.
+// Transactions: each route is one unit, whole or absent also after a crash: the lock that
+// keeps a second run off the same route, the route's run, manifest and orders (each
+// checked with its row locked, so two runs never link one order twice), and the log
+// entries of its orders. A rejected order writes only its log entry and never undoes the
+// route's rows or its other orders. A route whose manifest already exists (an earlier
+// run, or a run at the same time) is not imported again. An abort rolls back the route
+// it happened in; the routes before it stay.
 #include "common/db/Database.h"
+#include "console/ImportacaoRota.h"
 #include "monitoring/ConsultasRetornoRavex.h"
 #include "monitoring/MonitoramentoViagens.h"
 #include "monitoring/TextosMonitoramento.h"
 
-#include <exception>
+#include <algorithm>
 #include <QJsonArray>
 #include <QLocale>
 
@@ -66,11 +70,20 @@ std::optional<Decimal> decimalJson(const QJsonValue& v)
     return std::nullopt;
 }
 
-// An order number: a whole number, as a JSON number or text; 0 (no order) otherwise.
+// An order number: a whole number, as a JSON number or as text ("301.0" is 301); 0 (no
+// order) for anything else. Digits only: QString::toLongLong would read a sign and stop
+// quietly at a NUL ("250321\u0000999" is no order 250321).
 qlonglong numeroJson(const QJsonValue& v)
 {
+    const QString texto = textoJson(v).trimmed();
+    const bool algarismos = !texto.isEmpty() && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c == u'.' || (c >= u'0' && c <= u'9');
+    });
+    const std::optional<Decimal> valor = algarismos ? Decimal::parse(QStringView(texto)) : std::nullopt;
+    if (!valor || *valor != valor->arredondado(0))
+        return 0;
     bool ok = false;
-    const qlonglong n = textoJson(v).trimmed().toLongLong(&ok);
+    const qlonglong n = valor->arredondado(0).toString().toLongLong(&ok);
     return ok ? n : 0;
 }
 
@@ -91,50 +104,27 @@ bool respostaComLista(const RespostaApi& r)
         && campo(r.json, QStringLiteral("data")).isArray();
 }
 
-// Rolls back what an aborted step left open (a step that ends normally commits its work).
-class DesfazSeAbortar
+// The engine's red line for an order the import left out.
+QString linhaRecusa(retorno::MotivoRejeicao motivo)
 {
-public:
-    explicit DesfazSeAbortar(Database& db)
-        : db_(db)
-        , excecoes_(std::uncaught_exceptions())
-    {
+    switch (motivo) {
+    case retorno::MotivoRejeicao::NaoEhDaEmpresa:
+        return QStringLiteral("Pedido não é da empresa corrente");
+    case retorno::MotivoRejeicao::TemRomaneio:
+        return QStringLiteral("Pedido já está vinculado a um romaneio");
+    case retorno::MotivoRejeicao::Cancelado:
+        break;
     }
-    ~DesfazSeAbortar()
-    {
-        if (std::uncaught_exceptions() <= excecoes_ || !db_.inTransaction())
-            return;
-        try {
-            db_.rollback();
-        } catch (...) {
-            // the connection is gone; the abort that got here is the one to report
-        }
-    }
-    DesfazSeAbortar(const DesfazSeAbortar&) = delete;
-    DesfazSeAbortar& operator=(const DesfazSeAbortar&) = delete;
-
-private:
-    Database& db_;
-    int excecoes_;
-};
-
-void abreTransacao(Database& db)
-{
-    if (!db.inTransaction())
-        db.begin();
-}
-
-void concluiTransacao(Database& db)
-{
-    if (db.inTransaction())
-        db.commit();
+    return QStringLiteral("Pedido cancelado");
 }
 
 } // namespace
 
 bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
 {
-    const DesfazSeAbortar desfaz(db_);
+    if (!importacaoRetorno)
+        throw Error(QStringLiteral("A importação das rotas não está ligada ao motor de monitoramento."),
+            QStringLiteral("retorno Ravex"));
     exibirLog(QStringLiteral("Localizando Rotas"), CorLog::Preto);
     const RecursoIntegracao recurso = abreRecurso(AIdAPI, ARecurso, QStringLiteral("obterRotas"));
 
@@ -155,7 +145,6 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
     c.textoFalha = QStringLiteral("Atenção! Falha na Atualização de Rotas - ");
     c.fimFalha = kFimFalha;
     c.sucesso = respostaComLista;
-    abreTransacao(db_);
     const RespostaApi resposta = chamada(AIdAPI, c);
 
     const QJsonArray rotas = campo(resposta.json, QStringLiteral("data")).toArray();
@@ -163,55 +152,58 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
         exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), CorLog::Destaque);
     } else {
         exibirLog(QStringLiteral("Rotas Localizadas"), CorLog::Preto);
-        const QString frete = fretePadrao(db_, vCodigoEmpresa);
-        for (const QJsonValue& valor : rotas) {
-            const QJsonObject rota = valor.toObject();
-            exibirLog(QStringLiteral("Iniciando Roteirização"), CorLog::Preto);
-            const QString idRota = textoJson(campo(rota, QStringLiteral("id")));
-            abreTransacao(db_);
+        enum class Rota { JaImportada, Completa, Incompleta };
+        // One route in its unit; rolled back when anything aborts the run inside it.
+        const auto importaRota = [&](const QJsonObject& rota, const QString& idRota) {
+            Transaction unidade(db_);
             travaRota(db_, vCodigoEmpresa, idRota);
             if (rotaImportada(db_, vCodigoEmpresa, idRota)) {
                 // Windows overlap, and a run stopped by a rejected order fetches its window again.
-                concluiTransacao(db_);
+                unidade.commit();
                 exibirLog(QStringLiteral("Roteirização id: %1 já importada.").arg(idRota), CorLog::Destaque);
-                continue;
+                return Rota::JaImportada;
             }
             vSequencialRomaneio = double(Sequence(QStringLiteral("NORAX_VEN.SQ_ROMANEIO")));
             const QString placa = textoJson(
                 campo(campo(rota, QStringLiteral("veiculo")).toObject(), QStringLiteral("Placa")));
             const std::optional<Decimal> metros
                 = decimalJson(campo(rota, QStringLiteral("distanciaAjustadaemMetros")));
-            const qlonglong veiculo = localizarVeiculoPlaca(placa); // aborts the run when unknown
+            try {
+                localizarVeiculoPlaca(placa); // aborts the run when unknown
+            } catch (const FalhaMonitoramento&) {
+                unidade.commit(); // the inconsistency of the unknown vehicle stays
+                throw;
+            }
             vIdRota = idRota;
-            const qlonglong idRetorno = Sequence(QStringLiteral("NORAX_VEN.SQ_RETORNO_ROTEIRIZADOR"));
-            insereRetornoRavex(db_, idRetorno, vCodigoEmpresa);
-            insereRomaneioRavex(db_,
-                { .romaneio = qlonglong(vSequencialRomaneio),
-                    .empresa = vCodigoEmpresa,
-                    .idRetorno = idRetorno,
-                    .idRota = vIdRota,
-                    .frete = frete,
-                    .kmFinal = metros.value_or(Decimal(0)) * Decimal::deTexto(QStringLiteral("0.001")),
-                    .veiculo = veiculo });
-            const bool completa
-                = obterItensRota(AIdAPI, QStringLiteral("obterItensRota"), placa, double(idRetorno));
-            concluiTransacao(db_); // the route's rows stay, whatever its orders did
-            if (!completa)
+            const bool completa = obterItensRota(AIdAPI, QStringLiteral("obterItensRota"), placa,
+                metros.value_or(Decimal(0)) * Decimal::deTexto(QStringLiteral("0.001")));
+            unidade.commit(); // the route's rows stay, whatever its orders did
+            return completa ? Rota::Completa : Rota::Incompleta;
+        };
+        for (const QJsonValue& valor : rotas) {
+            const QJsonObject rota = valor.toObject();
+            exibirLog(QStringLiteral("Iniciando Roteirização"), CorLog::Preto);
+            const QString idRota = textoJson(campo(rota, QStringLiteral("id")));
+            // A route the server undid for another session's sake (a deadlock, a
+            // serialization failure) is imported once more.
+            const Rota importada = retryOnConflict(db_, [&] { return importaRota(rota, idRota); });
+            if (importada == Rota::JaImportada)
+                continue;
+            if (importada == Rota::Incompleta)
                 return false;
             exibirLog(QStringLiteral("Roteirização id: %1 concluída...").arg(vIdRota), CorLog::Verde);
         }
     }
-    abreTransacao(db_);
+    Transaction resumo(db_);
     gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Rotas finalizada e Concluído"), resposta.texto,
         kCorpoVazio, resposta.valor(QStringLiteral("id")), resposta.status, AIdAPI);
-    concluiTransacao(db_);
+    resumo.commit();
     return true;
 }
 
 bool MonitoramentoViagens::obterItensRota(
-    qlonglong AIdAPI, const QString& ARecurso, const QString& APlaca, double idRetornoRoterizador)
+    qlonglong AIdAPI, const QString& ARecurso, const QString& APlaca, const Decimal& kmFinal)
 {
-    const DesfazSeAbortar desfaz(db_);
     exibirLog(QStringLiteral("Localizando Ítens Rotas..."), CorLog::Preto);
     abreRecurso(AIdAPI, ARecurso, QStringLiteral("obterItensRotas"));
     Chamada c;
@@ -225,84 +217,62 @@ bool MonitoramentoViagens::obterItensRota(
     c.textoFalha = QStringLiteral("Atenção! Falha na Atualização de Ítens Rotas - ");
     c.fimFalha = kFimFalha;
     c.sucesso = respostaComLista;
-    abreTransacao(db_);
     const RespostaApi resposta = chamada(AIdAPI, c); // a failure rolls the route back
 
-    const QString chave = resposta.valor(QStringLiteral("id"));
-    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
-    bool todos = true;
-    Decimal ordem(0); // a missing loading order repeats the previous one
+    // The route in the read form: its plate on every stop, a missing loading order the
+    // previous one again (0 first).
+    retorno::RotaRetorno rota;
+    rota.placa = APlaca;
+    rota.codigo = vIdRota;
+    rota.km = kmFinal;
+    rota.pedagio = Decimal(0);
+    rota.romaneio = qlonglong(vSequencialRomaneio);
+    QStringList numeros; // as the answer wrote them (the key of a rejected order's entry)
+    Decimal ordem(0);
     for (const QJsonValue& item : campo(resposta.json, QStringLiteral("data")).toArray()) {
         const QJsonObject pedidoJson = campo(item.toObject(), QStringLiteral("pedido")).toObject();
-        const qlonglong pedido = numeroJson(campo(pedidoJson, QStringLiteral("numero")));
         if (const std::optional<Decimal> lida
             = decimalJson(campo(pedidoJson, QStringLiteral("ordemCarregamento"))))
             ordem = *lida;
-        vSequencialPedido = double(pedido);
-        abreTransacao(db_);
-        travaPedido(db_, vCodigoEmpresa, pedido);
-        const bool rejeitado = validarPedidoEmpresa(vCodigoEmpresa, pedido)
-            || validarPedidoRomaneio(vCodigoEmpresa, pedido)
-            || validarPedidoCancelado(vCodigoEmpresa, pedido);
-        if (rejeitado) {
-            todos = false;
-        } else {
-            vinculaPedidoRavex(db_,
-                { .idRetorno = qlonglong(idRetornoRoterizador),
-                    .empresa = vCodigoEmpresa,
-                    .placa = APlaca,
-                    .ordemCarregamento = ordem,
-                    .pedido = pedido,
-                    .romaneio = romaneio });
-        }
+        retorno::ParadaRetorno parada;
+        parada.pedido = numeroJson(campo(pedidoJson, QStringLiteral("numero")));
+        parada.ordemCarregamento = ordem;
+        parada.placa = APlaca;
+        rota.paradas << parada;
+        numeros << textoJson(campo(pedidoJson, QStringLiteral("numero"))).trimmed();
+    }
+    const retorno::RotaGravada gravada = importacaoRetorno->importa(rota);
+
+    const QString chave = resposta.valor(QStringLiteral("id"));
+    for (qsizetype i = 0; i < rota.paradas.size(); ++i) {
+        vSequencialPedido = double(rota.paradas[i].pedido);
         // A rejected order is a failure to resolve, keyed by its number: the answer itself
         // came back fine, but the order did not go through.
-        if (rejeitado)
+        if (const std::optional<retorno::Rejeicao>& recusa = gravada.paradas.value(i)) {
+            exibirLog(linhaRecusa(recusa->motivo), CorLog::Vermelho);
             gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização de Ítens Rotas Pendente"),
-                resposta.texto, kCorpoVazio, textoJson(campo(pedidoJson, QStringLiteral("numero"))).trimmed(),
-                999, AIdAPI);
-        else
+                resposta.texto, kCorpoVazio, numeros[i], 999, AIdAPI);
+        } else {
             gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização de Ítens Rotas Concluído"),
                 resposta.texto, kCorpoVazio, chave, resposta.status, AIdAPI);
-        db_.commit();
+        }
     }
-    return todos;
+    return gravada.completa();
 }
 
 qlonglong MonitoramentoViagens::localizarVeiculoPlaca(const QString& placa)
 {
-    const QVariant codigo = veiculoPorPlaca(db_, placa);
-    if (!codigo.isNull())
-        return codigo.toLongLong();
-    insereVeiculoNaoCadastrado(db_, qlonglong(vSequencialRomaneio), vCodigoEmpresa, placa);
-    concluiTransacao(db_);
+    if (!importacaoRetorno)
+        throw Error(QStringLiteral("A importação das rotas não está ligada ao motor de monitoramento."),
+            QStringLiteral("retorno Ravex"));
+    if (const qlonglong codigo = importacaoRetorno->veiculo(placa); codigo != 0)
+        return codigo;
+    Transaction inconsistencia(db_); // the caller's, when it holds one
+    importacaoRetorno->registraVeiculoNaoCadastrado(qlonglong(vSequencialRomaneio), placa);
+    inconsistencia.commit();
     // A local failure: the button's failure row says so.
     falha(QStringLiteral("obterRotas"), QStringLiteral("Veículo não cadastrado"),
         QStringLiteral("Atenção! Veículo não cadastrado, verifique no console de integração"), {}, 999);
-}
-
-bool MonitoramentoViagens::validarPedidoEmpresa(qlonglong empresa, qlonglong pedido)
-{
-    if (pedidoDaEmpresa(db_, empresa, pedido))
-        return false;
-    exibirLog(QStringLiteral("Pedido não é da empresa corrente"), CorLog::Vermelho);
-    return true;
-}
-
-bool MonitoramentoViagens::validarPedidoRomaneio(qlonglong empresa, qlonglong pedido)
-{
-    if (!pedidoEmRomaneio(db_, empresa, pedido))
-        return false;
-    exibirLog(QStringLiteral("Pedido já está vinculado a um romaneio"), CorLog::Vermelho);
-    return true;
-}
-
-bool MonitoramentoViagens::validarPedidoCancelado(qlonglong empresa, qlonglong pedido)
-{
-    if (!pedidoCancelado(db_, empresa, pedido))
-        return false;
-    exibirLog(QStringLiteral("Pedido cancelado"), CorLog::Vermelho);
-    return true;
 }
 
 } // namespace rot::monitoring

@@ -167,8 +167,10 @@ TEST_F(CliRetornoTest, VisilogPeloServicoOuPorArquivo)
     EXPECT_EQ(execucoes(), 2);
 }
 
-// Ravex 2.0: the routes fetched through the monitoring engine, its lines on standard
-// output; a route with a rejected order or a refused answer gives a failure exit code.
+// Ravex 2.0: the routes fetched through the monitoring engine (its lines on standard
+// error) and imported by the import wing, each route a run: standard output keeps the
+// ids of the runs committed and the orders left out, and the exit code says as for a
+// file or Visilog: 0 imported, 3 imported with inconsistencies, 1 nothing imported.
 TEST_F(CliRetornoTest, RavexPelaApiDeMonitoramento)
 {
     SimuladorServicos simulador;
@@ -190,26 +192,40 @@ TEST_F(CliRetornoTest, RavexPelaApiDeMonitoramento)
                     " FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL")
             .toString();
     };
+    const auto ultimaExecucao = [&] {
+        return db()
+            .scalar("SELECT max(id_retorno_roteirizador) FROM norax_ven.retorno_roteirizador")
+            .toString();
+    };
     const QStringList comando { "retorno", "--empresa", "4", "--sim" };
 
     defineRotas(simulador, { { "R1", "ABC-1234", 12500, { { 401, 1 } } } });
     Execucao e = executaRavex(comando);
     EXPECT_EQ(e.codigo, 0) << e.saida.toStdString() << e.erros.toStdString();
-    EXPECT_TRUE(e.saida.contains("Roteirização id: R1 concluída...")) << e.saida.toStdString();
-    EXPECT_FALSE(e.saida.contains("Conta-4"));
+    EXPECT_EQ(e.saida, ultimaExecucao() + "\n");
+    EXPECT_TRUE(e.erros.contains("Roteirização id: R1 concluída...")) << e.erros.toStdString();
+    EXPECT_FALSE(e.erros.contains("Conta-4"));
     EXPECT_EQ(ligados(), "401");
 
-    // A route whose first order is linked already: the red line, the other order linked.
+    // A route whose first order is linked already: the red line, the other order linked;
+    // the route's run is committed beside the order left out.
     defineRotas(simulador, { { "R2", "XYZ 9876", 1000, { { 401, 1 }, { 402, 2 } } } });
     e = executaRavex(comando);
-    EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.saida.contains("Pedido já está vinculado a um romaneio")) << e.saida.toStdString();
+    EXPECT_EQ(e.codigo, 3) << e.saida.toStdString() << e.erros.toStdString();
+    EXPECT_TRUE(e.erros.contains("Pedido já está vinculado a um romaneio")) << e.erros.toStdString();
+    const QStringList linhas = e.saida.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3) << e.saida.toStdString();
+    EXPECT_EQ(linhas[0], ultimaExecucao());
+    EXPECT_TRUE(linhas[2].trimmed().startsWith("401")) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].contains(QString::fromUtf8("O pedido já está vinculado ao romaneio")))
+        << linhas[2].toStdString();
     EXPECT_EQ(ligados(), "401,402");
 
     simulador.defineRespostaMonitoramento("ravex", "GET", kCaminhoRotas, 503, R"({"success":false})");
     e = executaRavex(comando);
     EXPECT_EQ(e.codigo, 1);
-    EXPECT_TRUE(e.saida.contains("Atenção! Falha na Atualização de Rotas - ")) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.isEmpty()) << e.saida.toStdString();
+    EXPECT_TRUE(e.erros.contains("Atenção! Falha na Atualização de Rotas - ")) << e.erros.toStdString();
 
     // Without --sim nothing is asked of the service; a file or a dry run is refused.
     simulador.limpaRequisicoes("ravex");

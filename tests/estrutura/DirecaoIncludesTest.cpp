@@ -82,7 +82,7 @@ TEST(DirecaoIncludes, RegraDeCadaDirecao)
                  false },
              Caso { "import/ImportadorVisilog.cpp", "monitoring/MonitoramentoViagens.h", false },
              Caso { "monitoring/ViagemRavex.cpp", "export/FormatoNumerico.h", false },
-             Caso { "monitoring/RetornoRavex.cpp", "import/ProcessamentoRetorno.h", false },
+             Caso { "monitoring/RetornoRavex.cpp", "import/GravacaoRetorno.h", false },
              Caso { "export/EnvioVisilog.cpp", "monitoring/Mascara.h", false },
              Caso { "host/ui/Biblioteca.cpp", "monitoring/ui/OperacoesMonitoramento.h", true },
              Caso { "cli/VerboRetorno.cpp", "import/visilog/VisiLog_Rotas_PRO_WSSoap.h", true },

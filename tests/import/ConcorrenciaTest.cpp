@@ -102,7 +102,9 @@ TEST_F(Concorrencia, ImportacaoEDesfazerDosMesmosPedidosNaoSeTravam)
     ASSERT_EQ(esperando, 2) << "the import and the undo should have waited";
 
     // The import saw the orders in the first run's romaneios and imported nothing; then the
-    // undo took the run back.
+    // undo took the run back. Neither had to run again: they never deadlocked.
+    EXPECT_EQ(importada.detalhes.tentativas, 1);
+    EXPECT_EQ(desfeita.tentativas, 1);
     EXPECT_TRUE(desfeita.falhaChamada.isEmpty()) << desfeita.falhaChamada.toStdString();
     EXPECT_FALSE(desfeita.existeAinda);
     EXPECT_EQ(importada.resultado, 0) << importada.mensagens.join('\n').toStdString();
@@ -170,6 +172,129 @@ TEST_F(Concorrencia, DuasRespostasDoVisilogVinculamUmaVez)
         QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(romaneio));
     // The loser's romaneio, left without orders, is gone.
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.romaneio").toInt(), 1);
+}
+
+// An ERP whose undo procedure locks the orders in another order than the import (here:
+// descending) still never deadlocks with an import: our call locks the run's orders in key
+// order before it calls the procedure, as the import locks its own.
+TEST_F(Concorrencia, DesfazerTravaNaOrdemDaImportacaoQualquerQueSejaADoErp)
+{
+    Importacao primeira(db());
+    const qlonglong id = primeira.roadnet(arquivoFixo("roadnet_limpo.txt")).resultado;
+    ASSERT_GT(id, 0);
+    db().exec("ALTER FUNCTION norax_ven.pkg_romaneio_desfazer_roteirizados(numeric, numeric)"
+              " RENAME TO desfazer_do_erp");
+    db().exec(
+        "CREATE FUNCTION norax_ven.pkg_romaneio_desfazer_roteirizados(p_id_retorno_roteirizador numeric,"
+        " p_codigo_empresa numeric DEFAULT NULL) RETURNS boolean LANGUAGE plpgsql AS $$"
+        "BEGIN"
+        "  PERFORM 1 FROM norax_ven.pedido p"
+        "   WHERE p.sequencial_pedido IN (SELECT rp.sequencial_pedido FROM "
+        "norax_ven.retorno_roteirizador_pedido rp"
+        "                                  WHERE rp.id_retorno_roteirizador = p_id_retorno_roteirizador)"
+        "   ORDER BY p.sequencial_pedido DESC FOR UPDATE;"
+        "  RETURN norax_ven.desfazer_do_erp(p_id_retorno_roteirizador, p_codigo_empresa);"
+        "END$$");
+
+    auto trava = testDatabase().connect();
+    trava->begin();
+    trava->exec("SELECT 1 FROM norax_ven.pedido WHERE sequencial_pedido = 502 FOR UPDATE");
+    auto conexaoImporta = testDatabase().connect();
+    auto conexaoDesfaz = testDatabase().connect();
+    ExecucaoRetorno importada;
+    retorno::ResultadoChamadaDesfazer desfeita;
+    std::thread importa([&] {
+        Importacao importacao(*conexaoImporta);
+        importada = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+    });
+    const int importaEsperando = esperaSessoesEmTrava(*trava, 1);
+    std::thread desfaz([&] { desfeita = retorno::chamaDesfazer(*conexaoDesfaz, id, kEmpresaRoadnet); });
+    const int esperando = esperaSessoesEmTrava(*trava, 2);
+    trava->rollback();
+    importa.join();
+    desfaz.join();
+    ASSERT_EQ(importaEsperando, 1);
+    ASSERT_EQ(esperando, 2) << "the import and the undo should have waited";
+
+    EXPECT_EQ(importada.detalhes.tentativas, 1) << "the import deadlocked";
+    EXPECT_EQ(desfeita.tentativas, 1) << "the undo deadlocked";
+    EXPECT_TRUE(desfeita.falhaChamada.isEmpty()) << desfeita.falhaChamada.toStdString();
+    EXPECT_FALSE(desfeita.existeAinda);
+    EXPECT_EQ(importada.resultado, 0) << importada.mensagens.join('\n').toStdString();
+    EXPECT_EQ(
+        db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toInt(),
+        0);
+}
+
+// A transaction the server undoes for another session's sake (a deadlock, 40P01; a
+// serialization failure, 40001) is run once more; undone a second time, the user reads why
+// in Portuguese (the server's words stay in the technical details) and nothing is kept.
+TEST_F(Concorrencia, ConflitoRepeteUmaVezEDepoisDizPorQue)
+{
+    const QString impasse = QString::fromUtf8("O banco de dados desfez a operação porque ela e outra sessão "
+                                              "esperavam uma pela outra (impasse); nada dela foi gravado. "
+                                              "Tente novamente.");
+    const QString conflito
+        = QString::fromUtf8("O banco de dados desfez a operação por conflito com outra "
+                            "sessão que alterava os mesmos registros; nada dela foi gravado. "
+                            "Tente novamente.");
+    // The first `vezes` calls fail as the server fails a deadlocked or conflicting transaction
+    // (a sequence, since the failure undoes everything else).
+    db().exec("CREATE SEQUENCE public.conflitos");
+    db().exec("CREATE TABLE public.conflito (vezes integer NOT NULL)");
+    db().exec("INSERT INTO public.conflito VALUES (0)");
+    db().exec("CREATE FUNCTION public.talvez_conflito(p_estado text) RETURNS void LANGUAGE plpgsql AS $$"
+              "BEGIN"
+              "  IF nextval('public.conflitos') <= (SELECT vezes FROM public.conflito) THEN"
+              "    RAISE EXCEPTION 'simulated' USING ERRCODE = p_estado;"
+              "  END IF;"
+              "END$$");
+    const auto conflitos = [&](int vezes) {
+        db().exec("ALTER SEQUENCE public.conflitos RESTART");
+        db().exec("UPDATE public.conflito SET vezes = :v", { { "v", vezes } });
+    };
+
+    // The import: the run's row refused as a serialization failure.
+    db().exec("CREATE FUNCTION public.recusa_retorno() RETURNS trigger LANGUAGE plpgsql AS $$"
+              "BEGIN PERFORM public.talvez_conflito('40001'); RETURN NEW; END$$");
+    db().exec("CREATE TRIGGER conflito BEFORE INSERT ON norax_ven.retorno_roteirizador"
+              " FOR EACH ROW EXECUTE FUNCTION public.recusa_retorno()");
+    const QString antes = estadoDoBanco(db());
+    conflitos(2);
+    Importacao importacao(db());
+    const ExecucaoRetorno duasVezes = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+    EXPECT_EQ(duasVezes.resultado, -1);
+    EXPECT_EQ(duasVezes.mensagens, QStringList { retorno::mensagemFalha(conflito) });
+    EXPECT_EQ(estadoDoBanco(db()), antes);
+    conflitos(1);
+    const ExecucaoRetorno umaVez = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+    ASSERT_GT(umaVez.resultado, 0) << umaVez.mensagens.join('\n').toStdString();
+    EXPECT_EQ(umaVez.detalhes.tentativas, 2);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(), 1);
+    conflitos(0);
+
+    // The undo: the ERP's procedure fails as a deadlocked transaction.
+    db().exec("ALTER FUNCTION norax_ven.pkg_romaneio_desfazer_roteirizados(numeric, numeric)"
+              " RENAME TO desfazer_do_erp");
+    db().exec(
+        "CREATE FUNCTION norax_ven.pkg_romaneio_desfazer_roteirizados(p_id_retorno_roteirizador numeric,"
+        " p_codigo_empresa numeric DEFAULT NULL) RETURNS boolean LANGUAGE plpgsql AS $$"
+        "BEGIN"
+        "  PERFORM public.talvez_conflito('40P01');"
+        "  RETURN norax_ven.desfazer_do_erp(p_id_retorno_roteirizador, p_codigo_empresa);"
+        "END$$");
+    conflitos(2);
+    const retorno::ResultadoChamadaDesfazer recusado
+        = retorno::chamaDesfazer(db(), umaVez.resultado, kEmpresaRoadnet);
+    EXPECT_EQ(recusado.tentativas, 2);
+    EXPECT_EQ(recusado.falhaChamada, impasse);
+    EXPECT_TRUE(recusado.existeAinda);
+    conflitos(1);
+    const retorno::ResultadoChamadaDesfazer desfeito
+        = retorno::chamaDesfazer(db(), umaVez.resultado, kEmpresaRoadnet);
+    EXPECT_EQ(desfeito.tentativas, 2);
+    EXPECT_TRUE(desfeito.falhaChamada.isEmpty()) << desfeito.falhaChamada.toStdString();
+    EXPECT_FALSE(desfeito.existeAinda);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
     {
         return "SELECT concat_ws('|', sequencial_tipo_despesa, data_ocorrencia = CURRENT_DATE, valor_despesa,"
                " id_grupo_despesa, origem, codigo_fornecedor, situacao_aprovacao, usuario_criacao = "
-               "current_user)"
+               "session_user)"
                " FROM norax_fro.item_lancamento_despesa";
     }
 };

@@ -61,7 +61,7 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
     const Result romaneios = db().exec("SELECT r.sequencial_romaneio, r.codigo_veiculo, r.km_final, "
                                        "r.valor_pedagio, r.tipo_transporte, r.frete,"
                                        " r.codigo_modalidade_frete, r.liberado, r.usuario_visto = "
-                                       "current_user AS usuario, r.polyline_roteirizador"
+                                       "session_user AS usuario, r.polyline_roteirizador"
                                        " FROM norax_ven.romaneio r ORDER BY r.sequencial_romaneio");
     ASSERT_EQ(romaneios.rowCount(), 2);
     EXPECT_EQ(romaneios.value(0, "codigo_veiculo").toInt(), 1);
@@ -84,7 +84,7 @@ TEST_F(ImportacaoRoadnet, ImportacaoLimpa)
     const Result links
         = db().exec("SELECT l.sequencial_pedido, l.placa, l.ordem_carregamento AS ordem_link,"
                     " p.sequencial_romaneio, p.ordem_carregamento, l.id_retorno_roteirizador,"
-                    " p.usuario_inclusao_romaneio = current_user AS usuario,"
+                    " p.usuario_inclusao_romaneio = session_user AS usuario,"
                     " p.data_inclusao_romaneio IS NOT NULL AS data"
                     " FROM norax_ven.retorno_roteirizador_pedido l"
                     " JOIN norax_ven.pedido p USING (sequencial_pedido) ORDER BY l.sequencial_pedido");
@@ -296,6 +296,52 @@ TEST_F(ImportacaoRoadnet, TransacaoAbertaPeloChamadorEhConfirmada)
     auto outra = testDatabase().connect();
     EXPECT_EQ(outra->scalar("SELECT contato FROM norax_fin.cliente WHERE codigo_cliente = 10").toString(),
         "antes do retorno");
+}
+
+} // namespace
+} // namespace rot::test
+
+namespace rot::test
+{
+namespace
+{
+
+// The stored file and the loading-order adjustment are written inside the run's
+// transaction: a failure of either fails the run, and nothing of it stays (never a run
+// committed without its file or with its loading order left as the planner sent it).
+TEST(ImportacaoRoadnetTransacao, ArquivoEAjusteFazemParteDaExecucao)
+{
+    struct Caso {
+        const char* nome;
+        QStringList recusa;
+    };
+    for (const Caso& c : {
+             Caso { "ajuste",
+                 { "CREATE OR REPLACE FUNCTION norax_ven.pkg_romaneio_ajusta_sequencia_pedidos("
+                   "p_sequencial_romaneio numeric) RETURNS integer LANGUAGE plpgsql AS"
+                   " $$BEGIN RAISE EXCEPTION 'ajuste recusado'; END$$" } },
+             Caso { "arquivo",
+                 { "CREATE FUNCTION pg_temp.recusa() RETURNS trigger LANGUAGE plpgsql AS"
+                   " $$BEGIN RAISE EXCEPTION 'arquivo recusado'; END$$",
+                     "CREATE TRIGGER recusa BEFORE UPDATE OF arquivo ON norax_ven.retorno_roteirizador"
+                     " FOR EACH ROW EXECUTE FUNCTION pg_temp.recusa()" } },
+         }) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase banco;
+        cenarioRetorno(banco.db());
+        for (const QString& sql : c.recusa)
+            banco.db().exec(sql);
+        const QString antes = estadoDoBanco(banco.db());
+        Importacao importacao(banco.db());
+        const ExecucaoRetorno e = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+        EXPECT_EQ(e.resultado, -1);
+        ASSERT_EQ(e.mensagens.size(), 1);
+        EXPECT_TRUE(
+            e.mensagens[0].startsWith(retorno::mensagemFalha(QString::fromUtf8(c.nome) + " recusado")))
+            << e.mensagens[0].toStdString();
+        EXPECT_EQ(estadoDoBanco(banco.db()), antes);
+        EXPECT_FALSE(banco.db().inTransaction());
+    }
 }
 
 } // namespace

@@ -217,3 +217,29 @@ TEST_F(ImportacaoVisilog, DryRunLeavesNothing)
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL"), 0);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_ven.retorno_roteirizador"), 0);
 }
+
+// A Visilog run sets eleven columns of the romaneio to 0 itself, so a database whose columns
+// have no default (a real ERP's may have none) takes the romaneio just the same. The columns
+// the run leaves unwritten stay as the database makes them.
+TEST_F(ImportacaoVisilog, RomaneioEscreveAsColunasQueARotaZera)
+{
+    const QStringList zeradas { "vale", "sobra", "em_expedicao", "impresso_faturamento", "impresso_estoque",
+        "nao_possui_bo", "nao_possui_cheque", "pagar_descarga", "pagar_entrega", "despesa_adicional_frete",
+        "expedicao_palm" };
+    for (const QString& coluna : zeradas)
+        db().exec(QStringLiteral("ALTER TABLE norax_ven.romaneio ALTER COLUMN %1 DROP DEFAULT").arg(coluna));
+    db().exec("UPDATE norax_ven.parametros SET frete_padrao = '' WHERE codigo_empresa = 3");
+    const ResultadoImportacao r = importa('[' + rota("DEF 5678", "R1", { 301 }) + ']');
+    ASSERT_GT(r.resultado, 0);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT %1 FROM norax_ven.romaneio").arg(zeradas.join(" + "))).toInt(), 0);
+    EXPECT_EQ(
+        db().scalar("SELECT concat_ws('|', tipo_transporte, exportacao, expedido, liberado, valor_frete,"
+                    " local_expedicao, possui_romaneio_transbordo, '[' || codigo_modalidade_frete || ']',"
+                    " coalesce(frete, 'nulo'), km_inicial, km_final, placa_veiculo, codigo_veiculo,"
+                    " usuario_visto = session_user, id_retorno_roteirizador = :id)"
+                    " FROM norax_ven.romaneio",
+                { { "id", r.idRetorno } })
+            .toString(),
+        "TE|0|0|1|0.00|L|0|[]|nulo|0|0|DEF 5678|3|t|t");
+}

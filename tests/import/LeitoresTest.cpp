@@ -278,5 +278,67 @@ TEST(TextoRetorno, LinhasEWindows1252)
         QStringList({ "ABC", QString::fromUtf8("Pão") }));
 }
 
+// Every number field of a PathFind file, in both stop layouts, is read whole: a NUL byte,
+// a letter or a sign inside it refuses the file naming the line and the field (QString's
+// own conversions would stop at the NUL, or read the sign). The issue's own case, an
+// order "250321\0999", is refused in Roadnet's file too, never read as 250321.
+TEST(LeitoresCamposNumericos, NulLetraOuSinalNoMeioRecusamOArquivo)
+{
+    struct Campo {
+        const char* nome;
+        bool cabecalho;
+        TipoRetorno tipo;
+        int de;
+        int ate;
+    };
+    const QString cabecalho = linhaCabecalho("ABC-1234", 1, "10", "5");
+    const QString parada = linhaParada("ABC-1234", 1, 10, 301);
+    const QString paradaMonitorada = linhaParada146("ID-1", "ABC-1234", 1, 10, 301);
+    for (const Campo& f : {
+             Campo { "número de entregas", true, TipoRetorno::PathFind, 25, 26 },
+             Campo { "distância", true, TipoRetorno::PathFind, 76, 83 },
+             Campo { "valor do pedágio", true, TipoRetorno::PathFind, 84, 90 },
+             Campo { "ordem de carregamento", false, TipoRetorno::PathFind, 17, 19 },
+             Campo { "cliente", false, TipoRetorno::PathFind, 20, 34 },
+             Campo { "pedido", false, TipoRetorno::PathFind, 44, 58 },
+             Campo { "ordem de carregamento", false, TipoRetorno::PathFindMonitoramento, 44, 46 },
+             Campo { "cliente", false, TipoRetorno::PathFindMonitoramento, 47, 61 },
+             Campo { "pedido", false, TipoRetorno::PathFindMonitoramento, 71, 85 },
+         }) {
+        const int largura = f.ate - f.de + 1;
+        for (const QString& valor :
+            { QStringLiteral("1") + QChar(0) + QStringLiteral("9"), QStringLiteral("1x9"),
+                QStringLiteral("1-9"), QStringLiteral("1+9"), QStringLiteral("+9") }) {
+            const QString texto = valor.right(largura);
+            QString linha = f.cabecalho           ? cabecalho
+                : f.tipo == TipoRetorno::PathFind ? parada
+                                                  : paradaMonitorada;
+            linha.replace(f.de - 1, largura, texto.rightJustified(largura));
+            const QStringList linhas { cabecalho, linha }; // a header field: the second route's
+            const QString caso = QStringLiteral("%1 \"%2\"").arg(QString::fromUtf8(f.nome), texto);
+            try {
+                leRetornoPathFind(arquivoDe(linhas), f.tipo);
+                ADD_FAILURE() << "aceitou: " << caso.toStdString();
+            } catch (const ArquivoRecusado&) {
+                ADD_FAILURE() << "recusou como cabeçalho: " << caso.toStdString();
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.message().startsWith(
+                    QStringLiteral("Linha 2: o campo %1 (").arg(QString::fromUtf8(f.nome))))
+                    << caso.toStdString() << ": " << e.message().toStdString();
+            }
+        }
+    }
+
+    const QByteArray roadnet = QByteArray("P1;1;1;2026-01-01;250321\0999;7\r\n", 32);
+    try {
+        leRetornoRoadnet(roadnet);
+        ADD_FAILURE() << "aceitou o pedido 250321\\0999";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(),
+            QString::fromUtf8(
+                "Linha 1: o campo pedido (\"250321\\x00999\") não é um número inteiro válido."));
+    }
+}
+
 } // namespace
 } // namespace rot::test

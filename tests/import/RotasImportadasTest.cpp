@@ -6,6 +6,7 @@
 #include "common/Funcoes.h"
 #include "console/DadosConsole.h"
 #include "import/CenarioRetorno.h"
+#include "import/ImportadorVisilog.h"
 #include "support/TestDatabase.h"
 
 #include <functional>
@@ -468,7 +469,8 @@ TEST_F(RotasImportadas, PreviaQueFalhaDizPorQueEAindaPergunta)
 }
 
 // Every stamp is the person who logged in, also when the connection took on the
-// application role: romaneio, orders and the toll item of a run.
+// application role: romaneio, orders and the toll item of a run, whatever its source
+// (a PathFind file with a toll, a Roadnet file, Visilog's reply; Ravex's in test_monitoring).
 TEST_F(RotasImportadas, CarimbosSaoDoLoginComPapelAtivo)
 {
     cadastroPedagio(db(), kEmpresaPathFind);
@@ -479,6 +481,17 @@ TEST_F(RotasImportadas, CarimbosSaoDoLoginComPapelAtivo)
     Importacao importacao(db());
     const ExecucaoRetorno e = importacao.pathFind(arquivoFixo("pathfind_limpo.txt"), kEmpresaPathFind, 50);
     ASSERT_GT(e.resultado, 0) << e.mensagens.join('\n').toStdString();
+    const ExecucaoRetorno roadnet = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+    ASSERT_GT(roadnet.resultado, 0) << roadnet.mensagens.join('\n').toStdString();
+    const retorno::ResultadoImportacao visilog = retorno::importaRetornoVisilog(db(),
+        QStringLiteral("[{\"ROT_PLACA\":\"DEF-5678\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":"
+                       "[{\"PED_DOC\":303,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":7}]}]"),
+        { .empresa = kEmpresaPathFind });
+    ASSERT_GT(visilog.resultado, 0);
+    ASSERT_EQ(db().scalar("SELECT count(*) FROM norax_ven.romaneio").toInt(), 4);
+    ASSERT_EQ(
+        db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toInt(),
+        6);
     const Result r = db().exec(
         "SELECT (SELECT string_agg(DISTINCT usuario_visto, ',') FROM norax_ven.romaneio) AS romaneio,"
         "       (SELECT string_agg(DISTINCT usuario_inclusao_romaneio, ',') FROM norax_ven.pedido"

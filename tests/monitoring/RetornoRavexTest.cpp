@@ -3,6 +3,7 @@
 // failures, and two runs at once over one order.
 #include "common/Decimal.h"
 #include "console/CenarioPedidos.h"
+#include "import/GravacaoRetorno.h"
 #include "monitoring/CenarioMonitoramento.h"
 #include "monitoring/RotasRavex.h"
 
@@ -72,10 +73,19 @@ protected:
                     " (SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS))")
             .toString();
     }
+    // The engine of a Ravex company, handed the import wing's writer of its routes as the
+    // plug-in and the batch tool hand it.
+    MonitoramentoViagens& motorRetorno()
+    {
+        auto& m = motor("X");
+        importacao = std::make_unique<retorno::ImportacaoRotaRavex>(db(), 1);
+        m.importacaoRetorno = importacao.get();
+        return m;
+    }
     // One run of the button, at `agora` (the log's clock, which moves the pointer).
     MonitoramentoViagens& executa(const QString& agora = QStringLiteral("11/03/2026 09:30:00"))
     {
-        auto& m = motor("X");
+        auto& m = motorRetorno();
         m.relogio = [t = instante(agora)] { return t; };
         ultimoClique = m.btnProcessaRetornoClick();
         return m;
@@ -107,6 +117,7 @@ protected:
     }
 
     bool ultimoClique = false;
+    std::unique_ptr<retorno::ImportacaoRotaRavex> importacao;
 };
 
 // An empty window: the note, the summary entry moving the pointer, nothing else; each run
@@ -167,7 +178,7 @@ TEST_F(RetornoRavex, TwoRoutesBecomeTwoManifestsWithTheirOrders)
         "R.KM_FINAL,\n"
         "       R.CODIGO_VEICULO, R.TIPO_TRANSPORTE, R.LIBERADO, R.LOCAL_EXPEDICAO, "
         "R.CODIGO_MODALIDADE_FRETE,\n"
-        "       R.FRETE, R.USUARIO_VISTO = current_user AS USUARIO, R.DATA, R.DATA_SAIDA,\n"
+        "       R.FRETE, R.USUARIO_VISTO = session_user AS USUARIO, R.DATA, R.DATA_SAIDA,\n"
         "       R.EXPORTACAO + R.EXPEDIDO + R.VALOR_FRETE + R.POSSUI_ROMANEIO_TRANSBORDO + R.KM_INICIAL + "
         "R.VALE\n"
         "       + R.SOBRA + R.EM_EXPEDICAO + R.IMPRESSO_FATURAMENTO + R.IMPRESSO_ESTOQUE + R.NAO_POSSUI_BO\n"
@@ -210,7 +221,7 @@ TEST_F(RetornoRavex, TwoRoutesBecomeTwoManifestsWithTheirOrders)
         = db().exec("SELECT L.SEQUENCIAL_PEDIDO, L.PLACA, L.ORDEM_CARREGAMENTO, L.CODIGO_EMPRESA, "
                     "R.ID_INTEGRACAO_RAVEX,\n"
                     "       P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AS NO_ROMANEIO,\n"
-                    "       P.USUARIO_INCLUSAO_ROMANEIO = current_user AS USUARIO, P.DATA_INCLUSAO_ROMANEIO\n"
+                    "       P.USUARIO_INCLUSAO_ROMANEIO = session_user AS USUARIO, P.DATA_INCLUSAO_ROMANEIO\n"
                     "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO L\n"
                     "  JOIN NORAX_VEN.ROMANEIO R ON R.ID_RETORNO_ROTEIRIZADOR = L.ID_RETORNO_ROTEIRIZADOR\n"
                     "  JOIN NORAX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO\n"
@@ -252,12 +263,51 @@ TEST_F(RetornoRavex, TwoRoutesBecomeTwoManifestsWithTheirOrders)
     EXPECT_EQ(ponteiroRotas(), QStringLiteral("11/03/2026 10:00:00"));
 }
 
+// Every stamp of a route is the person who logged in, also when the connection took on
+// the application role: the manifest and the orders linked to it.
+TEST_F(RetornoRavex, StampsAreTheLoginUnderTheApplicationRole)
+{
+    const QString login = db().scalar("SELECT session_user").toString();
+    defineRotas(simulador(), { { "R1", "ABC-1234", 1000, { { 1001, 1 }, { 1002, 2 } } } });
+    db().exec("SET ROLE norax_user");
+    ASSERT_NE(login, db().scalar("SELECT current_user").toString());
+    executa();
+    db().exec("RESET ROLE");
+    ASSERT_TRUE(ultimoClique) << saida.texto().toStdString();
+    EXPECT_EQ(
+        db().scalar("SELECT string_agg(DISTINCT USUARIO_VISTO, ',') FROM NORAX_VEN.ROMANEIO").toString(),
+        login);
+    EXPECT_EQ(db().scalar("SELECT string_agg(DISTINCT USUARIO_INCLUSAO_ROMANEIO, ',') FROM NORAX_VEN.PEDIDO"
+                          " WHERE SEQUENCIAL_ROMANEIO IS NOT NULL")
+                  .toString(),
+        login);
+}
+
+// An order number is read whole, as a JSON number or as text: 1002.0 is order 1002; a
+// text with a NUL inside, a sign, or a fraction names no order (it is rejected, never cut
+// to the digits before the NUL).
+TEST_F(RetornoRavex, OrderNumbersAreReadWhole)
+{
+    defineRotas(simulador(),
+        { { "R1", "ABC-1234", 1000,
+            { { QStringLiteral("1001") + QChar(0) + QStringLiteral("9"), 1 }, { 1002.0, 2 },
+                { QStringLiteral("-1003"), 3 }, { 1004.5, 4 }, { QStringLiteral(" 1004 "), 5 } } } });
+    executa();
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList({ "Pedido não é da empresa corrente", "Pedido não é da empresa corrente",
+            "Pedido não é da empresa corrente" }));
+    EXPECT_EQ(db().scalar("SELECT string_agg(SEQUENCIAL_PEDIDO::text, ',' ORDER BY SEQUENCIAL_PEDIDO)"
+                          " FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO")
+                  .toString(),
+        "1002,1004");
+}
+
 // The plate as stored and as sent differ by a hyphen or a blank, either way, or by the
 // blanks around it; only active vehicles count.
 TEST_F(RetornoRavex, PlateMatchesWithHyphenOrBlankEitherWay)
 {
     veiculo(4, "QRS-5T67", "I");
-    auto& m = motor("X");
+    auto& m = motorRetorno();
     const struct {
         const char* enviada;
         qlonglong veiculo;
@@ -540,10 +590,12 @@ protected:
         for (LadoConcorrente& lado : lados)
             threads.emplace_back([&lado] {
                 InteracaoRoteirizada ui;
+                retorno::ImportacaoRotaRavex importacao(*lado.db, 1);
                 MonitoramentoViagens m(*lado.db, lado.saida, ui,
                     { QStringLiteral("integracao@distribuidora.com.br"), kSenhaContaRavex,
                         kAplicacaoTrafegus });
                 m.vCodigoEmpresa = 1;
+                m.importacaoRetorno = &importacao;
                 m.FormShow();
                 m.vIdApi = lado.api;
                 lado.concluido = m.btnProcessaRetornoClick() && m.vRetornoConcluido;

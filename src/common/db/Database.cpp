@@ -240,13 +240,19 @@ void Database::rollback()
     deallocatePending();
 }
 
-Transaction::Transaction(Database& db)
+bool isConcurrencyConflict(const Error& e)
+{
+    return e.sqlState() == QLatin1String("40P01") || e.sqlState() == QLatin1String("40001");
+}
+
+Transaction::Transaction(Database& db, Open open)
     : db_(db)
 {
-    if (!db_.inTransaction()) {
+    if (!db_.inTransaction())
         db_.begin();
-        began_ = true;
-    }
+    else if (open == Open::Join)
+        return;
+    began_ = true;
 }
 
 Transaction::~Transaction()

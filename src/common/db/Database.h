@@ -12,6 +12,7 @@
 #include "common/db/Params.h"
 #include "common/db/Result.h"
 #include "common/db/StatementCache.h"
+#include "common/Error.h"
 
 #include <memory>
 #include <QList>
@@ -88,11 +89,18 @@ private:
 
 // Ends what it began: a transaction begun here and not committed is rolled back
 // when the guard leaves scope, on every path. Joins an active transaction
-// without taking it over.
+// without taking it over, unless told to take it over.
 class Transaction
 {
 public:
-    explicit Transaction(Database& db);
+    // What the guard does with a transaction the connection holds already.
+    enum class Open {
+        Join, // works inside it and leaves its end to whoever began it
+        // makes it its own, committed or rolled back as if begun here: a run on the
+        // connection the host shares ends whatever the connection holds
+        TakeOver,
+    };
+    explicit Transaction(Database& db, Open open = Open::Join);
     ~Transaction(); // never throws
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -139,6 +147,33 @@ private:
     bool ownTransaction_ = false;
     bool done_ = false;
 };
+
+// A deadlock (SQLSTATE 40P01) or a serialization failure (40001): the server undid the
+// whole transaction so that another session could go on; run again, it usually goes
+// through.
+bool isConcurrencyConflict(const Error& e);
+
+// Runs `run`, which begins and ends its own transaction, and once more when the server
+// undid it for a conflict with another session; a second conflict reaches the caller (its
+// message in Portuguese, ErrosServidor.h). Within a transaction the caller holds there is
+// no second run: that transaction is lost with the conflict. `attempts`, when given, says
+// how many runs it took.
+template <typename F> auto retryOnConflict(Database& db, F&& run, int* attempts = nullptr) -> decltype(run())
+{
+    if (attempts)
+        *attempts = 1;
+    if (db.inTransaction())
+        return run();
+    try {
+        return run();
+    } catch (const Error& e) {
+        if (!isConcurrencyConflict(e))
+            throw;
+    }
+    if (attempts)
+        *attempts = 2;
+    return run();
+}
 
 // Text a value is bound as. Dates travel as ISO text so the server's date style
 // does not matter; binary values are sent in binary form by the caller.

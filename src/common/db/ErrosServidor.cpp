@@ -57,13 +57,23 @@ Error erroDaInstrucao(const pg_result* res, pg_conn* conn, const QString& sql)
                                  : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     if (mensagem.isEmpty())
         mensagem = primeiraLinha(completa);
+    // The server undid the transaction for another session: said in the user's words (the
+    // server's own stay in the technical information).
+    const QString estado = campo(res, PG_DIAG_SQLSTATE);
+    if (estado == QLatin1String("40P01"))
+        mensagem
+            = QStringLiteral("O banco de dados desfez a operação porque ela e outra sessão esperavam uma "
+                             "pela outra (impasse); nada dela foi gravado. Tente novamente.");
+    else if (estado == QLatin1String("40001"))
+        mensagem = QStringLiteral("O banco de dados desfez a operação por conflito com outra sessão que "
+                                  "alterava os mesmos registros; nada dela foi gravado. Tente novamente.");
     // The technical information: what the server said in full, then the statement.
     QStringList tecnico;
     if (!completa.isEmpty())
         tecnico << completa;
     if (!sql.isEmpty())
         tecnico << QStringLiteral("SQL: ") + sql.simplified().left(4000);
-    return Error(mensagem, tecnico.join(u'\n'), campo(res, PG_DIAG_SQLSTATE));
+    return Error(mensagem, tecnico.join(u'\n'), estado);
 }
 
 Error erroDeConexao(pg_conn* conn, const QString& conninfo)

@@ -12,7 +12,8 @@ struct pg_result;
 namespace rot
 {
 
-// A statement that failed: `res` may be null (the connection's last error is used).
+// A statement that failed: `res` may be null (the connection's last error is used). A
+// deadlock (40P01) or a serialization failure (40001) reads in Portuguese.
 Error erroDaInstrucao(const pg_result* res, pg_conn* conn, const QString& sql);
 
 // A connection that could not be opened with `conninfo`.

@@ -9,6 +9,7 @@
 #include "common/LinhasGrade.h"
 #include "common/ui/TF_Single_Form5.h"
 #include "console/ContextoOperacao.h"
+#include "console/ImportacaoRota.h"
 #include "console/Layout.h"
 #include "console/MarcacaoGrade.h"
 
@@ -161,8 +162,9 @@ public:
     struct OperacoesMonitoramento {
         std::function<void(const ContextoOperacao&, qlonglong pedido)> enviaPedido; // one order
         std::function<void(const ContextoOperacao&)> enviaVeiculos; // each ticked vehicle row in turn
-        // "Processar Retorno" of Ravex 2.0: the company's routes fetched and imported.
-        std::function<void(const ContextoOperacao&)> processaRetorno;
+        // "Processar Retorno" of Ravex 2.0: the company's routes fetched by the engine and
+        // handed, route by route, to the import wing's checker and writer (`importacao`).
+        std::function<void(const ContextoOperacao&, retorno::ImportacaoRota& importacao)> processaRetorno;
     };
     void defineMonitoramento(OperacoesMonitoramento operacoes) { monitoramento_ = std::move(operacoes); }
     const OperacoesMonitoramento& operacoesMonitoramento() const { return monitoramento_; }

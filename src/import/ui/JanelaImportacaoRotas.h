@@ -42,6 +42,8 @@ public:
 
     // The run with the processing the company's parameters chose.
     qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa);
+    // Lists what the importer's last run found (a run the dispatcher made).
+    void carregaInconsistencias();
     const retorno::ImportadorArquivoRetorno& importador() const { return *importador_; }
 
 public slots:
@@ -60,8 +62,6 @@ protected:
     retorno::ImportadorArquivoRetorno& importadorBase() { return *importador_; }
 
 private:
-    void carregaInconsistencias();
-
     std::unique_ptr<retorno::ImportadorArquivoRetorno> importador_;
     Interacao& interacao_;
 };

@@ -1,9 +1,8 @@
 #include "import/ui/ProcessarRetorno.h"
 
 #include "common/Interacao.h"
-#include "console/Layout.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
-#include "import/RespostaVisilog.h"
+#include "import/DespachoRetorno.h"
 #include "import/ui/TF_ImportacaoPathFindRotas.h"
 #include "import/ui/TF_ImportacaoRoadnetRotas.h"
 #include "import/ui/TF_ImportacaoVisilogRotas.h"
@@ -17,10 +16,28 @@ namespace rot::ui
 namespace
 {
 
-QVariant parametro(const Result& parametros, const char* coluna)
+// The importer's window of the planner, around the importer that ran, owned by the
+// console for this click.
+std::unique_ptr<JanelaImportacaoRotas> janelaDoImportador(TF_IntegracaoPedidosRoteirizacao& console,
+    retorno::TipoRetorno tipo, std::unique_ptr<retorno::ImportadorArquivoRetorno> importador)
 {
-    const QString nome = QString::fromLatin1(coluna);
-    return parametros.empty() || parametros.columnIndex(nome) < 0 ? QVariant() : parametros.value(0, nome);
+    Interacao& ui = console.interacao();
+    std::unique_ptr<JanelaImportacaoRotas> janela;
+    switch (tipo) {
+    case retorno::TipoRetorno::Visilog:
+        janela = std::make_unique<TF_ImportacaoVisilogRotas>(std::move(importador), ui, &console);
+        break;
+    case retorno::TipoRetorno::PathFind:
+    case retorno::TipoRetorno::PathFindMonitoramento:
+        janela = std::make_unique<TF_ImportacaoPathFindRotas>(std::move(importador), ui, &console);
+        break;
+    case retorno::TipoRetorno::Roadnet:
+    case retorno::TipoRetorno::Ravex:
+        janela = std::make_unique<TF_ImportacaoRoadnetRotas>(std::move(importador), ui, &console);
+        break;
+    }
+    janela->carregaInconsistencias();
+    return janela;
 }
 
 } // namespace
@@ -40,67 +57,48 @@ void processaRetornoConsole(TF_IntegracaoPedidosRoteirizacao& console, const Con
         console.focaEmpresa();
         return;
     }
-    if (importacao == ImportacaoRetorno::ServicoVisilog) {
-        auto janela = std::make_unique<TF_ImportacaoVisilogRotas>(console.database(), ui, &console);
+
+    retorno::EtapasRetorno etapas;
+    etapas.arquivo = [&]() -> std::optional<retorno::ArquivoEscolhido> {
+        const std::optional<ArquivoRetornoEscolhido> escolhido
+            = seletor ? seletor(console) : escolheArquivoRetorno(&console);
+        if (!escolhido)
+            return std::nullopt;
+        return retorno::ArquivoEscolhido { escolhido->caminho, escolhido->simular };
+    };
+    etapas.rotasVisilog = [&] {
         // The period as the boxes show it (dd/mm/yyyy).
         const QString formato = QStringLiteral("dd/MM/yyyy");
-        const QString rotas = visilog::BuscaRotasVisilog(
+        return visilog::BuscaRotasVisilog(
             contexto.parametros, contexto.inicio.toString(formato), contexto.fim.toString(formato));
-        if (retorno::semRotasVisilog(rotas)) {
-            ui.avisa(retorno::mensagemSemRotasVisilog());
-            return;
-        }
-        const qlonglong resultado = janela->processaRetorno(rotas, empresa);
-        console.reabreRoteirizados();
-        if (resultado == 0)
-            janela->exec();
-        return;
-    }
-    if (importacao == ImportacaoRetorno::MonitoramentoRavex) {
-        // The trip-monitoring engine fetches and imports Ravex's routes; whoever composes
-        // the window with that wing puts it in.
-        if (const auto& retornoRavex = console.operacoesMonitoramento().processaRetorno) {
-            retornoRavex(contexto);
-            console.Localiza(); // the imported runs, this one's included, and the lists it changed
-        } else {
-            ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
-        }
-        return;
-    }
-    if (importacao != ImportacaoRetorno::ArquivoPathFind && importacao != ImportacaoRetorno::ArquivoRoadnet) {
-        ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
-        return;
-    }
-    const std::optional<ArquivoRetornoEscolhido> arquivo
-        = seletor ? seletor(console) : escolheArquivoRetorno(&console);
-    if (!arquivo || arquivo->caminho.isEmpty())
-        return;
-
-    const Result& parametros = contexto.parametros;
-    // Owned by the console for this click; released however the click ends.
-    std::unique_ptr<JanelaImportacaoRotas> janela;
-    qlonglong resultado = -1;
-    const auto prepara = [&](JanelaImportacaoRotas* j) {
-        janela.reset(j);
-        janela->idTipoDespesaPedagio
-            = parametro(parametros, "ID_TIPO_DESPESA_PEDAGIO").toLongLong(); // null is 0
-        janela->ensaio = arquivo->simular;
     };
-    if (importacao == ImportacaoRetorno::ArquivoPathFind) {
-        const bool monitoramento = parametro(parametros, "UTILIZA_MONITORAMENTO_VIAGEM").toLongLong() == 1
-            && parametro(parametros, "LAYOUT_INTEGRACAO").toString() == QLatin1String("P");
-        auto* pathFind = new TF_ImportacaoPathFindRotas(console.database(), ui, monitoramento, &console);
-        prepara(pathFind);
-        resultado = monitoramento ? pathFind->processaRetornoMonitorado(arquivo->caminho, empresa)
-                                  : pathFind->processaRetorno(arquivo->caminho, empresa);
-    } else {
-        auto* roadnet = new TF_ImportacaoRoadnetRotas(console.database(), ui, &console);
-        prepara(roadnet);
-        resultado = roadnet->processaRetorno(arquivo->caminho, empresa);
+    bool motorDisponivel = true;
+    etapas.retornoRavex = [&](retorno::ImportacaoRota& importacaoRota) {
+        // The trip-monitoring engine fetches Ravex's routes; whoever composes the window
+        // with that wing puts it in.
+        const auto& retornoRavex = console.operacoesMonitoramento().processaRetorno;
+        if (!retornoRavex) {
+            motorDisponivel = false;
+            return false;
+        }
+        retornoRavex(contexto, importacaoRota);
+        return true;
+    };
+
+    retorno::DesfechoRetorno desfecho
+        = retorno::processaRetorno(console.database(), ui, empresa, contexto.parametros, etapas);
+    if (desfecho.plano.origem == ImportacaoRetorno::MonitoramentoRavex) {
+        if (!motorDisponivel)
+            ui.informa(QStringLiteral("Operação ainda não disponível nesta versão."));
+        else
+            console.Localiza(); // the imported runs, this one's included, and the lists it changed
+        return;
     }
+    if (!desfecho.executado || desfecho.semRotas())
+        return; // no file chosen; or Visilog's period without routes (said, nothing to list)
     console.reabreRoteirizados(); // the imported runs, this one included
-    if (resultado == 0)
-        janela->exec();
+    if (desfecho.resultado == 0)
+        janelaDoImportador(console, desfecho.plano.tipo, std::move(desfecho.importador))->exec();
 }
 
 void ligaProcessarRetorno(TF_IntegracaoPedidosRoteirizacao& console, SeletorRetorno seletor)

@@ -1,10 +1,11 @@
 #pragma once
-// "Processar Retorno" of the console: the confirmation, the company check and, by the
-// company's planner, the return file handed to its importer, whose window shows the
-// inconsistencies when the run found any; Visilog's routes come from its route service;
-// Ravex 2.0's are fetched and imported by the trip-monitoring engine, through the
-// console's monitoring operations (the import wing knows no engine). The importer or engine window belongs to
-// the console for one click and is released on every path.
+// "Processar Retorno" of the console: the confirmation, the company check, then the
+// import core's one dispatch by the company's planner (import/DespachoRetorno.h) with the
+// window's steps: the file question, Visilog's routes of the period from its route
+// service, and Ravex 2.0's routes fetched by the trip-monitoring engine through the
+// console's monitoring operations, handed the import wing's writer of its routes (the
+// import wing knows no engine). When a run found inconsistencies the importer's window
+// shows them; it belongs to the console for one click and is released on every path.
 #include "console/ContextoOperacao.h"
 #include "import/ui/SeletorArquivoRetorno.h"
 

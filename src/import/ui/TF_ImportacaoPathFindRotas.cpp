@@ -16,9 +16,14 @@ std::unique_ptr<retorno::ImportadorPathFind> importadorPathFind(
 
 TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(
     Database& db, Interacao& interacao, bool monitoramento, QWidget* parent)
+    : TF_ImportacaoPathFindRotas(importadorPathFind(db, interacao, monitoramento), interacao, parent)
+{
+}
+
+TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(
+    std::unique_ptr<retorno::ImportadorArquivoRetorno> importador, Interacao& interacao, QWidget* parent)
     : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoPathFindRotas"),
-        QStringLiteral("Importação Pathfind Inconsistências"),
-        importadorPathFind(db, interacao, monitoramento), interacao, parent)
+        QStringLiteral("Importação Pathfind Inconsistências"), std::move(importador), interacao, parent)
 {
 }
 

@@ -14,6 +14,9 @@ public:
     // `monitoramento`: the company's trip monitoring with PathFind chooses processaRetornoMonitorado.
     TF_ImportacaoPathFindRotas(
         Database& db, Interacao& interacao, bool monitoramento, QWidget* parent = nullptr);
+    // Around an importer that ran already (the dispatcher's).
+    TF_ImportacaoPathFindRotas(std::unique_ptr<retorno::ImportadorArquivoRetorno> importador,
+        Interacao& interacao, QWidget* parent = nullptr);
     qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
     qlonglong processaRetornoMonitorado(const QString& caminho, qlonglong codigo_empresa);
 

@@ -4,9 +4,15 @@ namespace rot::ui
 {
 
 TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(Database& db, Interacao& interacao, QWidget* parent)
-    : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoRoadnetRotas"),
-        QStringLiteral("Importação Roadnet Inconsistências"),
+    : TF_ImportacaoRoadnetRotas(
         std::make_unique<retorno::ImportadorRoadnet>(db, interacao), interacao, parent)
+{
+}
+
+TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(
+    std::unique_ptr<retorno::ImportadorArquivoRetorno> importador, Interacao& interacao, QWidget* parent)
+    : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoRoadnetRotas"),
+        QStringLiteral("Importação Roadnet Inconsistências"), std::move(importador), interacao, parent)
 {
 }
 

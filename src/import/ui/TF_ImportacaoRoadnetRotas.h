@@ -11,6 +11,9 @@ class TF_ImportacaoRoadnetRotas : public JanelaImportacaoRotas
     Q_OBJECT
 public:
     TF_ImportacaoRoadnetRotas(Database& db, Interacao& interacao, QWidget* parent = nullptr);
+    // Around an importer that ran already (the dispatcher's).
+    TF_ImportacaoRoadnetRotas(std::unique_ptr<retorno::ImportadorArquivoRetorno> importador,
+        Interacao& interacao, QWidget* parent = nullptr);
     qlonglong processaRetorno(const QString& caminho, qlonglong codigo_empresa);
 };
 

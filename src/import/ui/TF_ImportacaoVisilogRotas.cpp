@@ -4,9 +4,15 @@ namespace rot::ui
 {
 
 TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(Database& db, Interacao& interacao, QWidget* parent)
-    : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoVisilogRotas"),
-        QStringLiteral("Importação de Rotas Visilog"),
+    : TF_ImportacaoVisilogRotas(
         std::make_unique<retorno::ImportadorVisilog>(db, interacao), interacao, parent)
+{
+}
+
+TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(
+    std::unique_ptr<retorno::ImportadorArquivoRetorno> importador, Interacao& interacao, QWidget* parent)
+    : JanelaImportacaoRotas(QStringLiteral("F_ImportacaoVisilogRotas"),
+        QStringLiteral("Importação de Rotas Visilog"), std::move(importador), interacao, parent)
 {
 }
 

@@ -12,6 +12,9 @@ class TF_ImportacaoVisilogRotas : public JanelaImportacaoRotas
     Q_OBJECT
 public:
     TF_ImportacaoVisilogRotas(Database& db, Interacao& interacao, QWidget* parent = nullptr);
+    // Around an importer that ran already (the dispatcher's).
+    TF_ImportacaoVisilogRotas(std::unique_ptr<retorno::ImportadorArquivoRetorno> importador,
+        Interacao& interacao, QWidget* parent = nullptr);
     qlonglong processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa);
 };
 

@@ -59,8 +59,9 @@ void ligaMonitoramento(Janela& janela, ExibicaoMonitoramento exibe)
                 exibeLog(*motor, exibe);
             },
         .processaRetorno =
-            [j, exibe](const ContextoOperacao& c) {
+            [j, exibe](const ContextoOperacao& c, retorno::ImportacaoRota& importacao) {
                 const auto motor = janelaMotor(*j, c);
+                motor->motor().importacaoRetorno = &importacao; // the import wing's checker and writer
                 motor->btnProcessaRetornoClick();
                 exibeLog(*motor, exibe);
             },
