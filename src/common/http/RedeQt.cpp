@@ -23,7 +23,6 @@ bool levaCredenciais(const HttpRequest& r)
     return false;
 }
 
-
 // Any password or token left in a text from the network stack is masked too.
 QString semSegredos(QString texto, const HttpRequest& r)
 {

@@ -47,8 +47,11 @@ struct TrocasSimultaneas::Estado {
     void inicia()
     {
         while (int(ativas.size()) < maximo && !fila.empty()) {
-            auto [id, requisicao] = std::move(fila.front());
+            // Named copies, not a structured binding: the reply's slot captures the id.
+            auto proxima = std::move(fila.front());
             fila.pop_front();
+            const int id = proxima.first;
+            auto& requisicao = proxima.second;
             try {
                 exigeEnderecoValido(requisicao);
             } catch (const Error& e) {
@@ -71,10 +74,11 @@ struct TrocasSimultaneas::Estado {
             ++emUsoPorGerente[gerente];
             ativas.emplace(id, std::move(ativa));
             // Collected for the error text only; the errors are never ignored.
-            QObject::connect(a->reply, &QNetworkReply::sslErrors, a->reply, [a](const QList<QSslError>& erros) {
-                for (const QSslError& e : erros)
-                    a->errosTls << e.errorString();
-            });
+            QObject::connect(
+                a->reply, &QNetworkReply::sslErrors, a->reply, [a](const QList<QSslError>& erros) {
+                    for (const QSslError& e : erros)
+                        a->errosTls << e.errorString();
+                });
             QObject::connect(a->reply, &QNetworkReply::finished, a->reply, [this, id] { concluida(id); });
         }
     }
