@@ -60,9 +60,10 @@ void consulta(benchmark::State& state, int simultaneas)
         emTransacaoDesfeita(state, [&] {
             banco().exec(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"),
                 { { QStringLiteral("empresa"), empresa() } });
-            banco().exec(QStringLiteral("UPDATE NORAX_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', "
-                                        "EDOC_PORTA = :porta, EDOC_USUARIO = 'edoc', EDOC_SENHA = 'edoc-demo' "
-                                        "WHERE CODIGO_EMPRESA = :empresa"),
+            banco().exec(
+                QStringLiteral("UPDATE NORAX_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', "
+                               "EDOC_PORTA = :porta, EDOC_USUARIO = 'edoc', EDOC_SENHA = 'edoc-demo' "
+                               "WHERE CODIGO_EMPRESA = :empresa"),
                 { { QStringLiteral("porta"), sim.porta(QStringLiteral("edoc")) },
                     { QStringLiteral("empresa"), empresa() } });
             sefaz::TF_SEFAZ sefaz(banco());
