@@ -33,12 +33,7 @@ TEST(CorteServicosTest, VisilogPeloServico)
         {}, { "ROT_VISILOG_URL=" + endereco }, {}, {} });
 }
 
-// Disabled until the snapshot tells the resources' rows apart: a cut after the token request
-// leaves the authentication's time pointer moved (the token's life, which the engine keeps
-// on purpose, as it keeps the token), and that row shares its table with the route window's
-// pointer, which must not move without the routes. Every cut of this case leaves no route
-// behind; only that row differs.
-TEST(CorteServicosTest, DISABLED_RavexPeloMonitoramento)
+TEST(CorteServicosTest, RavexPeloMonitoramento)
 {
     SimuladorServicos simulador;
     ASSERT_TRUE(simulador.ok()) << simulador.erro().toStdString();

@@ -15,9 +15,13 @@ RetratoBanco retratoDoBanco(Database& db)
     const Result consultas = db.exec(QStringLiteral(
         "SELECT c.table_schema || '.' || c.table_name,"
         "       format('SELECT count(*) || '':'' || coalesce(md5(string_agg(r, ''|'' ORDER BY r)), '''')"
-        "                 FROM (SELECT concat_ws(''\x1f'', %s) AS r FROM %I.%I) t',"
+        "                 FROM (SELECT concat_ws(''\x1f'', %s) AS r FROM %I.%I %s) t',"
         "              string_agg(format('%I::text', c.column_name), ', ' ORDER BY c.ordinal_position),"
-        "              c.table_schema, c.table_name)"
+        "              c.table_schema, c.table_name,"
+        // The authentication's row holds the token's life: like the token itself, the
+        // engine's own and kept whatever becomes of a run.
+        "              CASE WHEN c.table_name = 'integracao_recurso'"
+        "                   THEN 'WHERE nome_recurso IS DISTINCT FROM ''Authenticate''' ELSE '' END)"
         "  FROM information_schema.columns c"
         "  JOIN information_schema.tables t USING (table_schema, table_name)"
         " WHERE t.table_type = 'BASE TABLE' AND c.table_schema LIKE 'norax%'"
