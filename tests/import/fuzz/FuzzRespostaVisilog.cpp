@@ -26,10 +26,10 @@ using rot::fuzz::exige;
 namespace
 {
 
-std::optional<QList<RotaVisilog>> leRotas(const QString& json, QString* mensagem = nullptr)
+std::optional<QList<RotaRetorno>> leRotas(const QString& json, QString* mensagem = nullptr)
 {
     try {
-        return leRespostaVisilog(json);
+        return leRespostaVisilog(json).rotas;
     } catch (const rot::Error& e) {
         if (mensagem)
             *mensagem = e.message();
@@ -37,19 +37,19 @@ std::optional<QList<RotaVisilog>> leRotas(const QString& json, QString* mensagem
     }
 }
 
-bool iguais(const QList<RotaVisilog>& a, const QList<RotaVisilog>& b)
+bool iguais(const QList<RotaRetorno>& a, const QList<RotaRetorno>& b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         if (a[i].placa != b[i].placa || a[i].codigo != b[i].codigo
-            || a[i].pedidos.size() != b[i].pedidos.size())
+            || a[i].paradas.size() != b[i].paradas.size())
             return false;
-        for (qsizetype j = 0; j < a[i].pedidos.size(); ++j) {
-            const PedidoVisilog& x = a[i].pedidos[j];
-            const PedidoVisilog& y = b[i].pedidos[j];
-            if (x.pedido != y.pedido || x.ordemCarregamento != y.ordemCarregamento
-                || x.codigoRota != y.codigoRota)
+        for (qsizetype j = 0; j < a[i].paradas.size(); ++j) {
+            const ParadaRetorno& x = a[i].paradas[j];
+            const ParadaRetorno& y = b[i].paradas[j];
+            if (x.pedido != y.pedido || !(x.ordemCarregamento == y.ordemCarregamento)
+                || x.rotaVisilog != y.rotaVisilog)
                 return false;
         }
     }
@@ -65,7 +65,7 @@ bool mesmoInteiro(const QJsonValue& membro, qlonglong lido)
 void confereRotas(const QString& json)
 {
     QString mensagem;
-    const std::optional<QList<RotaVisilog>> rotas = leRotas(json, &mensagem);
+    const std::optional<QList<RotaRetorno>> rotas = leRotas(json, &mensagem);
     if (semRotasVisilog(json))
         exige(rotas && rotas->isEmpty(), "\"sem rotas\" lê nenhuma rota");
     if (!rotas) {
@@ -73,25 +73,26 @@ void confereRotas(const QString& json)
             "a recusa diz que é a resposta do Visilog");
         return;
     }
-    const std::optional<QList<RotaVisilog>> denovo = leRotas(json);
+    const std::optional<QList<RotaRetorno>> denovo = leRotas(json);
     exige(denovo && iguais(*rotas, *denovo), "a segunda leitura dá o mesmo");
     const QJsonArray lista = QJsonDocument::fromJson(json.toUtf8()).array();
     exige(lista.size() == rotas->size(), "cada rota da lista é lida");
     for (qsizetype i = 0; i < rotas->size(); ++i) {
-        const RotaVisilog& rota = rotas->at(i);
+        const RotaRetorno& rota = rotas->at(i);
         const QJsonObject objeto = lista[i].toObject();
         exige(rota.placa == objeto.value(QLatin1String("ROT_PLACA")).toString(), "a placa é a do membro");
         if (rota.placa.trimmed().isEmpty()) {
-            exige(rota.pedidos.isEmpty(), "rota sem placa não traz pedidos");
+            exige(rota.paradas.isEmpty(), "rota sem placa não traz pedidos");
             continue;
         }
         const QJsonArray pedidos = objeto.value(QLatin1String("ROT_LISTPED")).toArray();
-        exige(pedidos.size() == rota.pedidos.size(), "cada pedido da rota é lido");
+        exige(pedidos.size() == rota.paradas.size(), "cada pedido da rota é lido");
         for (qsizetype j = 0; j < pedidos.size(); ++j) {
             const QJsonObject pedido = pedidos[j].toObject();
-            exige(mesmoInteiro(pedido.value(QLatin1String("PED_DOC")), rota.pedidos[j].pedido),
+            exige(mesmoInteiro(pedido.value(QLatin1String("PED_DOC")), rota.paradas[j].pedido),
                 "PED_DOC é o número inteiro do membro");
-            exige(mesmoInteiro(pedido.value(QLatin1String("PED_ROTA")), rota.pedidos[j].codigoRota),
+            exige(rota.paradas[j].rotaVisilog
+                    && mesmoInteiro(pedido.value(QLatin1String("PED_ROTA")), *rota.paradas[j].rotaVisilog),
                 "PED_ROTA é o número inteiro do membro");
         }
     }
