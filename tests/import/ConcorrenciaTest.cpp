@@ -24,6 +24,36 @@ protected:
         DatabaseTest::SetUp();
         cenarioRetorno(db());
     }
+
+    struct CorridaComDesfazer {
+        ExecucaoRetorno importada;
+        retorno::ResultadoChamadaDesfazer desfeita;
+        int importaEsperando = 0; // sessions waiting on order 502 once the import started
+        int esperando = 0; // and once the undo of run `id` started too
+    };
+
+    // A Roadnet import of the clean file and the undo of run `id` on connections of their
+    // own, both started while a third session holds order 502, then let go together.
+    CorridaComDesfazer importaEDesfazJuntos(qlonglong id)
+    {
+        auto trava = testDatabase().connect();
+        trava->begin();
+        trava->exec("SELECT 1 FROM norax_ven.pedido WHERE sequencial_pedido = 502 FOR UPDATE");
+        auto conexaoImporta = testDatabase().connect();
+        auto conexaoDesfaz = testDatabase().connect();
+        CorridaComDesfazer c;
+        std::thread importa([&] {
+            Importacao importacao(*conexaoImporta);
+            c.importada = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
+        });
+        c.importaEsperando = esperaSessoesEmTrava(*trava, 1);
+        std::thread desfaz([&] { c.desfeita = retorno::chamaDesfazer(*conexaoDesfaz, id, kEmpresaRoadnet); });
+        c.esperando = esperaSessoesEmTrava(*trava, 2);
+        trava->rollback();
+        importa.join();
+        desfaz.join();
+        return c;
+    }
 };
 
 TEST_F(Concorrencia, DuasImportacoesDoMesmoPedidoVinculamUmaVez)
@@ -80,26 +110,11 @@ TEST_F(Concorrencia, ImportacaoEDesfazerDosMesmosPedidosNaoSeTravam)
     const qlonglong id = primeira.roadnet(arquivoFixo("roadnet_limpo.txt")).resultado;
     ASSERT_GT(id, 0);
 
-    auto trava = testDatabase().connect();
-    trava->begin();
-    trava->exec("SELECT 1 FROM norax_ven.pedido WHERE sequencial_pedido = 502 FOR UPDATE");
-
-    auto conexaoImporta = testDatabase().connect();
-    auto conexaoDesfaz = testDatabase().connect();
-    ExecucaoRetorno importada;
-    retorno::ResultadoChamadaDesfazer desfeita;
-    std::thread importa([&] {
-        Importacao importacao(*conexaoImporta);
-        importada = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
-    });
-    const int importaEsperando = esperaSessoesEmTrava(*trava, 1);
-    std::thread desfaz([&] { desfeita = retorno::chamaDesfazer(*conexaoDesfaz, id, kEmpresaRoadnet); });
-    const int esperando = esperaSessoesEmTrava(*trava, 2);
-    trava->rollback();
-    importa.join();
-    desfaz.join();
-    ASSERT_EQ(importaEsperando, 1);
-    ASSERT_EQ(esperando, 2) << "the import and the undo should have waited";
+    const CorridaComDesfazer corrida = importaEDesfazJuntos(id);
+    ASSERT_EQ(corrida.importaEsperando, 1);
+    ASSERT_EQ(corrida.esperando, 2) << "the import and the undo should have waited";
+    const ExecucaoRetorno& importada = corrida.importada;
+    const retorno::ResultadoChamadaDesfazer& desfeita = corrida.desfeita;
 
     // The import saw the orders in the first run's romaneios and imported nothing; then the
     // undo took the run back. Neither had to run again: they never deadlocked.
@@ -196,25 +211,11 @@ TEST_F(Concorrencia, DesfazerTravaNaOrdemDaImportacaoQualquerQueSejaADoErp)
         "  RETURN norax_ven.desfazer_do_erp(p_id_retorno_roteirizador, p_codigo_empresa);"
         "END$$");
 
-    auto trava = testDatabase().connect();
-    trava->begin();
-    trava->exec("SELECT 1 FROM norax_ven.pedido WHERE sequencial_pedido = 502 FOR UPDATE");
-    auto conexaoImporta = testDatabase().connect();
-    auto conexaoDesfaz = testDatabase().connect();
-    ExecucaoRetorno importada;
-    retorno::ResultadoChamadaDesfazer desfeita;
-    std::thread importa([&] {
-        Importacao importacao(*conexaoImporta);
-        importada = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
-    });
-    const int importaEsperando = esperaSessoesEmTrava(*trava, 1);
-    std::thread desfaz([&] { desfeita = retorno::chamaDesfazer(*conexaoDesfaz, id, kEmpresaRoadnet); });
-    const int esperando = esperaSessoesEmTrava(*trava, 2);
-    trava->rollback();
-    importa.join();
-    desfaz.join();
-    ASSERT_EQ(importaEsperando, 1);
-    ASSERT_EQ(esperando, 2) << "the import and the undo should have waited";
+    const CorridaComDesfazer corrida = importaEDesfazJuntos(id);
+    ASSERT_EQ(corrida.importaEsperando, 1);
+    ASSERT_EQ(corrida.esperando, 2) << "the import and the undo should have waited";
+    const ExecucaoRetorno& importada = corrida.importada;
+    const retorno::ResultadoChamadaDesfazer& desfeita = corrida.desfeita;
 
     EXPECT_EQ(importada.detalhes.tentativas, 1) << "the import deadlocked";
     EXPECT_EQ(desfeita.tentativas, 1) << "the undo deadlocked";
