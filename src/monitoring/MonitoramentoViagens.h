@@ -77,6 +77,10 @@ struct RespostaApi {
     bool consultaDecidida() const;
 };
 
+// What became of a route's orders: all imported, some rejected, or none to import (the
+// route refused, nothing of it written).
+enum class ItensRota { Completa, Incompleta, SemPedidos };
+
 // One operation of the common request shape.
 struct Chamada {
     QString recurso; // ARecurso: the resource's name
@@ -178,12 +182,14 @@ public:
     // The routes of the window that starts at the resource's pointer (dataInicial) and
     // lasts a day, each turned into a return row and a manifest with the vehicle of its
     // plate and its orders; the summary log entry moves the pointer. False when a route
-    // had an order rejected (no further route is fetched then).
+    // had an order rejected (no further route is fetched then, the window stays) or came
+    // without orders (refused, the others imported, the window moved).
     bool obterRotas(qlonglong AIdAPI, const QString& ARecurso);
     // The orders of route vIdRota fetched and, with the route (its plate, its distance,
     // manifest vSequencialRomaneio), handed to the import, inside the route's
-    // transaction; a red line and a log entry for each order rejected. False when any was.
-    bool obterItensRota(
+    // transaction; a red line and a log entry for each order rejected. A route without
+    // orders is refused whole: a red line and a log entry, no manifest.
+    ItensRota obterItensRota(
         qlonglong AIdAPI, const QString& ARecurso, const QString& APlaca, const Decimal& kmFinal);
     // The active vehicle of the plate ("-" read as a blank on both sides); without one the
     // inconsistency is written (committed, unless the caller's transaction holds it) and

@@ -148,11 +148,15 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
     const RespostaApi resposta = chamada(AIdAPI, c);
 
     const QJsonArray rotas = campo(resposta.json, QStringLiteral("data")).toArray();
+    // A route without orders is refused and the others go on; the window still completes:
+    // nothing of the refused route is written that a later run could skip, so holding the
+    // window back would fetch it, and stop at it, forever.
+    bool semPedidos = false;
     if (rotas.isEmpty()) {
         exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), CorLog::Destaque);
     } else {
         exibirLog(QStringLiteral("Rotas Localizadas"), CorLog::Preto);
-        enum class Rota { JaImportada, Completa, Incompleta };
+        enum class Rota { JaImportada, Completa, Incompleta, SemPedidos };
         // One route in its unit; rolled back when anything aborts the run inside it.
         const auto importaRota = [&](const QJsonObject& rota, const QString& idRota) {
             Transaction unidade(db_);
@@ -175,10 +179,18 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
                 throw;
             }
             vIdRota = idRota;
-            const bool completa = obterItensRota(AIdAPI, QStringLiteral("obterItensRota"), placa,
+            const ItensRota itens = obterItensRota(AIdAPI, QStringLiteral("obterItensRota"), placa,
                 metros.value_or(Decimal(0)) * Decimal::deTexto(QStringLiteral("0.001")));
             unidade.commit(); // the route's rows stay, whatever its orders did
-            return completa ? Rota::Completa : Rota::Incompleta;
+            switch (itens) {
+            case ItensRota::Completa:
+                return Rota::Completa;
+            case ItensRota::Incompleta:
+                return Rota::Incompleta;
+            case ItensRota::SemPedidos:
+                break;
+            }
+            return Rota::SemPedidos;
         };
         for (const QJsonValue& valor : rotas) {
             const QJsonObject rota = valor.toObject();
@@ -191,6 +203,10 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
                 continue;
             if (importada == Rota::Incompleta)
                 return false;
+            if (importada == Rota::SemPedidos) {
+                semPedidos = true;
+                continue;
+            }
             exibirLog(QStringLiteral("Roteirização id: %1 concluída...").arg(vIdRota), CorLog::Verde);
         }
     }
@@ -198,10 +214,10 @@ bool MonitoramentoViagens::obterRotas(qlonglong AIdAPI, const QString& ARecurso)
     gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Rotas finalizada e Concluído"), resposta.texto,
         kCorpoVazio, resposta.valor(QStringLiteral("id")), resposta.status, AIdAPI);
     resumo.commit();
-    return true;
+    return !semPedidos;
 }
 
-bool MonitoramentoViagens::obterItensRota(
+ItensRota MonitoramentoViagens::obterItensRota(
     qlonglong AIdAPI, const QString& ARecurso, const QString& APlaca, const Decimal& kmFinal)
 {
     exibirLog(QStringLiteral("Localizando Ítens Rotas..."), CorLog::Preto);
@@ -241,6 +257,14 @@ bool MonitoramentoViagens::obterItensRota(
         rota.paradas << parada;
         numeros << textoJson(campo(pedidoJson, QStringLiteral("numero"))).trimmed();
     }
+    // A manifest without orders is no load: nothing of the route is written.
+    if (rota.paradas.isEmpty()) {
+        exibirLog(QStringLiteral("Atenção! Rota %1 sem pedidos: romaneio não criado").arg(vIdRota),
+            CorLog::Vermelho);
+        gravarLogIntegracao(ARecurso, Inclusao, QStringLiteral("Atualização de Ítens Rotas Pendente"),
+            resposta.texto, kCorpoVazio, vIdRota, 999, AIdAPI);
+        return ItensRota::SemPedidos;
+    }
     const retorno::RotaGravada gravada = importacaoRetorno->importa(rota);
 
     const QString chave = resposta.valor(QStringLiteral("id"));
@@ -257,7 +281,7 @@ bool MonitoramentoViagens::obterItensRota(
                 resposta.texto, kCorpoVazio, chave, resposta.status, AIdAPI);
         }
     }
-    return gravada.completa();
+    return gravada.completa() ? ItensRota::Completa : ItensRota::Incompleta;
 }
 
 qlonglong MonitoramentoViagens::localizarVeiculoPlaca(const QString& placa)

@@ -429,6 +429,50 @@ TEST_F(RetornoRavex, RejectedOrdersLeaveTheRestOfTheRouteLinked)
     EXPECT_EQ(ponteiroRotas(), QStringLiteral("10/03/2026 08:00:00"));
 }
 
+// A route the service returns without orders is refused: no return row, no manifest, its
+// red line and a failure entry under its id. The routes around it are imported, and the
+// window completes, so the next run does not stop at the refused route again; the run
+// still reports that not every route went through.
+TEST_F(RetornoRavex, RouteWithoutOrdersIsRefusedAndTheOthersImported)
+{
+    defineRotas(simulador(),
+        { { "R1", "ABC-1234", 1000, { { 1001, 1 } } }, { "R2", "XYZ 9876", 2000, {} },
+            { "R3", "XYZ 9876", 3000, { { 1003, 1 } } } });
+    auto& m = executa(QStringLiteral("11/03/2026 09:30:00"));
+    EXPECT_TRUE(ultimoClique) << saida.texto().toStdString();
+    EXPECT_FALSE(m.vRetornoConcluido);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho),
+        QStringList { QStringLiteral("Atenção! Rota R2 sem pedidos: romaneio não criado") });
+    EXPECT_EQ(linhas(saida, CorLog::Verde),
+        QStringList({ "Roteirização id: R1 concluída...", "Roteirização id: R3 concluída..." }));
+    EXPECT_EQ(pedidosDe("/R2/itens").size(), 1);
+
+    const Result romaneios = db().exec("SELECT R.ID_INTEGRACAO_RAVEX FROM NORAX_VEN.ROMANEIO R\n"
+                                       "  JOIN NORAX_VEN.RETORNO_ROTEIRIZADOR T\n"
+                                       "    ON T.ID_RETORNO_ROTEIRIZADOR = R.ID_RETORNO_ROTEIRIZADOR\n"
+                                       " ORDER BY R.ID_INTEGRACAO_RAVEX");
+    QStringList rotas;
+    for (int i = 0; i < romaneios.rowCount(); ++i)
+        rotas << romaneios.value(i, 0).toString();
+    EXPECT_EQ(rotas, QStringList({ "R1", "R3" }));
+    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR"), 2);
+    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), 2);
+    EXPECT_EQ(contagem("SELECT count(*) FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), 0);
+
+    const Result log
+        = db().exec("SELECT L.IDENTIFICADOR, L.CHAVE, L.SITUACAO FROM NORAX_MAT.INTEGRACAO_LOG L\n"
+                    "  JOIN NORAX_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_RECURSO = "
+                    "L.ID_INTEGRACAO_RECURSO\n"
+                    " WHERE R.NOME_RECURSO = 'obterItensRota' ORDER BY L.ID_INTEGRACAO_LOG");
+    ASSERT_EQ(log.rowCount(), 3);
+    EXPECT_EQ(log.value(1, "IDENTIFICADOR").toString(), kPendenteItens);
+    EXPECT_EQ(log.value(1, "CHAVE").toString(), "R2");
+    EXPECT_EQ(log.value(1, "SITUACAO").toString(), QStringLiteral("Integração Pendente (Falha)"));
+    EXPECT_EQ(legendas("OBTERROTAS"), QStringList { kResumo });
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("11/03/2026 09:30:00"));
+}
+
 // A run that fails before its window is done leaves the window's pointer alone, wherever
 // the failure happened: the next run fetches the same window and imports its routes.
 TEST_F(RetornoRavex, AFailedRunLeavesTheWindowForTheNextRun)
