@@ -4,7 +4,9 @@
 #include "console/CenarioPedidos.h"
 #include "monitoring/CenarioMonitoramento.h"
 
+#include <functional>
 #include <QJsonDocument>
+#include <utility>
 
 using namespace rot;
 using namespace rot::monitoring;
@@ -633,4 +635,72 @@ TEST_F(ViagemRavexTest, FoundAtRavexButNotStoredHereIsStoredNotSentAgain)
                  " FROM NORAX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 500"),
         QStringLiteral("EN-9,EN-9"));
     EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList {});
+}
+
+// An interaction that, the first time the engine lets pending events run (its send under
+// way), runs something else: another session's send at that moment.
+class InteracaoComIntervalo : public InteracaoRoteirizada
+{
+public:
+    explicit InteracaoComIntervalo(std::function<void()> intervalo)
+        : intervalo_(std::move(intervalo))
+    {
+    }
+    void processaEventos() override
+    {
+        InteracaoRoteirizada::processaEventos();
+        if (auto f = std::exchange(intervalo_, nullptr))
+            f();
+    }
+
+private:
+    std::function<void()> intervalo_;
+};
+
+// Two sessions send one manifest at once: the one that comes second, on its own
+// connection, is refused before any request while the first is sending; the first sends
+// the trip once, whole; and the manifest is free again when it ends.
+TEST_F(ViagemRavexTest, TwoSessionsNeverSendTheSameManifestAtOnce)
+{
+    defineLayout("X");
+    auto outraConexao = testDatabase().connect();
+    SaidaGravada saidaOutra;
+    InteracaoRoteirizada interacaoOutra;
+    bool outraComErro = false;
+    int pedidosDuranteOutra = -1;
+    InteracaoComIntervalo interacaoPrimeira([&] {
+        const int antes = simulador().requisicoes("ravex").size();
+        MonitoramentoViagens outra(*outraConexao, saidaOutra, interacaoOutra,
+            { QStringLiteral("integracao@distribuidora.com.br"), kSenhaContaRavex, kAplicacaoTrafegus });
+        outra.vCodigoEmpresa = 1;
+        outra.vSequencialRomaneio = kRomaneio;
+        outra.vForm = QStringLiteral("Faturamento");
+        outra.FormShow();
+        outra.btn_EnviaClick();
+        outraComErro = outra.vErro;
+        pedidosDuranteOutra = simulador().requisicoes("ravex").size() - antes;
+    });
+    MonitoramentoViagens primeira(db(), saida, interacaoPrimeira,
+        { QStringLiteral("integracao@distribuidora.com.br"), kSenhaContaRavex, kAplicacaoTrafegus });
+    primeira.vCodigoEmpresa = 1;
+    primeira.vSequencialRomaneio = kRomaneio;
+    primeira.vForm = QStringLiteral("Faturamento");
+    primeira.relogio = [] { return QDateTime(QDate(2026, 3, 10), QTime(13, 45), Qt::UTC); };
+    primeira.FormShow();
+
+    EXPECT_TRUE(primeira.btn_EnviaClick()) << saida.texto().toStdString();
+    ASSERT_GE(interacaoPrimeira.eventosProcessados(), 1) << "the other session never ran";
+    // The other session: refused, nothing asked of the service, the first one's ids untouched.
+    EXPECT_TRUE(outraComErro);
+    EXPECT_EQ(pedidosDuranteOutra, 0);
+    EXPECT_EQ(linhas(saidaOutra, CorLog::Vermelho),
+        QStringList {
+            QStringLiteral("Atenção! Romaneio 500 está sendo enviado em outra sessão: viagem não enviada") });
+    // The first session: the whole trip, each request once.
+    confere(envioCompleto());
+    EXPECT_EQ(ids(), kIdsEnviados);
+    EXPECT_EQ(linhas(saida, CorLog::Vermelho), QStringList {});
+    // Given back at the end of the send.
+    EXPECT_TRUE(outraConexao->scalar("SELECT pg_try_advisory_lock(hashtext('monitoramento.romaneio'), 500)")
+                    .toBool());
 }
