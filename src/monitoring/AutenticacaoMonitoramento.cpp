@@ -1,7 +1,7 @@
 // Authentication: the token of Ravex and PathFind, kept for 120 minutes after the last
 // successful "Authenticate" log entry and dropped when a refresh fails; Trafegus's basic
 // login.
-#include "monitoring/MonitoramentoViagens.h"
+#include "monitoring/MotorMonitoramento.h"
 
 #include "common/db/Database.h"
 #include "common/http/HttpExchange.h"
@@ -16,7 +16,7 @@ namespace rot::monitoring
 
 using namespace detalhe;
 
-bool MonitoramentoViagens::Autenticacao(qlonglong AIdAPI, const QString& ARecurso)
+bool MotorMonitoramento::Autenticacao(qlonglong AIdAPI, const QString& ARecurso)
 {
     bool resultado = true;
     recursoAtual_ = parametrosIntegracao(db_, AIdAPI, ARecurso);
@@ -61,7 +61,7 @@ bool MonitoramentoViagens::Autenticacao(qlonglong AIdAPI, const QString& ARecurs
     return resultado;
 }
 
-bool MonitoramentoViagens::solicitaToken(
+bool MotorMonitoramento::solicitaToken(
     qlonglong AIdAPI, const QString& ARecurso, const RecursoIntegracao& recurso)
 {
     const bool ravex = layout() == u"X";

@@ -121,28 +121,6 @@ QString MonitoramentoViagens::OperacaoRoteirizadorRetorno(qlonglong AIdAPI, cons
     return {};
 }
 
-bool MonitoramentoViagens::executaBotao(
-    const QString& acao, bool logaPorRotulo, const std::function<void()>& operacao)
-{
-    actionButton = acao;
-    vRecurso.clear();
-    vJsonEnvio.clear();
-    vJsonRetorno.clear();
-    vIdentificador.clear();
-    try {
-        operacao();
-        return true;
-    } catch (const Error& e) {
-        vJsonRetorno = mascara(e.message());
-        exibirLog(vJsonRetorno, CorLog::Preto);
-        const QString recurso
-            = logaPorRotulo ? vRecurso : (recursoAtual_ ? recursoAtual_->nomeRecurso : QString());
-        gravarLogIntegracao(recurso, Inclusao, vIdentificador, vJsonRetorno, vJsonEnvio,
-            textoNumero(vSequencialRomaneio), vStatusCode, vIdApi);
-        return false;
-    }
-}
-
 bool MonitoramentoViagens::btn_EnviaClick()
 {
     return executaBotao(QStringLiteral("Envia"), true, [this] { OperacaoEnvia(vIdApi, layout()); });

@@ -1,18 +1,12 @@
 #pragma once
-// The trip-monitoring engine: the HTTP/JSON client of the Ravex, Trafegus and PathFind
-// services, configured by the company's parameters and the API tables, logging every
-// exchange in NORAX_MAT.INTEGRACAO_LOG and its progress in a coloured log.
+// The operations of the trip-monitoring services (Ravex, Trafegus, PathFind) over the
+// engine (MotorMonitoramento), which holds the request shape, the authentication, the
+// integration log and the progress log.
 //
 // Its caller gives it its inputs (company, order, manifest, vehicle, the calling context)
 // through the public fields, then runs FormShow and one of the button handlers. The
 // window TF_IntegracaoMonitoramentoViagens is its face; the batch tool drives it the
 // same way with a terminal sink.
-//
-// Operations follow one shape (chamada()): resource and login checks, the request on the
-// API's address with the authentication Autenticacao chose, the answer read as a JSON
-// object, the success test; on success a green line and a log entry, on failure a red
-// line and an abort (FalhaMonitoramento) that the button's handler turns into the
-// failure row of the log.
 #include "common/db/Result.h"
 #include "common/Decimal.h"
 #include "common/Error.h"
@@ -21,6 +15,7 @@
 #include "monitoring/ConsultasMonitoramento.h"
 #include "monitoring/ConsultasRavex.h"
 #include "monitoring/LogIntegracao.h"
+#include "monitoring/MotorMonitoramento.h"
 #include "monitoring/SaidaLog.h"
 
 #include <functional>
@@ -50,63 +45,12 @@ class ImportacaoRota;
 namespace rot::monitoring
 {
 
-// An operation aborted after it wrote its red line: the text is that line.
-class FalhaMonitoramento : public Error
-{
-public:
-    using Error::Error;
-};
-
-// Texts of the installation settings the engine uses (never in code, never logged).
-struct CredenciaisInstalacao {
-    QString ravexUsuario; // the Ravex account's login (an e-mail address)
-    QString ravexSenha;
-    QString trafegusAplicacao; // the Trafegus application code (X-App-Trafegus)
-    static CredenciaisInstalacao lidas(); // from the settings
-};
-
-// The answer of an exchange: status, text (masked copy kept apart) and JSON object.
-struct RespostaApi {
-    int status = 0;
-    QString texto; // as received
-    QJsonObject json;
-    QString valor(const QString& chave) const; // getCamposJsonString over the text
-    bool sucessoRavex() const; // status 200 and success "true"
-    // A lookup's answer says whether the record exists only with a 2xx or a 404: any other
-    // status (a refused login, a server error) fails the lookup, never creates again.
-    bool consultaDecidida() const;
-};
-
 // What became of a route's orders: all imported, some rejected, or none to import (the
 // route refused, nothing of it written).
 enum class ItensRota { Completa, Incompleta, SemPedidos };
 
-// One operation of the common request shape.
-struct Chamada {
-    QString recurso; // ARecurso: the resource's name
-    QString rotulo; // label of a failure (vRecurso)
-    QString progresso; // black line written first
-    QByteArray metodo = "POST";
-    QString sufixo; // appended to the resource's address
-    QMap<QString, QString> substituicoes; // ":placeholder" -> value in the address
-    QList<std::pair<QString, QString>> consulta; // name=value pairs added to the address's query
-    std::optional<JsonOrdenado> corpo; // sent as application/json, keys in the order given
-    bool corpoVazioJson = false; // GET with an empty JSON object as body
-    int tipo = Inclusao; // kind code of the log entry
-    QString legendaSucesso; // log caption on success
-    bool registraLog = true; // false: the operation writes its own log entries
-    QString textoSucesso; // green line (none when empty)
-    QString legendaFalha; // vIdentificador on failure
-    QString textoFalha; // red line's text, followed by the response text
-    QString fimFalha; // appended to the red line after the response text
-    QString chave; // key of the log entry
-    // The success test; by default status 2xx.
-    std::function<bool(const RespostaApi&)> sucesso;
-    // The database update of a success, before the green line.
-    std::function<void(const RespostaApi&)> aoSucesso;
-};
-
-class MonitoramentoViagens
+// The operations of the three services over the engine, driven by the fields below.
+class MonitoramentoViagens : public MotorMonitoramento
 {
 public:
     MonitoramentoViagens(Database& db, SaidaLog& saida, Interacao& interacao,
@@ -117,9 +61,6 @@ public:
 
     // The state shared by all operations.
     qlonglong vCodigoEmpresa = 0;
-    qlonglong vIdApi = 0;
-    int vStatusCode = 0; // 999: a local failure
-    double vSequencialRomaneio = 0;
     double vCodigoCliente = 0;
     double vSequencialTipoCliente = 0;
     double vSequencialPedido = 0;
@@ -128,38 +69,19 @@ public:
     double vSequencialNota = 0;
     double vSequencialItemNota = 0;
     qlonglong vCodigoVeiculo = 0; // the vehicle row the caller points at
-    QString accessToken;
-    QString actionButton;
-    QString vRecurso;
-    QString vJsonEnvio;
-    QString vJsonRetorno;
-    QString vIdentificador;
     QString vIntegracao;
     QString vIdRota;
     QString vForm;
     bool vExisteTransportadora = false;
-    bool vErro = false;
     bool vViagemFaturada = false;
-
-    // Longest silence of a service (the request's time-out).
-    int tempoLimiteMs = 10000;
-    // "Now" of the log, the pointer and the token's validity (the server's clock).
-    std::function<QDateTime()> relogio;
 
     // Reads the company's parameters, chooses vIdApi and reads the manifest.
     void FormShow();
-    const ParametrosMonitoramento& parametros() const { return parametros_; }
-    QString layout() const { return parametros_.layoutIntegracao; }
     const CabecalhoRomaneio& romaneio() const { return romaneio_; }
     // Reads the manifest again when FormShow read it (its status moves with the trips).
     void releRomaneio();
 
     bool ValidaParametrizacao(qlonglong AIdAPI, const QString& AIntegracao);
-    bool Autenticacao(qlonglong AIdAPI, const QString& ARecurso);
-    qlonglong Sequence(const QString& ANome_Sequence);
-    void exibirLog(const QString& texto, CorLog cor);
-    void gravarLogIntegracao(const QString& recurso, int tipo, const QString& legenda, const QString& retorno,
-        const QString& envio, const QString& chave, int status, qlonglong api);
 
     // Entry points: each starts with the validation and the authentication its
     // operations need; they return an empty text.
@@ -206,27 +128,6 @@ public:
     bool btnEnviaCargaClick();
     bool btnEnviaPedidosClick();
     bool btnProcessaRetornoClick();
-
-    // The click handlers' error path around any operation: clears the failure fields,
-    // sets actionButton, runs `operacao`; a rot::Error (an abort included) becomes a black
-    // line with its text and the failure row of the log, on vRecurso's resource when
-    // `logaPorRotulo` (the Envia button) or else on the resource last opened. Other
-    // exceptions pass through. True when the operation ended without an error.
-    bool executaBotao(const QString& acao, bool logaPorRotulo, const std::function<void()>& operacao);
-
-    // The common request shape: runs the operation, returns its answer on success,
-    // throws FalhaMonitoramento after the red line otherwise.
-    RespostaApi chamada(qlonglong AIdAPI, const Chamada& c);
-    // Steps 2 of the shape alone: the resource row, or the red line and the abort.
-    RecursoIntegracao abreRecurso(qlonglong AIdAPI, const QString& ARecurso, const QString& rotulo);
-    // The failure path: fields set, red line, abort.
-    [[noreturn]] void falha(const QString& rotulo, const QString& legenda, const QString& texto,
-        const QString& envio, int status);
-    // The text with every secret the engine knows masked.
-    QString mascara(const QString& texto) const;
-
-    // The resource row the last check opened (the failure row goes to it).
-    const std::optional<RecursoIntegracao>& recursoAtual() const { return recursoAtual_; }
 
     // Trafegus and PathFind trips
     // Trafegus master data: looked up by document or plate (a log entry of kind CONSULTA),
@@ -287,7 +188,6 @@ public:
     void cancelaViagemRavex(qlonglong AIdAPI);
 
 private:
-    enum class Autenticador { Nenhum, Basico, Portador };
     // The validation and the authentication every entry point starts with.
     bool prepara(qlonglong AIdAPI, const QString& AIntegracao);
     // A Ravex trip of a manifest without orders or invoices, a Trafegus trip without a
@@ -296,24 +196,8 @@ private:
     // An order that is not to be sent (its company does not plan through Ravex 2.0;
     // cancelled, in a manifest or already sent; no item to send): the same.
     bool recusaPedido();
-    void regraFalha(const QString& rotulo, const QString& legenda, const QString& mensagem);
-    bool solicitaToken(qlonglong AIdAPI, const QString& ARecurso, const RecursoIntegracao& recurso);
-    QStringList segredos() const;
-    QDateTime agora() const;
 
-    Database& db_;
-    SaidaLog& saida_;
-    Interacao& interacao_;
-    CredenciaisInstalacao credenciais_;
-    std::unique_ptr<http::HttpExchange> http_;
-    ParametrosMonitoramento parametros_;
     CabecalhoRomaneio romaneio_;
-    std::optional<RecursoIntegracao> recursoAtual_;
-    Autenticador autenticador_ = Autenticador::Nenhum;
-    QString usuarioBasico_;
-    QString senhaBasica_;
-    QStringList segredosVistos_; // passwords and tokens met in this run
-    std::optional<bool> avisaCadaLinha_; // CODIGO_PAIS_EMPRESA 5860
 
     // Ravex master data and order send
 public:

@@ -10,16 +10,6 @@ namespace rot::monitoring
 
 using namespace detalhe;
 
-void MonitoramentoViagens::regraFalha(const QString& rotulo, const QString& legenda, const QString& mensagem)
-{
-    vStatusCode = 999;
-    vRecurso = rotulo;
-    vJsonEnvio.clear();
-    vIdentificador = legenda;
-    exibirLog(mensagem, CorLog::Vermelho);
-    vErro = true;
-}
-
 bool MonitoramentoViagens::ValidaParametrizacao(qlonglong /*AIdAPI*/, const QString& AIntegracao)
 {
     const int s = statusRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
@@ -34,18 +24,18 @@ bool MonitoramentoViagens::ValidaParametrizacao(qlonglong /*AIdAPI*/, const QStr
     };
 
     if (AIntegracao == u"P") {
-        if (parametros_.idApiPathfind.isNull())
+        if (parametros().idApiPathfind.isNull())
             reprova(parametrizacao, apiNaoEncontrada, kMensagemApi);
         else if (s != 3 && a == u"Cancela")
             reprova(QStringLiteral("Validação Romaneio "), QStringLiteral("Viagem não liberada"),
                 QStringLiteral("Atenção viagem não liberada!"));
     }
-    if (AIntegracao == u"X" && parametros_.idApiRavex.isNull())
+    if (AIntegracao == u"X" && parametros().idApiRavex.isNull())
         reprova(parametrizacao, apiNaoEncontrada, kMensagemApi);
     if (AIntegracao == u"T") {
-        if (parametros_.idApiTrafegus.isNull())
+        if (parametros().idApiTrafegus.isNull())
             reprova(parametrizacao, apiNaoEncontrada, kMensagemApi);
-        else if (parametros_.codigoPgrPadrao.isNull())
+        else if (parametros().codigoPgrPadrao.isNull())
             reprova(parametrizacao, QStringLiteral("Código PGR Padrão não encontrada"),
                 QStringLiteral(
                     "Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não "

@@ -69,9 +69,9 @@ bool MonitoramentoViagens::LiberarViagem(qlonglong AIdAPI, const QString& ARecur
         chamada(AIdAPI, c);
     } catch (const FalhaMonitoramento&) {
         // The request has no body: the failure row keeps the address instead.
-        if (recursoAtual_ && recursoAtual_->nomeRecurso == ARecurso.toUpper())
+        if (recursoAtual() && recursoAtual()->nomeRecurso == ARecurso.toUpper())
             vJsonEnvio = QStringLiteral("Apenas url: ")
-                + QString(recursoAtual_->recurso)
+                + QString(recursoAtual()->recurso)
                       .replace(QStringLiteral(":idRoute"),
                           QString::fromLatin1(QUrl::toPercentEncoding(r.rotaMonitoramentoId)));
         throw;

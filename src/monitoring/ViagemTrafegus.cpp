@@ -98,7 +98,7 @@ JsonOrdenado MonitoramentoViagens::corpoViagemTrafegus(const QDateTime& agora)
 
     JsonOrdenado viagem = JsonOrdenado::objeto({ { "viag_codigo_externo", v.viagCodigoExterno },
         { "viag_ttra_codigo", v.viagTtraCodigo },
-        { "viag_pgpg_codigo", parametros_.codigoPgrPadrao.toString() },
+        { "viag_pgpg_codigo", parametros().codigoPgrPadrao.toString() },
         { "documento_transportador", v.documentoTransportador },
         { "viag_valor_carga", decimalComPonto(v.viagValorCarga) }, { "veiculos", veiculos },
         { "motoristas", motoristas },
