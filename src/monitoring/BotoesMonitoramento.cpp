@@ -4,6 +4,7 @@
 #include "common/Interacao.h"
 #include "monitoring/ConsultasMonitoramento.h"
 #include "monitoring/TextosMonitoramento.h"
+#include "monitoring/trafegus/ServicoTrafegus.h"
 #include "monitoring/TravaEnvio.h"
 
 namespace rot::monitoring
@@ -47,9 +48,10 @@ QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIn
         return {};
     if (AIntegracao == u"P")
         enviaViagemPathfind(AIdAPI);
-    else if (AIntegracao == u"T")
-        enviaViagemTrafegus(AIdAPI);
-    else if (AIntegracao == u"X")
+    else if (AIntegracao == u"T") {
+        ServicoTrafegus(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).enviaViagem();
+        releRomaneio();
+    } else if (AIntegracao == u"X")
         enviaViagemRavex(AIdAPI);
     return {};
 }
@@ -70,8 +72,10 @@ QString MonitoramentoViagens::OperacaoResolve(qlonglong AIdAPI, const QString& A
     }
     if (AIntegracao == u"P")
         resolveViagemPathfind(AIdAPI);
-    else if (AIntegracao == u"T")
-        resolveViagemTrafegus(AIdAPI);
+    else if (AIntegracao == u"T") {
+        ServicoTrafegus(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).resolveViagem();
+        releRomaneio();
+    }
     return {};
 }
 
@@ -81,9 +85,10 @@ QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& A
         return {};
     if (AIntegracao == u"P")
         cancelaViagemPathfind(AIdAPI);
-    else if (AIntegracao == u"T")
-        cancelaViagemTrafegus(AIdAPI);
-    else if (AIntegracao == u"X")
+    else if (AIntegracao == u"T") {
+        ServicoTrafegus(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).cancelaViagem();
+        releRomaneio();
+    } else if (AIntegracao == u"X")
         cancelaViagemRavex(AIdAPI);
     return {};
 }

@@ -129,40 +129,14 @@ public:
     bool btnEnviaPedidosClick();
     bool btnProcessaRetornoClick();
 
-    // Trafegus and PathFind trips
-    // Trafegus master data: looked up by document or plate (a log entry of kind CONSULTA),
-    // the returned code stored; created when missing. A refused create sets vErro.
-    bool BuscarMotorista(qlonglong AIdAPI, const QString& ARecurso);
-    bool BuscarAjudante(qlonglong AIdAPI, const QString& ARecurso);
-    bool BuscarTransportador(qlonglong AIdAPI, const QString& ARecurso);
-    bool BuscarVeiculoTrafegus(qlonglong AIdAPI, const QString& ARecurso);
-    bool EnviarMotorista(qlonglong AIdAPI, const QString& ARecurso);
-    bool EnviarAjudante(qlonglong AIdAPI, const QString& ARecurso);
-    bool EnviarTransportador(qlonglong AIdAPI, const QString& ARecurso);
-    bool EnviarVeiculoTrafegus(qlonglong AIdAPI, const QString& ARecurso);
-    // A Trafegus create (or trip insert): the common request, done when the answer holds
-    // `chaveCodigo`, whose value `grava` stores. A refusal writes `prefixoRecusa` (a
-    // create's "Falha! "; the trip's none) and the answer's error list in red, sets vErro,
-    // logs it with status 999 and gives false.
-    bool enviaTrafegus(qlonglong AIdAPI, Chamada c, const QString& chaveCodigo,
-        const std::function<void(const QString&)>& grava,
-        const QString& prefixoRecusa = QStringLiteral("Falha! "));
-    // The Trafegus trip: insert (status 1), make effective (2), cancel (3).
-    bool InserirViagem(qlonglong AIdAPI, const QString& ARecurso);
-    bool AtualizarViagem(qlonglong AIdAPI, const QString& ARecurso);
-    bool CancelarViagem(qlonglong AIdAPI, const QString& ARecurso);
-    // InserirViagem's body {"viagem": {...}} for the manifest, forecasts counted from `agora`.
-    JsonOrdenado corpoViagemTrafegus(const QDateTime& agora);
+    // PathFind trips
     // The PathFind trip: loading confirmed (1), release requested (2), released (3),
     // release reverted (0).
     bool ConfirmarCarregamento(qlonglong AIdAPI, const QString& ARecurso);
     bool LiberarViagem(qlonglong AIdAPI, const QString& ARecurso);
     bool ConsultarLiberacaoViagem(qlonglong AIdAPI, const QString& ARecurso);
     bool ReverterLiberacaoViagem(qlonglong AIdAPI, const QString& ARecurso);
-    // The Trafegus and PathFind branches of OperacaoEnvia, OperacaoResolve, OperacaoCancela.
-    void enviaViagemTrafegus(qlonglong AIdAPI);
-    void resolveViagemTrafegus(qlonglong AIdAPI);
-    void cancelaViagemTrafegus(qlonglong AIdAPI);
+    // The PathFind branches of OperacaoEnvia, OperacaoResolve, OperacaoCancela.
     void enviaViagemPathfind(qlonglong AIdAPI);
     void resolveViagemPathfind(qlonglong AIdAPI);
     void cancelaViagemPathfind(qlonglong AIdAPI);

@@ -63,6 +63,8 @@ public:
     const ParametrosMonitoramento& parametros() const { return parametros_; }
     QString layout() const { return parametros_.layoutIntegracao; }
     QDateTime agora() const;
+    Database& db() const { return db_; }
+    Interacao& interacao() const { return interacao_; }
 
     bool Autenticacao(qlonglong AIdAPI, const QString& ARecurso);
     qlonglong Sequence(const QString& ANome_Sequence);
