@@ -3,6 +3,7 @@
 
 #include "common/Interacao.h"
 #include "monitoring/ConsultasMonitoramento.h"
+#include "monitoring/pathfind/ServicoPathfind.h"
 #include "monitoring/TextosMonitoramento.h"
 #include "monitoring/trafegus/ServicoTrafegus.h"
 #include "monitoring/TravaEnvio.h"
@@ -46,9 +47,10 @@ QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIn
         Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
     if (vErro)
         return {};
-    if (AIntegracao == u"P")
-        enviaViagemPathfind(AIdAPI);
-    else if (AIntegracao == u"T") {
+    if (AIntegracao == u"P") {
+        ServicoPathfind(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).enviaViagem();
+        releRomaneio();
+    } else if (AIntegracao == u"T") {
         ServicoTrafegus(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).enviaViagem();
         releRomaneio();
     } else if (AIntegracao == u"X")
@@ -70,9 +72,10 @@ QString MonitoramentoViagens::OperacaoResolve(qlonglong AIdAPI, const QString& A
             CorLog::Destaque);
         return {};
     }
-    if (AIntegracao == u"P")
-        resolveViagemPathfind(AIdAPI);
-    else if (AIntegracao == u"T") {
+    if (AIntegracao == u"P") {
+        ServicoPathfind(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).resolveViagem();
+        releRomaneio();
+    } else if (AIntegracao == u"T") {
         ServicoTrafegus(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).resolveViagem();
         releRomaneio();
     }
@@ -83,9 +86,10 @@ QString MonitoramentoViagens::OperacaoCancela(qlonglong AIdAPI, const QString& A
 {
     if (!prepara(AIdAPI, AIntegracao))
         return {};
-    if (AIntegracao == u"P")
-        cancelaViagemPathfind(AIdAPI);
-    else if (AIntegracao == u"T") {
+    if (AIntegracao == u"P") {
+        ServicoPathfind(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).cancelaViagem();
+        releRomaneio();
+    } else if (AIntegracao == u"T") {
         ServicoTrafegus(*this, AIdAPI, vCodigoEmpresa, qlonglong(vSequencialRomaneio)).cancelaViagem();
         releRomaneio();
     } else if (AIntegracao == u"X")

@@ -129,17 +129,6 @@ public:
     bool btnEnviaPedidosClick();
     bool btnProcessaRetornoClick();
 
-    // PathFind trips
-    // The PathFind trip: loading confirmed (1), release requested (2), released (3),
-    // release reverted (0).
-    bool ConfirmarCarregamento(qlonglong AIdAPI, const QString& ARecurso);
-    bool LiberarViagem(qlonglong AIdAPI, const QString& ARecurso);
-    bool ConsultarLiberacaoViagem(qlonglong AIdAPI, const QString& ARecurso);
-    bool ReverterLiberacaoViagem(qlonglong AIdAPI, const QString& ARecurso);
-    // The PathFind branches of OperacaoEnvia, OperacaoResolve, OperacaoCancela.
-    void enviaViagemPathfind(qlonglong AIdAPI);
-    void resolveViagemPathfind(qlonglong AIdAPI);
-    void cancelaViagemPathfind(qlonglong AIdAPI);
     // Ravex invoiced trip
     // The working queries of the trip (openQuerys "MonitoramentoRavex"): the manifest as
     // a trip, its deliveries, its invoices, and the items of the invoice at hand.

@@ -1,11 +1,12 @@
 // The PathFind trip of a manifest: loading confirmed (status 1), release requested (2),
 // release checked until done (3), and the release reverted (back to 0).
-#include "monitoring/ConsultasMonitoramento.h"
-#include "monitoring/ConsultasTrafegus.h"
-#include "monitoring/MonitoramentoViagens.h"
-#include "monitoring/TextosMonitoramento.h"
+#include "monitoring/pathfind/ServicoPathfind.h"
 
 #include "common/db/Database.h"
+#include "monitoring/ConsultasMonitoramento.h"
+#include "monitoring/ConsultasTrafegus.h"
+#include "monitoring/MotorMonitoramento.h"
+#include "monitoring/TextosMonitoramento.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -32,15 +33,24 @@ Chamada naRota(const QString& recurso, const QString& rota, const QString& roman
 
 } // namespace
 
-bool MonitoramentoViagens::ConfirmarCarregamento(qlonglong AIdAPI, const QString& ARecurso)
+ServicoPathfind::ServicoPathfind(
+    MotorMonitoramento& motor, qlonglong api, qlonglong empresa, qlonglong romaneio)
+    : motor_(motor)
+    , api_(api)
+    , empresa_(empresa)
+    , romaneio_(romaneio)
 {
-    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
-    const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
-    Chamada c = naRota(ARecurso, r.rotaMonitoramentoId, textoNumero(vSequencialRomaneio));
+}
+
+void ServicoPathfind::confirmarCarregamento()
+{
+    const RomaneioViagem r = leRomaneioViagem(motor_.db(), empresa_, romaneio_);
+    Chamada c
+        = naRota(QStringLiteral("confirmarCarregamento"), r.rotaMonitoramentoId, QString::number(romaneio_));
     c.progresso = QStringLiteral("Enviando Carregamento dos Pedidos");
     c.metodo = "POST";
     JsonOrdenado pois = JsonOrdenado::lista();
-    for (const QString& poi : poisMonitoramento(db_, romaneio))
+    for (const QString& poi : poisMonitoramento(motor_.db(), romaneio_))
         pois.acrescenta(poi);
     c.corpo = JsonOrdenado::lista(
         { JsonOrdenado::objeto({ { "idRoute", r.rotaMonitoramentoId }, { "pois", pois } }) });
@@ -48,46 +58,43 @@ bool MonitoramentoViagens::ConfirmarCarregamento(qlonglong AIdAPI, const QString
     c.textoSucesso = QStringLiteral("Carregamento de Pedidos confirmado");
     c.textoFalha = QStringLiteral("Atenção! Falha na Confirmação do Carregamento de Pedidos - ");
     c.sucesso = [](const RespostaApi& resposta) { return resposta.status == 200; };
-    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 1); };
-    chamada(AIdAPI, c);
-    return true;
+    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(motor_.db(), empresa_, romaneio_, 1); };
+    motor_.chamada(api_, c);
 }
 
-bool MonitoramentoViagens::LiberarViagem(qlonglong AIdAPI, const QString& ARecurso)
+void ServicoPathfind::liberarViagem(const QString& recurso)
 {
-    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
-    const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
-    Chamada c = naRota(ARecurso, r.rotaMonitoramentoId, textoNumero(vSequencialRomaneio));
+    const RomaneioViagem r = leRomaneioViagem(motor_.db(), empresa_, romaneio_);
+    Chamada c = naRota(recurso, r.rotaMonitoramentoId, QString::number(romaneio_));
     c.progresso = QStringLiteral("Enviando Liberação de Viagem");
     c.metodo = "POST";
     c.legendaSucesso = QStringLiteral("LiberarViagem Romaneio: ") + c.chave;
     c.textoFalha = QStringLiteral("Atenção! Falha na Liberação da Viagem - ");
     // Accepted for processing: any other answer, a 200 included, did not request it.
     c.sucesso = [](const RespostaApi& resposta) { return resposta.status == 202; };
-    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 2); };
+    c.aoSucesso = [&](const RespostaApi&) { gravaStatusMonitoramento(motor_.db(), empresa_, romaneio_, 2); };
     try {
-        chamada(AIdAPI, c);
+        motor_.chamada(api_, c);
     } catch (const FalhaMonitoramento&) {
         // The request has no body: the failure row keeps the address instead.
-        if (recursoAtual() && recursoAtual()->nomeRecurso == ARecurso.toUpper())
-            vJsonEnvio = QStringLiteral("Apenas url: ")
-                + QString(recursoAtual()->recurso)
+        if (motor_.recursoAtual() && motor_.recursoAtual()->nomeRecurso == recurso.toUpper())
+            motor_.vJsonEnvio = QStringLiteral("Apenas url: ")
+                + QString(motor_.recursoAtual()->recurso)
                       .replace(QStringLiteral(":idRoute"),
                           QString::fromLatin1(QUrl::toPercentEncoding(r.rotaMonitoramentoId)));
         throw;
     }
-    exibirLog(
+    motor_.exibirLog(
         QStringLiteral("Liberação de Viagem enviada, utilize o botão Resolve para verificar se a Viagem "
                        "foi Liberada pelo sistema de monitoramento"),
         CorLog::Destaque);
-    return true;
 }
 
-bool MonitoramentoViagens::ConsultarLiberacaoViagem(qlonglong AIdAPI, const QString& ARecurso)
+void ServicoPathfind::consultarLiberacaoViagem()
 {
-    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
-    const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
-    Chamada c = naRota(ARecurso, r.rotaMonitoramentoId, textoNumero(vSequencialRomaneio));
+    const RomaneioViagem r = leRomaneioViagem(motor_.db(), empresa_, romaneio_);
+    Chamada c = naRota(
+        QStringLiteral("consultaliberacaoViagem"), r.rotaMonitoramentoId, QString::number(romaneio_));
     c.progresso = QStringLiteral("Consultando Liberação de Viagem");
     c.metodo = "GET";
     c.tipo = Consulta;
@@ -97,21 +104,21 @@ bool MonitoramentoViagens::ConsultarLiberacaoViagem(qlonglong AIdAPI, const QStr
     c.aoSucesso = [&](const RespostaApi& resposta) {
         liberada = resposta.valor(QStringLiteral("status")) == u"DONE";
         if (liberada)
-            gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 3);
+            gravaStatusMonitoramento(motor_.db(), empresa_, romaneio_, 3);
     };
-    chamada(AIdAPI, c);
+    motor_.chamada(api_, c);
     if (liberada)
-        exibirLog(QStringLiteral("Processo de Liberação de Viagem Concluído"), CorLog::Verde);
+        motor_.exibirLog(QStringLiteral("Processo de Liberação de Viagem Concluído"), CorLog::Verde);
     else
-        exibirLog(QStringLiteral("Processo de Liberação Viagem pendente no Pathfind"), CorLog::Destaque);
-    return liberada;
+        motor_.exibirLog(
+            QStringLiteral("Processo de Liberação Viagem pendente no Pathfind"), CorLog::Destaque);
 }
 
-bool MonitoramentoViagens::ReverterLiberacaoViagem(qlonglong AIdAPI, const QString& ARecurso)
+void ServicoPathfind::reverterLiberacaoViagem()
 {
-    const qlonglong romaneio = qlonglong(vSequencialRomaneio);
-    const RomaneioViagem r = leRomaneioViagem(db_, vCodigoEmpresa, romaneio);
-    Chamada c = naRota(ARecurso, r.rotaMonitoramentoId, textoNumero(vSequencialRomaneio));
+    const RomaneioViagem r = leRomaneioViagem(motor_.db(), empresa_, romaneio_);
+    Chamada c = naRota(
+        QStringLiteral("reverterliberacaoViagem"), r.rotaMonitoramentoId, QString::number(romaneio_));
     c.progresso = QStringLiteral("Revertendo Liberação de Viagem");
     c.metodo = "POST";
     c.tipo = Alteracao;
@@ -121,37 +128,33 @@ bool MonitoramentoViagens::ReverterLiberacaoViagem(qlonglong AIdAPI, const QStri
     c.sucesso = [](const RespostaApi&) { return true; }; // the answer's status text decides
     c.aoSucesso = [&](const RespostaApi& resposta) {
         if (resposta.valor(QStringLiteral("status")) != u"REVERTED")
-            falha(c.rotulo, c.legendaFalha,
+            motor_.falha(c.rotulo, c.legendaFalha,
                 QStringLiteral("statuscode: %1 error: %2").arg(resposta.status).arg(resposta.texto),
                 QString(), statusDaFalha(resposta.status));
-        gravaStatusMonitoramento(db_, vCodigoEmpresa, romaneio, 0);
+        gravaStatusMonitoramento(motor_.db(), empresa_, romaneio_, 0);
     };
-    chamada(AIdAPI, c);
-    return true;
+    motor_.chamada(api_, c);
 }
 
-void MonitoramentoViagens::enviaViagemPathfind(qlonglong AIdAPI)
+void ServicoPathfind::enviaViagem()
 {
-    exibirLog(QStringLiteral("Integração Monitoramento de Viagens.."), CorLog::Preto);
-    if (ConfirmarCarregamento(AIdAPI, QStringLiteral("confirmarCarregamento")))
-        LiberarViagem(AIdAPI, QStringLiteral("consultarliberacaoViagem"));
-    releRomaneio();
+    motor_.exibirLog(QStringLiteral("Integração Monitoramento de Viagens.."), CorLog::Preto);
+    confirmarCarregamento();
+    liberarViagem(QStringLiteral("consultarliberacaoViagem"));
 }
 
-void MonitoramentoViagens::resolveViagemPathfind(qlonglong AIdAPI)
+void ServicoPathfind::resolveViagem()
 {
-    const int status = statusRomaneio(db_, vCodigoEmpresa, qlonglong(vSequencialRomaneio));
+    const int status = statusRomaneio(motor_.db(), empresa_, romaneio_);
     if (status == 1)
-        LiberarViagem(AIdAPI, QStringLiteral("liberarViagem"));
+        liberarViagem(QStringLiteral("liberarViagem"));
     else if (status == 2)
-        ConsultarLiberacaoViagem(AIdAPI, QStringLiteral("consultaliberacaoViagem"));
-    releRomaneio();
+        consultarLiberacaoViagem();
 }
 
-void MonitoramentoViagens::cancelaViagemPathfind(qlonglong AIdAPI)
+void ServicoPathfind::cancelaViagem()
 {
-    ReverterLiberacaoViagem(AIdAPI, QStringLiteral("reverterliberacaoViagem"));
-    releRomaneio();
+    reverterLiberacaoViagem();
 }
 
 } // namespace rot::monitoring
