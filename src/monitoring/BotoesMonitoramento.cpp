@@ -4,6 +4,7 @@
 #include "common/Interacao.h"
 #include "monitoring/ConsultasMonitoramento.h"
 #include "monitoring/pathfind/ServicoPathfind.h"
+#include "monitoring/ravex/ServicoRavex.h"
 #include "monitoring/TextosMonitoramento.h"
 #include "monitoring/trafegus/ServicoTrafegus.h"
 #include "monitoring/TravaEnvio.h"
@@ -17,9 +18,7 @@ void MonitoramentoViagens::openQuerys(const QString& vProcesso)
 {
     if (layout() != u"X")
         return;
-    if (vProcesso == u"EnviaPedidoRavex")
-        abreConsultasPedidoRavex();
-    else if (vProcesso == u"MonitoramentoRavex")
+    if (vProcesso == u"MonitoramentoRavex")
         abreConsultasViagemRavex();
 }
 
@@ -28,6 +27,17 @@ bool MonitoramentoViagens::prepara(qlonglong AIdAPI, const QString& AIntegracao)
     if (!ValidaParametrizacao(AIdAPI, AIntegracao))
         return false;
     return Autenticacao(AIdAPI, QStringLiteral("Authenticate"));
+}
+
+bool MonitoramentoViagens::somenteRavex(const QString& AIntegracao)
+{
+    if (AIntegracao == u"X")
+        return true;
+    regraFalha(QStringLiteral("Parametrização"), QStringLiteral("Integração não é Ravex"),
+        QStringLiteral(
+            "Atenção, pedidos e veículos são enviados somente ao monitoramento Ravex. Verifique nos "
+            "Parâmetros Comerciais, aba Sistema Monitoramento"));
+    return false;
 }
 
 QString MonitoramentoViagens::OperacaoEnvia(qlonglong AIdAPI, const QString& AIntegracao)
@@ -111,14 +121,14 @@ QString MonitoramentoViagens::OperacaoEnviaPedido(qlonglong AIdAPI, const QStrin
         return {};
     }
     if (!recusaPedido() && Autenticacao(AIdAPI, QStringLiteral("Authenticate")))
-        enviaPedidoRavex(AIdAPI);
+        ServicoRavex(*this, AIdAPI, vCodigoEmpresa).enviaPedido(qlonglong(vSequencialPedido));
     return {};
 }
 
 QString MonitoramentoViagens::OperacaoEnviaCarga(qlonglong AIdAPI, const QString& AIntegracao)
 {
     if (somenteRavex(AIntegracao) && prepara(AIdAPI, AIntegracao))
-        enviaCargaRavex(AIdAPI);
+        ServicoRavex(*this, AIdAPI, vCodigoEmpresa).enviaVeiculo(vCodigoVeiculo);
     return {};
 }
 

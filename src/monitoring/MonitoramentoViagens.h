@@ -61,18 +61,13 @@ public:
 
     // The state shared by all operations.
     qlonglong vCodigoEmpresa = 0;
-    double vCodigoCliente = 0;
-    double vSequencialTipoCliente = 0;
     double vSequencialPedido = 0;
-    double vSequencialProduto = 0;
-    double vSequencialItemPedido = 0;
     double vSequencialNota = 0;
     double vSequencialItemNota = 0;
     qlonglong vCodigoVeiculo = 0; // the vehicle row the caller points at
     QString vIntegracao;
     QString vIdRota;
     QString vForm;
-    bool vExisteTransportadora = false;
     bool vViagemFaturada = false;
 
     // Reads the company's parameters, chooses vIdApi and reads the manifest.
@@ -162,43 +157,16 @@ private:
 
     CabecalhoRomaneio romaneio_;
 
-    // Ravex master data and order send
 public:
-    // The working queries of a Ravex process reopened (layout X only): "EnviaPedidoRavex"
-    // reads the order of vCodigoEmpresa and vSequencialPedido, its customer
-    // (vCodigoCliente) and the customer's type (vSequencialTipoCliente);
-    // "MonitoramentoRavex" the manifest vSequencialRomaneio as a trip, its deliveries and
-    // its invoices.
+    // The working queries of a Ravex process reopened (layout X only): "MonitoramentoRavex"
+    // reads the manifest vSequencialRomaneio as a trip, its deliveries and its invoices.
     void openQuerys(const QString& vProcesso);
-    void abreConsultasPedidoRavex();
     void abreConsultasViagemRavex();
-    // Master data, each sent from the rows last read; true when sent (a refusal aborts).
-    bool enviarGrupoReferencia(qlonglong AIdAPI, const QString& ARecurso);
-    bool enviarPontoReferencia(qlonglong AIdAPI, const QString& ARecurso);
-    bool enviarProdutos(qlonglong AIdAPI, const QString& ARecurso); // the item of vSequencialProduto
-    bool enviarTipoVeiculo(qlonglong AIdAPI, const QString& ARecurso);
-    // The vehicle owner as a Ravex carrier: found or not, true; sets vExisteTransportadora.
-    bool localizarTransportadora(qlonglong AIdAPI, const QString& ARecurso);
-    bool enviarVeiculoRavex(qlonglong AIdAPI, const QString& ARecurso);
-    bool enviarPedido(qlonglong AIdAPI, const QString& ARecurso);
-    bool enviarItensPedido(qlonglong AIdAPI, const QString& ARecurso); // the item of vSequencialItemPedido
 
 private:
     // Orders and vehicles go to Ravex only: for another family, a red line and false.
     bool somenteRavex(const QString& AIntegracao);
-    // The Ravex branches of OperacaoEnviaPedido and OperacaoEnviaCarga.
-    void enviaPedidoRavex(qlonglong AIdAPI);
-    void enviaCargaRavex(qlonglong AIdAPI);
-    // A number as the ERP's field reads as text (the workstation's decimal separator),
-    // and the same with the decimal comma turned into a point.
-    QString textoCampo(const QVariant& valor) const;
-    QString textoPonto(const QVariant& valor) const;
 
-    std::optional<PedidoRavex> qPedido_;
-    std::optional<ClienteRavex> qValidaClienteRavex_;
-    QList<ItemPedidoRavex> qItemPedido_;
-    qsizetype itemAtual_ = -1; // the row of qItemPedido_ being sent
-    std::optional<VeiculoRavex> qVeiculo_;
     QString idEncontrado_; // the id the last Ravex trip or delivery lookup found (empty: none)
 };
 
