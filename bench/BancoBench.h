@@ -7,6 +7,7 @@
 #include "common/LinhasGrade.h"
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -14,8 +15,22 @@
 namespace rot::bench
 {
 
+class RelayLatencia;
+
 // The process's connection, opened on first use; throws rot::Error when it cannot connect.
+// With ROT_BENCH_LATENCIA_MS set it goes through a loopback relay that gives every round
+// trip that many milliseconds more (bench/run --latencia).
 Database& banco();
+// That relay (null without ROT_BENCH_LATENCIA_MS), and the connection string that reaches
+// the benchmark database through it, for the batch tool the benchmarks start.
+RelayLatencia* relayLatencia();
+QString conexaoBench();
+
+// The messages the client sent that ended a round trip (a Sync of the extended protocol
+// or a simple Query) on the benchmarks' connection while `corpo` ran, from libpq's trace.
+int idasEVoltas(const std::function<void()>& corpo);
+// Reports them, per 1000 orders too when the operation handled orders.
+void informaIdasEVoltas(benchmark::State& state, int idas, qlonglong pedidos);
 
 // The company of the volume (ROT_BENCH_EMPRESA, default 3).
 qlonglong empresa();

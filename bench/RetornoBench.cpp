@@ -4,125 +4,16 @@
 // dry run, which does every write), so every iteration finds the orders unlinked.
 // Each also reports the round trips of one run, counted from libpq's protocol trace.
 #include "BancoBench.h"
+#include "RetornoGerado.h"
 
 #include "import/GravacaoRetorno.h"
 #include "import/LeitorPathFind.h"
-
-#include <cstdio>
-#include <libpq-fe.h>
-#include <QTemporaryFile>
 
 namespace rot::bench
 {
 
 namespace
 {
-
-constexpr int kParadasPorRota = 20;
-
-QString esquerda(const QString& s, int largura)
-{
-    return s.leftJustified(largura, u' ', true);
-}
-QString direita(const QString& s, int largura)
-{
-    return s.rightJustified(largura, u' ', true);
-}
-
-struct RetornoGerado {
-    QByteArray arquivo;
-    QList<qlonglong> pedidos;
-    int rotas = 0;
-};
-
-// `paradas` pending orders of the company in routes of kParadasPorRota, each route on
-// one of the company's active vehicles, with a toll and a polyline.
-RetornoGerado geraRetorno(int paradas)
-{
-    RetornoGerado g;
-    g.pedidos = pedidosPendentes(paradas);
-    const Result veiculos
-        = banco().exec(QStringLiteral("SELECT NUMERO_PLACA FROM NORAX_FRO.EQUIPAMENTO\n"
-                                      " WHERE ATIVO_INATIVO = 'A' AND CODIGO_EMPRESA = :empresa\n"
-                                      " ORDER BY CODIGO_EQUIPAMENTO"),
-            { { QStringLiteral("empresa"), empresa() } });
-    if (veiculos.empty() || g.pedidos.size() < paradas)
-        throw Error(QStringLiteral("volume insuficiente para o retorno de %1 paradas").arg(paradas));
-    const Result clientes
-        = banco().exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, CODIGO_CLIENTE FROM NORAX_VEN.PEDIDO\n"
-                                      " WHERE SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))"),
-            { { QStringLiteral("pedidos"), arrayLiteral(g.pedidos) } });
-    QHash<qlonglong, qlonglong> clienteDoPedido;
-    for (int i = 0; i < clientes.rowCount(); ++i)
-        clienteDoPedido.insert(clientes.value(i, 0).toLongLong(), clientes.value(i, 1).toLongLong());
-    QString texto;
-    for (int i = 0; i < g.pedidos.size(); ++i) {
-        const QString placa = veiculos.value((i / kParadasPorRota) % veiculos.rowCount(), 0).toString();
-        if (i % kParadasPorRota == 0) {
-            ++g.rotas;
-            texto += esquerda(QStringLiteral("HEADER"), 7) + esquerda(placa, 8) + QString(9, u' ')
-                + direita(QString::number(kParadasPorRota), 2) + QString(49, u' ')
-                + direita(QStringLiteral("187.35"), 8) + direita(QStringLiteral("42.80"), 7)
-                + QStringLiteral("\r\n");
-        }
-        texto += esquerda(QStringLiteral("STOP"), 7) + esquerda(placa, 8) + u' '
-            + direita(QString::number(i % kParadasPorRota + 1), 3)
-            + direita(QString::number(clienteDoPedido.value(g.pedidos[i])), 15) + QString(9, u' ')
-            + direita(QString::number(g.pedidos[i]), 15) + QString(3, u' ')
-            + esquerda(QStringLiteral("-30.034647"), 10) + u' ' + esquerda(QStringLiteral("-51.217658"), 10)
-            + QStringLiteral("\r\n");
-        if (i % kParadasPorRota == kParadasPorRota - 1)
-            texto += esquerda(QStringLiteral("POLY"), 16) + QStringLiteral("_p~iF~ps|U_ulLnnqC_mqNvxq`@\r\n");
-    }
-    g.arquivo = texto.toLatin1();
-    return g;
-}
-
-qlonglong tipoPedagio()
-{
-    return banco()
-        .scalar(
-            QStringLiteral(
-                "SELECT ID_TIPO_DESPESA_PEDAGIO FROM NORAX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"),
-            { { QStringLiteral("empresa"), empresa() } })
-        .toLongLong();
-}
-
-// The messages the client sent that ended a round trip (a Sync of the extended protocol
-// or a simple Query) while `corpo` ran.
-template <typename Corpo> int idasEVoltas(Corpo corpo)
-{
-    QTemporaryFile rastro;
-    if (!rastro.open())
-        throw Error(QStringLiteral("não foi possível criar o arquivo de rastro"));
-    FILE* f = std::fopen(rastro.fileName().toLocal8Bit().constData(), "w");
-    if (!f)
-        throw Error(QStringLiteral("não foi possível abrir o arquivo de rastro"));
-    PQtrace(banco().handle(), f);
-    try {
-        corpo();
-    } catch (...) {
-        PQuntrace(banco().handle());
-        std::fclose(f);
-        throw;
-    }
-    PQuntrace(banco().handle());
-    std::fclose(f);
-    int total = 0;
-    for (const QByteArray& linha : rastro.readAll().split('\n')) {
-        const QList<QByteArray> campos = linha.split('\t');
-        if (campos.size() > 3 && campos[1] == "F"
-            && (campos[3].startsWith("Sync") || campos[3].startsWith("Query")))
-            ++total;
-    }
-    return total;
-}
-
-void informaIdasEVoltas(benchmark::State& state, int idas, qlonglong pedidos)
-{
-    state.counters["idas_e_voltas"] = idas;
-    state.counters["idas_e_voltas/1000 pedidos"] = 1000.0 * idas / double(pedidos);
-}
 
 void ImportaRetornoPathFind(benchmark::State& state)
 {

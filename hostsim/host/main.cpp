@@ -127,8 +127,17 @@ std::string parse(int argc, char** argv, Options& o)
     return {};
 }
 
+// The ERP's session ends with its scratch key lists, as the ERP's own database drops them.
 struct ConnCloser {
-    void operator()(PGconn* c) const { PQfinish(c); }
+    void operator()(PGconn* c) const
+    {
+        if (PQstatus(c) == CONNECTION_OK) {
+            if (PQtransactionStatus(c) != PQTRANS_IDLE)
+                PQclear(PQexec(c, "ROLLBACK"));
+            PQclear(PQexec(c, "DELETE FROM norax.clausula_in"));
+        }
+        PQfinish(c);
+    }
 };
 using Connection = std::unique_ptr<PGconn, ConnCloser>;
 

@@ -3,7 +3,9 @@
 #include "cli/ConexaoCli.h"
 #include "cli/RetornoCli.h"
 #include "cli/Saida.h"
+#include "common/Sessao.h"
 
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace rot::cli
@@ -46,6 +48,8 @@ int executaVerbo(const DefinicaoVerbo& verbo, const QStringList& argumentos)
 
     QTextStream erros(stderr);
     const std::unique_ptr<Database> db = abreConexao(opcoes.valor(QStringLiteral("dsn")), *empresa);
+    // However the verb ends, the session's key lists go with it.
+    const auto limpa = qScopeGuard([&] { limpaListasDaSessao(*db); });
     if (verbo.retorno && !retornoDaEmpresa(*db, *empresa, idRetorno)) {
         erros << "Erro: a importação " << idRetorno << " não existe na empresa " << *empresa << ".\n";
         return SaidaFalha;

@@ -69,4 +69,15 @@ void Database1AfterConnect(Database& db, const QString& parametros, const QStrin
         { { "empresa", parametroInteiro(parametros, QStringLiteral("DEFAULT COMPANY"), 1) } });
 }
 
+void limpaListasDaSessao(Database& db) noexcept
+{
+    try {
+        if (db.inTransaction())
+            db.rollback();
+        db.exec(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN"));
+    } catch (...) {
+        // the session is ending either way
+    }
+}
+
 } // namespace rot

@@ -34,4 +34,11 @@ QString papelAplicacao();
 // settings and the company from "DEFAULT COMPANY" (1 when missing or not a number).
 void Database1AfterConnect(Database& db, const QString& parametros, const QString& papel);
 
+// Empties the connection's key lists (NORAX.CLAUSULA_IN) just before a connection the
+// library or the batch tool opened itself is closed: the ERP drops a session's scratch rows
+// with the session, and our own sessions must leave none behind either. A transaction still
+// open is rolled back first (closing would undo it anyway). Never throws: a connection that
+// is already lost cannot be cleared from here.
+void limpaListasDaSessao(Database& db) noexcept;
+
 } // namespace rot

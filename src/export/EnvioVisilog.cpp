@@ -2,6 +2,7 @@
 
 #include "common/db/Params.h"
 #include "common/Error.h"
+#include "console/PedidosDoEnvio.h"
 #include "console/RegistroIntegracao.h"
 #include "export/ArquivosDaExecucao.h"
 #include "export/ColetaRegistros.h"
@@ -91,6 +92,7 @@ ResultadoVisilog geraVisilog(
     Transaction transacao(db);
     ArquivosDaExecucao publicados;
     try {
+        travaPedidosDoEnvio(db, pedidosIntegrados(pedidos), linhas, origem == Origem::Pendentes);
         if (!clientes.empty()) {
             resultado.planilhaClientes = GeraArquivoRoteirizador(db, ui, destino, clientes);
             if (resultado.planilhaClientes.gerado)

@@ -6,6 +6,7 @@
 #include "common/PainelProgresso.h"
 #include "console/ContextoOperacao.h"
 #include "console/ListasChaves.h"
+#include "console/PedidosDoEnvio.h"
 #include "console/RegistroIntegracao.h"
 #include "export/ArquivoRemessa.h"
 #include "export/ArquivoRoteirizador.h"
@@ -102,6 +103,7 @@ ResultadoExportacao exportaRemessa(
     ArquivosDaExecucao publicados;
     QString arquivoPedidos;
     try {
+        travaPedidosDoEnvio(db, registros, marcadas, p.origem == OrigemExportacao::Pendentes);
         lote.publica(db);
         for (const LoteRemessa::Arquivo& a : lote.arquivos())
             publicados.registra(a.caminho);
@@ -131,6 +133,8 @@ ResultadoExportacao exportaRoteirizador(
     Transaction transacao(db);
     ArquivosDaExecucao publicados;
     try {
+        travaPedidosDoEnvio(
+            db, pedidosIntegrados(registros.pedidos), marcadas, p.origem == OrigemExportacao::Pendentes);
         if (!registros.clientes.empty()) {
             const ArquivoRoteirizador clientes = GeraArquivoRoteirizador(db, ui, destino, registros.clientes);
             publicados.registra(clientes.caminho);

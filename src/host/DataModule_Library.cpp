@@ -32,7 +32,12 @@ TDataModule_Library::TDataModule_Library(QObject* owner)
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() = default;
+TDataModule_Library::~TDataModule_Library()
+{
+    // A connection of our own closes with this object: its key lists go first.
+    if (db_ && db_->ownsConnection())
+        limpaListasDaSessao(*db_);
+}
 
 void TDataModule_Library::DataModuleCreate()
 {
@@ -62,9 +67,11 @@ void TDataModule_Library::adotaHandle(pg_conn* handle)
 {
     // Open windows hold the Database by reference: once it exists, only the
     // connection under it changes.
-    if (db_)
+    if (db_) {
+        if (db_->ownsConnection() && db_->handle() != handle)
+            limpaListasDaSessao(*db_); // closed by the replacement
         db_->replaceConnection(handle, false);
-    else
+    } else
         db_ = Database::adopt(handle);
 }
 

@@ -90,6 +90,43 @@ TEST_F(CliRetornoTest, InconsistenciasNaSaidaEFalha)
     EXPECT_EQ(execucoes(), 0);
 }
 
+// The batch tool's session ends with the run: none of its key lists stay behind in the
+// server's scratch table, whether the run imported (Roadnet: the romaneios and the last
+// one's orders) or failed (Visilog: its one order refused, the inconsistency kept, exit 3).
+TEST_F(CliRetornoTest, SessaoNaoDeixaListasDeChaves)
+{
+    empresaConsole(db(), 2, 2);
+    pedido(db(), { .numero = 201, .empresa = 5 });
+    const auto alheias = [&] {
+        return db()
+            .scalar("SELECT count(*) FROM norax.clausula_in_sessao WHERE sessao <> norax.sessao_atual()")
+            .toInt();
+    };
+    struct Caso {
+        QStringList argumentos;
+        QByteArray arquivo;
+        int codigo;
+    };
+    for (const Caso& c : {
+             Caso { { "retorno", "--empresa", "5", "--sim" }, arquivoFixo("roadnet_limpo.txt"), 0 },
+             Caso { { "retorno", "--empresa", "2", "--sim" },
+                 "[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R1\",\"ROT_LISTPED\":"
+                 "[{\"PED_DOC\":201,\"PED_ROTA_SEQ\":1,\"PED_ROTA\":9}]}]",
+                 3 },
+         }) {
+        const Execucao e = executa(c.argumentos + QStringList { "--arquivo", arquivo(c.arquivo) });
+        EXPECT_EQ(e.codigo, c.codigo)
+            << c.argumentos.join(' ').toStdString() << ": " << e.erros.toStdString();
+        EXPECT_EQ(alheias(), 0) << c.argumentos.join(' ').toStdString();
+    }
+    // Both ran as far as writing: the import, and the refusal kept by Visilog.
+    EXPECT_EQ(execucoes(), 2);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador_inconsis WHERE "
+                          "sequencial_pedido = 201")
+                  .toInt(),
+        1);
+}
+
 TEST_F(CliRetornoTest, RecusasDaLinhaDeComando)
 {
     const QString caminho = arquivo(arquivoFixo("roadnet_limpo.txt"));

@@ -90,3 +90,42 @@ TEST_F(Sessao, OutraConexaoDoHostFicaSobOMesmoDatabase1)
     primeira.reset();
     EXPECT_EQ(banco.scalar("SELECT 1").toInt(), 1);
 }
+
+// The connection the module opened by itself leaves no key list behind when it closes,
+// with the module or when the host hands its own over; the host's connection keeps its
+// lists (its session is not ours to end).
+TEST_F(Sessao, ConexaoPropriaFechaSemListasDeChaves)
+{
+    db().exec("INSERT INTO NORAX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Um', '1')");
+    qputenv("ROT_DSN", testDatabase().conninfo().toUtf8());
+    struct Limpa {
+        ~Limpa() { qunsetenv("ROT_DSN"); }
+    } limpa;
+    const auto linhas = [&](const QString& sessao) {
+        return db()
+            .scalar("SELECT count(*) FROM norax.clausula_in_sessao WHERE sessao = :sessao",
+                { { "sessao", sessao } })
+            .toInt();
+    };
+    std::unique_ptr<Database> host = testDatabase().connect();
+    InsereClausulaIn(*host, 1, 7);
+    const QString sessaoHost = host->scalar("SELECT norax.sessao_atual()").toString();
+    for (const bool hostAssume : { false, true }) {
+        QString sessao;
+        {
+            TDataModule_Library modulo;
+            Database& propria = modulo.Database1();
+            ASSERT_TRUE(propria.ownsConnection());
+            InsereClausulaIn(propria, 1, 42);
+            InsereClausulaIn(propria, 2, 43);
+            sessao = propria.scalar("SELECT norax.sessao_atual()").toString();
+            ASSERT_EQ(linhas(sessao), 2);
+            if (hostAssume) {
+                modulo.adotaHandle(host->handle());
+                EXPECT_EQ(linhas(sessao), 0) << "replaced by the host's connection";
+            }
+        }
+        EXPECT_EQ(linhas(sessao), 0) << (hostAssume ? "host's connection" : "own connection");
+    }
+    EXPECT_EQ(linhas(sessaoHost), 1);
+}

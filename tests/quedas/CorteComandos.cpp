@@ -100,12 +100,16 @@ void confereCortes(const CasoCorte& caso)
         ASSERT_EQ(r.antes, inteira.antes) << "the scenario is not the same each time: "
                                           << tabelasDiferentes(inteira.antes, r.antes).toStdString();
         EXPECT_TRUE(r.cortou) << onde;
-        EXPECT_NE(r.execucao.codigo, 0) << "the tool reported success; " << onde;
         const RetratoBanco depois = sem(r.depois, caso.alheias);
         const RetratoBanco antes = sem(inteira.antes, caso.alheias);
         const RetratoBanco todo = sem(inteira.depois, caso.alheias + caso.comHora);
         const bool nada = depois == antes;
         const bool tudo = sem(depois, caso.comHora) == todo;
+        // The tool's last statement empties the session's key lists once the work is
+        // over: a session lost there has done and reported all of it.
+        const bool aoEncerrar = n == inteira.comandos - 1 && tudo;
+        if (!aoEncerrar)
+            EXPECT_NE(r.execucao.codigo, 0) << "the tool reported success; " << onde;
         EXPECT_TRUE(nada || tudo) << onde << "\n  differs from before in: "
                                   << tabelasDiferentes(antes, depois).toStdString()
                                   << "\n  differs from the whole run in: "

@@ -80,6 +80,8 @@ int esperaSessoesEmTrava(Database& observador, int quantas, int prazoMs)
     const QDeadlineTimer prazo(prazoMs);
     int esperando = 0;
     while (!prazo.hasExpired()) {
+        // Inside a transaction the server keeps the first look at the sessions: look afresh.
+        observador.exec("SELECT pg_stat_clear_snapshot()");
         esperando = observador
                         .scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
                                 " AND wait_event_type = 'Lock'")

@@ -1,5 +1,6 @@
 // libFuzzer target of the installation's settings file (the `.ini` configuracao() and the
-// batch tool's secret check read). Each input is the whole file, named by ROT_CONFIG.
+// batch tool's secret check read). Each input is the whole of a file of its own, named by
+// ROT_CONFIG.
 // Besides "no crash":
 //   - every key the code reads gives the same value twice, and the file's value when no
 //     ROT_<NAME> variable overrides it;
@@ -23,39 +24,53 @@ using rot::fuzz::exige;
 namespace
 {
 
-const QString& arquivo()
+// A file of its own for every input, named by ROT_CONFIG: QSettings keeps what it read of
+// a path for a while in the same process, so one path rewritten for every input could be
+// answered with the previous input's contents.
+class ArquivoDaEntrada
 {
-    static QTemporaryDir pasta;
-    static const QString caminho = [] {
-        const QString c = pasta.filePath(QStringLiteral("roteirizacao.ini"));
-        qputenv("ROT_CONFIG", QFile::encodeName(c));
-        return c;
-    }();
-    return caminho;
-}
+public:
+    ArquivoDaEntrada()
+    {
+        static QTemporaryDir pasta;
+        static int numero = 0;
+        caminho_ = pasta.filePath(QStringLiteral("roteirizacao-%1.ini").arg(++numero));
+        qputenv("ROT_CONFIG", QFile::encodeName(caminho_));
+    }
+    ~ArquivoDaEntrada() { QFile::remove(caminho_); }
+    ArquivoDaEntrada(const ArquivoDaEntrada&) = delete;
+    ArquivoDaEntrada& operator=(const ArquivoDaEntrada&) = delete;
 
-void grava(const QByteArray& bytes, QFileDevice::Permissions permissoes)
-{
-    QFile f(arquivo());
-    exige(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
-        "o arquivo de teste é gravado");
-    f.close();
-    exige(f.setPermissions(permissoes), "as permissões do arquivo de teste são postas");
-}
+    const QString& caminho() const { return caminho_; }
+
+    void grava(const QByteArray& bytes, QFileDevice::Permissions permissoes) const
+    {
+        QFile f(caminho_);
+        exige(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+            "o arquivo de teste é gravado");
+        f.close();
+        exige(f.setPermissions(permissoes), "as permissões do arquivo de teste são postas");
+    }
+
+private:
+    QString caminho_;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
-    grava(bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    exige(rot::arquivoConfiguracao() == arquivo(), "ROT_CONFIG nomeia o arquivo");
+    const ArquivoDaEntrada entrada;
+    const QString& arquivo = entrada.caminho();
+    entrada.grava(bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    exige(rot::arquivoConfiguracao() == arquivo, "ROT_CONFIG nomeia o arquivo");
 
     static const std::array<QString, 9> chaves { QStringLiteral("papel"), QStringLiteral("locale"),
         QStringLiteral("VISILOG_URL"), QStringLiteral("ravex_usuario"), QStringLiteral("ravex_senha"),
         QStringLiteral("trafegus_aplicacao"), QStringLiteral("dsn"), QStringLiteral("server_name"),
         QStringLiteral("default_company") };
-    const QSettings settings(arquivo(), QSettings::IniFormat);
+    const QSettings settings(arquivo, QSettings::IniFormat);
     for (const QString& chave : chaves) {
         const QString valor = rot::configuracao(chave, QStringLiteral("padrão"));
         exige(valor == rot::configuracao(chave, QStringLiteral("padrão")), "a mesma chave dá o mesmo");
@@ -64,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
                 "o valor é o do arquivo");
     }
 
-    const QStringList segredos = rot::segredosPreenchidos(arquivo());
-    exige(segredos == rot::segredosPreenchidos(arquivo()), "a segunda leitura dá o mesmo");
+    const QStringList segredos = rot::segredosPreenchidos(arquivo);
+    exige(segredos == rot::segredosPreenchidos(arquivo), "a segunda leitura dá o mesmo");
     for (const QString& segredo : segredos) {
         const QString nome = segredo.section(u'/', -1);
         exige(!settings.value(segredo).toString().isEmpty(), "o segredo tem valor");
@@ -74,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
                 || nome.compare(QLatin1String("dsn"), Qt::CaseInsensitive) == 0,
             "o segredo é uma senha ou um dsn");
     }
-    exige(!rot::recusaArquivoConfiguracao(arquivo()), "um arquivo só do dono nunca é recusado");
+    exige(!rot::recusaArquivoConfiguracao(arquivo), "um arquivo só do dono nunca é recusado");
 
-    grava(bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    const std::optional<QString> recusa = rot::recusaArquivoConfiguracao(arquivo());
+    entrada.grava(bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const std::optional<QString> recusa = rot::recusaArquivoConfiguracao(arquivo);
     exige(recusa.has_value() == !segredos.isEmpty(), "recusado exatamente quando guarda um segredo");
     if (recusa)
         for (const QString& segredo : segredos)

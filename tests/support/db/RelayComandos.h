@@ -5,12 +5,13 @@
 // client vanish at that point, as after a crash or a killed backend, and keeps only what
 // that session had committed. Every connection made through it is counted, in the order
 // the statements arrive.
+#include "support/db/Soquetes.h"
+
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <QString>
 #include <QTemporaryDir>
-#include <thread>
 
 namespace rot::test
 {
@@ -39,10 +40,9 @@ private:
     std::optional<int> limite_;
     QTemporaryDir pasta_;
     int escuta_ = -1;
-    int parar_[2] = { -1, -1 }; // a pipe that wakes the relay's thread to end
     std::atomic<int> comandos_ { 0 };
     std::atomic<bool> cortou_ { false };
-    std::thread thread_;
+    ThreadDoRelay thread_;
 };
 
 } // namespace rot::test
