@@ -1,5 +1,6 @@
 // The console's controls: toolbar, pages, grids and the progress panel.
 #include "console/ColunasConsole.h"
+#include "console/ui/CaixaEmpresa.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
@@ -66,6 +67,18 @@ QHBoxLayout* barraBotoes(QVBoxLayout* destino)
     return h;
 }
 
+// What the grid's red rows are, beside its buttons: a colour is never left to be guessed.
+QLabel* legenda(QWidget* pai, const QString& nome, const ModeloGrade& modelo)
+{
+    auto* l = new QLabel(pai);
+    l->setObjectName(nome);
+    l->setTextFormat(Qt::RichText);
+    l->setText(QStringLiteral("<span style=\"color: %1;\">&#9632;</span> %2")
+                   .arg(ModeloGrade::corDestaque().name(), modelo.legendaDestaque().toHtmlEscaped()));
+    l->setToolTip(QStringLiteral("Passe o mouse sobre uma linha vermelha para ver o motivo."));
+    return l;
+}
+
 QLabel* rotulo(QWidget* pai, const QString& texto, QWidget* parceiro = nullptr)
 {
     auto* l = new QLabel(texto, pai);
@@ -104,7 +117,7 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
     auto* linha = new QHBoxLayout(topo);
     linha->setContentsMargins(2, 2, 2, 6);
     linha->setSpacing(6);
-    cmbEmpresa = new QComboBox(topo);
+    cmbEmpresa = new CaixaEmpresa(topo);
     cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
     cmbEmpresa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbEmpresa->setMinimumContentsLength(44);
@@ -147,6 +160,9 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
         b->addWidget(b_SelecionarTodos);
         b->addWidget(b_DesmarcarTodos);
         b->addWidget(b_InverterSelecao);
+        b->addSpacing(12);
+        b->addWidget(
+            legenda(tabPedidoPendente, QStringLiteral("lblLegendaPendentes"), cxGridPendentes->modelo()));
         b->addStretch(1);
         b->addWidget(btnExportaExcel);
     }
@@ -189,6 +205,9 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
         b->addWidget(b_SelecionarTodosEnviados);
         b->addWidget(b_DesmarcarTodosEnviados);
         b->addWidget(b_InverterSelecaoEnviados);
+        b->addSpacing(12);
+        b->addWidget(
+            legenda(tabPedidoEnviado, QStringLiteral("lblLegendaEnviados"), cxGridEnviados->modelo()));
         b->addStretch(1);
         b->addWidget(btnConferenciaEnviados);
     }
