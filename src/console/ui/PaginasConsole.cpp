@@ -67,7 +67,8 @@ QHBoxLayout* barraBotoes(QVBoxLayout* destino)
     return h;
 }
 
-// What the grid's red rows are, beside its buttons: a colour is never left to be guessed.
+// What the grid's red rows are, on a line of its own under the grid (beside the buttons
+// a narrow window would cut it): a colour is never left to be guessed.
 QLabel* legenda(QWidget* pai, const QString& nome, const ModeloGrade& modelo)
 {
     auto* l = new QLabel(pai);
@@ -148,6 +149,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
             = new GradeConsole(QStringLiteral("cxGridPendentes"), colunasPendentes(), tabPedidoPendente);
         cxGridPendentes->modelo().setSituacoesDestacadas({ QStringLiteral("C") });
         v->addWidget(cxGridPendentes, 1);
+        v->addWidget(
+            legenda(tabPedidoPendente, QStringLiteral("lblLegendaPendentes"), cxGridPendentes->modelo()));
         auto* b = barraBotoes(v);
         b_SelecionarTodos = botao(
             tabPedidoPendente, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
@@ -160,9 +163,6 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
         b->addWidget(b_SelecionarTodos);
         b->addWidget(b_DesmarcarTodos);
         b->addWidget(b_InverterSelecao);
-        b->addSpacing(12);
-        b->addWidget(
-            legenda(tabPedidoPendente, QStringLiteral("lblLegendaPendentes"), cxGridPendentes->modelo()));
         b->addStretch(1);
         b->addWidget(btnExportaExcel);
     }
@@ -193,6 +193,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
             = new GradeConsole(QStringLiteral("cxGridEnviados"), colunasEnviados(), tabPedidoEnviado);
         cxGridEnviados->modelo().setSituacoesDestacadas({ QStringLiteral("C"), QStringLiteral("R") });
         v->addWidget(cxGridEnviados, 1);
+        v->addWidget(
+            legenda(tabPedidoEnviado, QStringLiteral("lblLegendaEnviados"), cxGridEnviados->modelo()));
         auto* b = barraBotoes(v);
         b_SelecionarTodosEnviados = botao(tabPedidoEnviado, QStringLiteral("b_SelecionarTodosEnviados"),
             QStringLiteral("Selecionar Todos"));
@@ -205,9 +207,6 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
         b->addWidget(b_SelecionarTodosEnviados);
         b->addWidget(b_DesmarcarTodosEnviados);
         b->addWidget(b_InverterSelecaoEnviados);
-        b->addSpacing(12);
-        b->addWidget(
-            legenda(tabPedidoEnviado, QStringLiteral("lblLegendaEnviados"), cxGridEnviados->modelo()));
         b->addStretch(1);
         b->addWidget(btnConferenciaEnviados);
     }
