@@ -43,25 +43,40 @@ Caminho caminhoDaAba(QWidget* janela, QWidget* pagina)
     return caminho;
 }
 
-// A page the user can reach: neither it nor a page holding it is hidden by the layout.
-bool alcancavel(const Caminho& caminho)
+// A tab the user can reach, as far as the pages holding it have been entered.
+bool visivel(const QPair<QTabWidget*, QWidget*>& passo)
 {
-    for (const auto& [abas, aba] : caminho)
-        if (!abas->isTabVisible(abas->indexOf(aba)))
+    return passo.first->isTabVisible(passo.first->indexOf(passo.second));
+}
+
+// Enters each page holding `pagina`, outermost first, as the user's clicks would: a
+// layout may show or hide the tabs of a page only when it is entered (Roadnet hides the
+// vehicles' load then). False at the first tab the layout hides.
+bool entra(const Caminho& caminho)
+{
+    for (const auto& passo : caminho) {
+        if (!visivel(passo))
             return false;
+        passo.first->setCurrentWidget(passo.second);
+    }
     return !caminho.isEmpty();
 }
 
-// The tabs of this company's window, as "objectName (caption)".
+// The tabs of this company's window, as "objectName (caption)": every tab widget is
+// looked at with the pages holding it entered, as the user finds it.
 QStringList abasAlcancaveis(QWidget* janela)
 {
     QStringList nomes;
-    for (QTabWidget* abas : janela->findChildren<QTabWidget*>())
+    for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
+        const Caminho acima = caminhoDaAba(janela, abas->parentWidget());
+        if (!acima.isEmpty() && !entra(acima))
+            continue;
         for (int i = 0; i < abas->count(); ++i) {
             QWidget* pagina = abas->widget(i);
-            if (!pagina->objectName().isEmpty() && alcancavel(caminhoDaAba(janela, pagina)))
+            if (!pagina->objectName().isEmpty() && abas->isTabVisible(i))
                 nomes << QStringLiteral("%1 (%2)").arg(pagina->objectName(), abas->tabText(i).remove('&'));
         }
+    }
     return nomes;
 }
 
@@ -71,20 +86,17 @@ bool abreAba(QWidget* janela, const QString& nome)
 {
     QWidget* pagina = janela->findChild<QWidget*>(nome);
     const Caminho caminho = pagina ? caminhoDaAba(janela, pagina) : Caminho();
-    if (!alcancavel(caminho)) {
-        const QByteArray n = nome.toUtf8();
-        if (caminho.isEmpty())
-            std::fprintf(stderr, "norax-host: a janela não tem aba chamada %s\n", n.constData());
-        else
-            std::fprintf(
-                stderr, "norax-host: a aba %s está escondida pelo layout desta empresa\n", n.constData());
-        std::fprintf(stderr, "norax-host: abas desta empresa: %s\n",
-            abasAlcancaveis(janela).join(QStringLiteral(", ")).toUtf8().constData());
-        return false;
-    }
-    for (const auto& [abas, aba] : caminho)
-        abas->setCurrentWidget(aba);
-    return true;
+    if (entra(caminho))
+        return true;
+    const QByteArray n = nome.toUtf8();
+    if (caminho.isEmpty())
+        std::fprintf(stderr, "norax-host: a janela não tem aba chamada %s\n", n.constData());
+    else
+        std::fprintf(
+            stderr, "norax-host: a aba %s está escondida pelo layout desta empresa\n", n.constData());
+    std::fprintf(stderr, "norax-host: abas desta empresa: %s\n",
+        abasAlcancaveis(janela).join(QStringLiteral(", ")).toUtf8().constData());
+    return false;
 }
 
 bool salva(QWidget& janela, const QString& arquivo)

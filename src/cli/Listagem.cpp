@@ -9,7 +9,7 @@
 namespace rot::cli
 {
 
-Opcao opcaoFormato()
+Opcao opcaoFormato(const char* padrao)
 {
     return { .nome = "formato",
         .valor = "FORMATO",
@@ -17,7 +17,7 @@ Opcao opcaoFormato()
                      "AAAA-MM-DD, ponto decimal), tabela (para pessoas: as colunas e os formatos da "
                      "janela, na largura do terminal) ou xlsx (a planilha de conferência da janela, "
                      "em --saida).",
-        .padrao = "csv" };
+        .padrao = QString::fromLatin1(padrao) };
 }
 
 Opcao opcaoSaida()

@@ -15,7 +15,9 @@
 namespace rot::cli
 {
 
-Opcao opcaoFormato();
+// `padrao`: the format without the option (csv for the lists other programs read; tabela
+// for the verbs whose listing has always been read by people).
+Opcao opcaoFormato(const char* padrao = "csv");
 Opcao opcaoSaida();
 
 // Refuses an unknown format, xlsx without a workbook name (.xlsx or .xls), --saida without xlsx.

@@ -87,7 +87,8 @@ QString textoTabelaGrade(const ModeloGrade& modelo, int largura, const QString& 
         while (total() > largura) {
             int maior = -1;
             for (int i = 0; i < n; ++i)
-                if (modelo.colunas()[colunas[i]].formato == FormatoColuna::Texto && larguras[i] > minimo
+                if (!alinhaADireita(modelo.colunas()[colunas[i]].formato)
+                    && modelo.colunas()[colunas[i]].formato != FormatoColuna::Data && larguras[i] > minimo
                     && (maior < 0 || larguras[i] > larguras[maior]))
                     maior = i;
             if (maior < 0)

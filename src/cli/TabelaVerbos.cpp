@@ -41,7 +41,7 @@ DefinicaoVerbo sefaz()
                 .valor = "N,N,...",
                 .descricao
                 = "Os pedidos pendentes do período a consultar (sem a opção, todos são marcados)." },
-            opcaoDsn() },
+            opcaoFormato("tabela"), opcaoSaida(), opcaoDsn() },
         .periodo = PeriodoVerbo::Obrigatorio,
         .confere = &confereSefaz,
         .executa = &verboSefaz };
@@ -174,8 +174,10 @@ DefinicaoVerbo desfazer()
           "em outro romaneio (o motivo fica nas inconsistências da importação).",
         .opcoes = { opcaoEmpresa(), opcaoRetorno(),
             { .nome = "sim", .descricao = "Confirma o desfazer (sem ela, nada é feito)." },
-            { .nome = "previa", .descricao = "Só mostra o que seria desfeito; nada muda." }, opcaoDsn() },
+            { .nome = "previa", .descricao = "Só mostra o que seria desfeito; nada muda." },
+            opcaoFormato("tabela"), opcaoSaida(), opcaoDsn() },
         .retorno = true,
+        .confere = &confereFormato,
         .executa = &verboDesfazer };
 }
 

@@ -1,6 +1,7 @@
 // `sefaz`: the registration check an export runs first, for the pending orders of a
 // company's period (all of them, or the ones named), with each order's outcome printed.
 #include "cli/ComumVerbos.h"
+#include "cli/Listagem.h"
 #include "cli/Saida.h"
 #include "cli/Verbos.h"
 #include "common/ModeloGrade.h"
@@ -12,8 +13,40 @@
 namespace rot::cli
 {
 
+namespace
+{
+
+// The dialog's grid, with the reason an order could not be checked beside it.
+QList<ColunaLista> colunasResultado()
+{
+    return {
+        { .campo = QStringLiteral("PEDIDO"),
+            .titulo = QStringLiteral("Pedido"),
+            .formato = FormatoColuna::Numero },
+        { .campo = QStringLiteral("CLIENTE"), .titulo = QStringLiteral("Cliente") },
+        { .campo = QStringLiteral("SITUACAO"), .titulo = QStringLiteral("Situação Sefaz") },
+        { .campo = QStringLiteral("BLOQUEADO"), .titulo = QStringLiteral("Bloqueado") },
+        { .campo = QStringLiteral("MOTIVO"), .titulo = QStringLiteral("Motivo") },
+    };
+}
+
+LinhasListagem linhasResultado(const QList<sefaz::ResultadoSefaz>& resultados)
+{
+    LinhasListagem l { { QStringLiteral("PEDIDO"), QStringLiteral("CLIENTE"), QStringLiteral("SITUACAO"),
+                           QStringLiteral("BLOQUEADO"), QStringLiteral("MOTIVO") },
+        {} };
+    for (const sefaz::ResultadoSefaz& r : resultados)
+        l.linhas << QVector<QVariant> { r.pedido, r.cliente, r.situacao, r.bloqueado,
+            r.motivo.isEmpty() ? QVariant() : QVariant(r.motivo) };
+    return l;
+}
+
+} // namespace
+
 Recusa confereSefaz(const Opcoes& opcoes)
 {
+    if (Recusa r = confereFormato(opcoes))
+        return r;
     return confereNumeros(opcoes, QStringLiteral("pedidos"));
 }
 
@@ -45,8 +78,8 @@ int verboSefaz(const ContextoVerbo& c)
         falhou = falhou || r.situacao == QLatin1String(sefaz::kErroNaConsulta);
         naoConsultado = naoConsultado || r.situacao == QLatin1String(sefaz::kNaoConsultado);
     }
-    const QString texto = textoResultadosSefaz(resultados);
-    const int saida = escreveSaida(texto);
+    const int saida = escreveListagem(c.opcoes, linhasResultado(resultados), colunasResultado(),
+        { QStringLiteral("pedido consultado"), QStringLiteral("pedidos consultados") });
     if (saida != SaidaOk || falhou)
         return SaidaFalha;
     return naoConsultado ? int(SaidaNaoConsultado) : int(SaidaOk);

@@ -12,6 +12,7 @@ ModeloGrade::ModeloGrade(QList<ColunaLista> colunas, const QLocale& locale, QObj
     : QAbstractTableModel(parent)
     , colunas_(std::move(colunas))
     , camposColuna_(colunas_.size(), -1)
+    , camposCompletos_(colunas_.size(), -1)
     , locale_(locale)
 {
     for (int c = 0; c < colunas_.size(); ++c)
@@ -60,8 +61,11 @@ void ModeloGrade::abre(QStringList campos, int linhas)
     marcas_.assign(std::size_t(linhas), 0);
     ordenacao_.assign(std::size_t(colunas_.size()), std::nullopt);
     campoSituacao_ = indiceCampo(QStringLiteral("SITUACAO"));
-    for (int c = 0; c < colunas_.size(); ++c)
+    for (int c = 0; c < colunas_.size(); ++c) {
         camposColuna_[c] = indiceCampo(colunas_[c].campo);
+        camposCompletos_[c]
+            = colunas_[c].campoCompleto.isEmpty() ? -1 : indiceCampo(colunas_[c].campoCompleto);
+    }
     aberto_ = true;
 }
 
@@ -190,13 +194,44 @@ bool ModeloGrade::destacada(int linha) const
     return destacadas_.contains(valorCampo(linha, campoSituacao_).toString());
 }
 
-QString motivoDestaque(const QString& situacao)
+namespace
+{
+QString estadoDestacado(const QString& situacao)
 {
     if (situacao == u'C')
-        return QStringLiteral("Pedido cancelado.");
+        return QStringLiteral("cancelado");
     if (situacao == u'R')
-        return QStringLiteral("Pedido reprovado.");
-    return QStringLiteral("Pedido na situação %1.").arg(situacao);
+        return QStringLiteral("reprovado");
+    return QStringLiteral("na situação %1").arg(situacao);
+}
+} // namespace
+
+QString motivoDestaque(const QString& situacao)
+{
+    return QStringLiteral("Pedido %1.").arg(estadoDestacado(situacao));
+}
+
+QString ModeloGrade::legendaDestaque() const
+{
+    if (destacadas_.isEmpty())
+        return {};
+    QStringList estados;
+    for (const QString& s : destacadas_)
+        estados << estadoDestacado(s);
+    const QString ultimo = estados.takeLast();
+    return QStringLiteral("Em vermelho: pedido %1.")
+        .arg(estados.isEmpty() ? ultimo
+                               : estados.join(QStringLiteral(", ")) + QStringLiteral(" ou ") + ultimo);
+}
+
+QString marcaCorte(const QString& cortado, const QString& inteiro)
+{
+    if (inteiro.size() <= cortado.size())
+        return cortado;
+    qsizetype comum = 0;
+    while (comum < cortado.size() && cortado[comum] == inteiro[comum])
+        ++comum;
+    return cortado.left(comum) + u'…' + cortado.mid(comum);
 }
 
 QString ModeloGrade::texto(int linha, int coluna) const
@@ -206,7 +241,32 @@ QString ModeloGrade::texto(int linha, int coluna) const
     if (coluna == colunaMarcacao_)
         return marcado(linha) ? QStringLiteral("1") : QStringLiteral("0");
     const int campo = camposColuna_[coluna];
-    return campo < 0 ? QString() : textoValor(valorCampo(linha, campo), colunas_[coluna].formato, locale_);
+    if (campo < 0)
+        return {};
+    const QString t = textoValor(valorCampo(linha, campo), colunas_[coluna].formato, locale_);
+    const int completo = camposCompletos_[coluna];
+    return completo < 0 ? t : marcaCorte(t, valorCampo(linha, completo).toString());
+}
+
+QString ModeloGrade::dica(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= totalLinhas() || coluna < 0 || coluna >= colunas_.size())
+        return {};
+    QStringList partes;
+    const int campo = camposColuna_[coluna];
+    const int completo = camposCompletos_[coluna];
+    if (campo >= 0 && colunas_[coluna].formato == FormatoColuna::NomeArquivo) {
+        const QString caminho = valorCampo(linha, campo).toString();
+        if (caminho != texto(linha, coluna))
+            partes << caminho;
+    } else if (campo >= 0 && completo >= 0) {
+        const QString inteiro = valorCampo(linha, completo).toString();
+        if (inteiro.size() > valorCampo(linha, campo).toString().size())
+            partes << inteiro;
+    }
+    if (destacada(linha))
+        partes << motivoDestaque(valorCampo(linha, campoSituacao_).toString());
+    return partes.join(u'\n');
 }
 
 int ModeloGrade::rowCount(const QModelIndex& parent) const
@@ -234,11 +294,11 @@ QVariant ModeloGrade::data(const QModelIndex& index, int role) const
     case Qt::CheckStateRole:
         return ehMarcacao ? QVariant(marcado(linha) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ForegroundRole:
-        return QColor(destacada(linha) ? Qt::red : Qt::black);
-    case Qt::ToolTipRole:
-        // A red row says why it is red.
-        return destacada(linha) ? QVariant(motivoDestaque(valorCampo(linha, campoSituacao_).toString()))
-                                : QVariant();
+        return destacada(linha) ? corDestaque() : QColor(Qt::black);
+    case Qt::ToolTipRole: {
+        const QString t = dica(linha, coluna);
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    }
     case Qt::TextAlignmentRole:
         switch (colunas_[coluna].formato) {
         case FormatoColuna::Numero:
@@ -247,6 +307,8 @@ QVariant ModeloGrade::data(const QModelIndex& index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         case FormatoColuna::Data:
             return int(Qt::AlignHCenter | Qt::AlignVCenter);
+        case FormatoColuna::NomeArquivo:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
         case FormatoColuna::Texto:
             return ehMarcacao ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
         }

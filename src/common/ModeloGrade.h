@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QLocale>
 #include <QStringList>
@@ -30,7 +31,11 @@ struct ColunaLista {
     bool marcacao = false; // the tick column (a grid without one has no ticks to show)
     bool filtravel = true;
     bool visivel = true; // present in the grid, shown or hidden
-    bool estica = false; // takes the grid's spare width (else the last column does)
+    bool estica = false; // a wide text column: takes the grid's spare width, gives up its lack
+    // A field with the whole text that this column's field carries cut (to a planner's
+    // field width): where it is longer, the cell marks the cut with "…" and its tooltip
+    // gives the whole text.
+    QString campoCompleto = {};
 };
 
 class ModeloGrade : public QAbstractTableModel
@@ -67,9 +72,15 @@ public:
     // Rows whose SITUACAO is one of these are drawn in red.
     void setSituacoesDestacadas(const QStringList& situacoes) { destacadas_ = situacoes; }
     bool destacada(int linha) const; // its tooltip says why (motivoDestaque)
+    static QColor corDestaque() { return QColor(Qt::red); }
+    // What the red means in this grid, for the legend under it; empty when nothing is red.
+    QString legendaDestaque() const;
 
     // The text a cell shows, as the grid and its filter read it.
     QString texto(int linha, int coluna) const;
+    // What a cell's tooltip says: the whole text of a file name or a cut text, and why a
+    // red row is red; empty when the cell shows everything there is.
+    QString dica(int linha, int coluna) const;
     // A cell's value as sorting compares it (the EditRole value), from a copy of the
     // column kept until the rows change.
     QVariant valorOrdenacao(int linha, int coluna) const;
@@ -90,6 +101,7 @@ private:
 
     QList<ColunaLista> colunas_;
     QVector<int> camposColuna_; // field index of each grid column (-1 when absent)
+    QVector<int> camposCompletos_; // field index of each column's whole text (-1: none)
     QStringList campos_;
     Result resultado_; // the query's rows, when loaded from a query
     bool deResultado_ = false;
@@ -106,5 +118,10 @@ private:
 
 // Why a row of this SITUACAO is drawn in red, for its tooltip.
 QString motivoDestaque(const QString& situacao);
+
+// `cortado` as a cell shows it when it is `inteiro` cut: "…" where the two part (at the
+// end of a cut name, before the kept number of a cut street); `cortado` itself when
+// nothing was cut.
+QString marcaCorte(const QString& cortado, const QString& inteiro);
 
 } // namespace rot

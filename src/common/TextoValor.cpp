@@ -90,6 +90,10 @@ QString textoValor(const QVariant& valor, FormatoColuna formato, const QLocale& 
 {
     if (valor.isNull())
         return {};
+    if (formato == FormatoColuna::NomeArquivo) {
+        const QString caminho = valor.toString();
+        return caminho.mid(qMax(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\')) + 1);
+    }
     if (formato == FormatoColuna::Inteiro || formato == FormatoColuna::Decimal2) {
         if (const auto d = decimalDoValor(valor))
             return formataNumero(*d, formato == FormatoColuna::Decimal2 ? 2 : 0, locale);

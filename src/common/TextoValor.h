@@ -18,6 +18,7 @@ enum class FormatoColuna {
     Inteiro, // "##,##0" in the locale's separators
     Decimal2, // "##,##0.00" in the locale's separators
     Data, // dd/MM/yyyy
+    NomeArquivo, // a stored path shown by its file name (the grid's tooltip gives it whole)
 };
 
 // The display format of a numeric column in the grids' notation ("##,##0.00", "##,##0"),
@@ -32,10 +33,11 @@ QString formataNumero(const Decimal& valor, int casas, const QLocale& locale);
 // doubles (FLOAT columns) by their shortest text, which is what people read of them.
 std::optional<Decimal> decimalDoValor(const QVariant& valor);
 
-// What people read: null is empty; Inteiro and Decimal2 numbers through formataNumero;
-// dates dd/MM/yyyy (a Data column drops the time, other columns show it when it is not
-// midnight); other numbers with every digit, the locale's decimal separator and no
-// grouping; anything else its own text.
+// What people read: null is empty; a NomeArquivo value its file name (after the last
+// "/" or "\", for paths stored from Windows stations too); Inteiro and Decimal2 numbers
+// through formataNumero; dates dd/MM/yyyy (a Data column drops the time, other columns
+// show it when it is not midnight); other numbers with every digit, the locale's decimal
+// separator and no grouping; anything else its own text.
 QString textoValor(const QVariant& valor, FormatoColuna formato, const QLocale& locale);
 
 // What programs read: null is empty, numbers with "." and every digit, no grouping;

@@ -22,10 +22,13 @@ ColunaLista coluna(const char* campo, const QString& titulo, int largura, F form
     return { .campo = QString::fromLatin1(campo), .titulo = titulo, .formato = formato, .largura = largura };
 }
 
-ColunaLista larga(const char* campo, const QString& titulo, int largura)
+// A wide text column: it takes the grid's spare width and gives up its lack.
+ColunaLista larga(const char* campo, const QString& titulo, int largura, const char* campoCompleto = nullptr)
 {
     ColunaLista c = coluna(campo, titulo, largura);
     c.estica = true;
+    if (campoCompleto)
+        c.campoCompleto = QString::fromLatin1(campoCompleto);
     return c;
 }
 
@@ -33,8 +36,8 @@ ColunaLista larga(const char* campo, const QString& titulo, int largura)
 QList<ColunaLista> colunasCliente(const QString& tituloRazao)
 {
     return {
-        coluna("RAZAO_SOCIAL", tituloRazao, 230),
-        coluna("NOME_FANTAZIA", QStringLiteral("Nome Fantasia"), 160),
+        larga("RAZAO_SOCIAL", tituloRazao, 230),
+        larga("NOME_FANTAZIA", QStringLiteral("Nome Fantasia"), 160),
         coluna("BAIRRO", QStringLiteral("Bairro"), 130),
         coluna("CIDADE", QStringLiteral("Cidade"), 130),
         coluna("REPRESENTANTE", QStringLiteral("Vendedor"), 130),
@@ -77,7 +80,7 @@ QList<ColunaLista> colunasEnviados()
         coluna("SEQUENCIAL_PEDIDO", QStringLiteral("Pedido"), 72, F::Numero),
     };
     c += colunasCliente(QStringLiteral("Cliente"));
-    c.append(coluna("NOME_ARQUIVO", QStringLiteral("Arquivo"), 320));
+    c.append(coluna("NOME_ARQUIVO", QStringLiteral("Arquivo"), 220, F::NomeArquivo));
     return c;
 }
 
@@ -85,8 +88,8 @@ QList<ColunaLista> colunasProdutos()
 {
     return {
         marcacao(),
-        coluna("FAMILIA", QStringLiteral("Família"), 260),
-        coluna("GRUPO", QStringLiteral("Grupo"), 300),
+        larga("FAMILIA", QStringLiteral("Família"), 260),
+        larga("GRUPO", QStringLiteral("Grupo"), 300),
     };
 }
 
@@ -98,11 +101,11 @@ QList<ColunaLista> colunasVeiculos()
         marcacao(),
         coluna("CODIGO", QStringLiteral("Código"), 70, F::Numero),
         idRavex,
-        coluna("DENOMINACAO", QStringLiteral("Descrição"), 200),
+        larga("DENOMINACAO", QStringLiteral("Descrição"), 200),
         coluna("NUMERO_PLACA", QStringLiteral("Placa"), 90),
         coluna("UF_PLACA", QStringLiteral("UF"), 40),
-        coluna("MODELO", QStringLiteral("Modelo"), 160),
-        coluna("PROPRIETARIO", QStringLiteral("Proprietário"), 280),
+        larga("MODELO", QStringLiteral("Modelo"), 160),
+        larga("PROPRIETARIO", QStringLiteral("Proprietário"), 280),
     };
 }
 
@@ -110,10 +113,11 @@ QList<ColunaLista> colunasCargaClientes()
 {
     return {
         coluna("CODIGO_CLIENTE", QStringLiteral("Código"), 70, F::Numero),
-        coluna("RAZAO_SOCIAL", QStringLiteral("Razão Social"), 250),
-        larga("ENDERECO", QStringLiteral("Endereço"), 330),
+        // The list carries the file's texts, cut to the planner's widths; the cut shows.
+        larga("RAZAO_SOCIAL", QStringLiteral("Razão Social"), 250, "RAZAO_SOCIAL_INTEIRA"),
+        larga("ENDERECO", QStringLiteral("Endereço"), 330, "ENDERECO_INTEIRO"),
         coluna("CEP", QStringLiteral("CEP"), 80),
-        coluna("MUNICIPIO", QStringLiteral("Cidade"), 170),
+        larga("MUNICIPIO", QStringLiteral("Cidade"), 170, "MUNICIPIO_INTEIRO"),
         coluna("ESTADO", QStringLiteral("UF"), 40),
     };
 }

@@ -90,12 +90,17 @@ QString sqlCargaClientes()
                          "       SUBSTR(P.LONGITUDE, 1, 10) AS LONGITUDE,\n"
                          "       '0000' AS HORA_INICIAL,\n"
                          "       '0000' AS HORA_FINAL,\n"
-                         "       %2 AS CNPJ\n"
+                         "       %2 AS CNPJ,\n"
+                         // the texts above before their cut, for the window to show it
+                         "       %3 AS RAZAO_SOCIAL_INTEIRA,\n"
+                         "       P.RUA_T || ',' || P.NUMERO_T AS ENDERECO_INTEIRO,\n"
+                         "       P.CIDADE AS MUNICIPIO_INTEIRO\n"
                          "  FROM PARTES P\n"
                          "  LEFT JOIN NORAX_FIN.TIPO_CADASTRO T ON T.ID_TIPO_CADASTRO = P.ID_TIPO_CADASTRO\n"
                          " ORDER BY 2, P.CODIGO_CLIENTE")
               .arg(sqlRuaENumero(QStringLiteral("P.RUA_T"), QStringLiteral("P.NUMERO_T")),
-                  sqlCnpjDigitos(QStringLiteral("P.CGC")));
+                  sqlCnpjDigitos(QStringLiteral("P.CGC")),
+                  sqlSemCedilhaETil(QStringLiteral("P.RAZAO_SOCIAL")));
 }
 
 Result abreCargaClientes(Database& db, qlonglong empresa, const QDate& dataInicial, const QDate& dataFinal)

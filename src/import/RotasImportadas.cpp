@@ -5,6 +5,7 @@
 #include "common/Interacao.h"
 #include "common/PublicacaoArquivo.h"
 #include "console/ListasPedidos.h"
+#include "import/TabelaPreviaDesfazer.h"
 
 #include <QDir>
 #include <QHash>
@@ -82,26 +83,6 @@ void executaDesfazerRoteirizados(Database& db, qlonglong idRetorno, qlonglong em
                            "p_id_retorno_roteirizador => CAST(:id AS numeric),"
                            " p_codigo_empresa => CAST(:empresa AS numeric))"),
         { { "id", idRetorno }, { "empresa", empresa } });
-}
-
-QString nomeColuna(const QString& coluna)
-{
-    static const QHash<QString, QString> nomes {
-        { QStringLiteral("ORDEM_CARREGAMENTO"), QStringLiteral("ordem de carregamento") },
-        { QStringLiteral("USUARIO_INCLUSAO_ROMANEIO"), QStringLiteral("usuário da inclusão no romaneio") },
-        { QStringLiteral("DATA_INCLUSAO_ROMANEIO"), QStringLiteral("data da inclusão no romaneio") },
-        { QStringLiteral("ROTA_MONITORAMENTO_ID"), QStringLiteral("id da rota de monitoramento") },
-        { QStringLiteral("ROTA_MONITORAMENTO_CODIGO"), QStringLiteral("código da rota de monitoramento") },
-        { QStringLiteral("ROTA_MONITORAMENTO_POI"), QStringLiteral("POI da rota de monitoramento") },
-    };
-    return nomes.value(coluna, coluna);
-}
-
-QString destinoPedido(const QString& lista)
-{
-    if (lista == QLatin1String("Enviados") || lista == QLatin1String("Pendentes"))
-        return QStringLiteral("vai para a lista %1").arg(lista);
-    return QStringLiteral("não volta a nenhuma lista");
 }
 
 } // namespace

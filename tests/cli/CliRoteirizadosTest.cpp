@@ -6,6 +6,7 @@
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace rot;
@@ -135,13 +136,67 @@ TEST_F(CliRoteirizadosTest, DesfazerPreviaSimERecusa)
     EXPECT_EQ(execucoes(), 1);
     e = executa({ "desfazer", "--empresa", "5", "--retorno", id(), "--sim" });
     ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
-    EXPECT_TRUE(e.saida.contains("Romaneios que serão excluídos:"));
-    EXPECT_TRUE(e.saida.contains("Pedido 501 (romaneio")) << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.startsWith(
+        "Este desfazer alcança 2 romaneios, 3 pedidos, 0 despesas de viagem e 0 documentos.\n"))
+        << e.saida.toStdString();
+    EXPECT_TRUE(
+        e.saida.contains(QRegularExpression("\n\\s*" + QString::number(r1_) + "\\s+Pedido\\s+501\\s+")))
+        << e.saida.toStdString();
     EXPECT_TRUE(e.saida.contains("Processo desfazer rota concluído."));
     EXPECT_EQ(execucoes(), 0);
     EXPECT_EQ(
         db().scalar("SELECT count(*) FROM norax_ven.pedido WHERE sequencial_romaneio IS NOT NULL").toInt(),
         0);
+}
+
+// What the undo will do, in the listing formats: the counts over a table for people, the
+// rows with machine values for programs, the workbook read back.
+TEST_F(CliRoteirizadosTest, PreviaDoDesfazerNosFormatosDaListagem)
+{
+    const QStringList previa { "desfazer", "--empresa", "5", "--retorno", id(), "--previa" };
+    Execucao e = executa(previa + QStringList { "--formato", "csv" });
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    const QString r1 = QString::number(r1_);
+    const QString r2 = QString::number(r2_);
+    EXPECT_EQ(e.saida.section('\n', 0, 1),
+        "ROMANEIO,PLACA,TIPO,NUMERO,DESCRICAO,VALOR\n" + r1 + ",ABC-1234,Romaneio," + r1 + ",excluído,")
+        << e.saida.toStdString();
+    // a text with commas is quoted
+    EXPECT_TRUE(e.saida.contains("\n" + r1
+        + ",,Pedido,501,\"sai do romaneio e vai para a lista Pendentes; limpa ordem de carregamento, usuário "
+          "da "
+          "inclusão no romaneio, data da inclusão no romaneio\",\n"))
+        << e.saida.toStdString();
+    EXPECT_EQ(e.saida.count(",Pedido,"), 3);
+    EXPECT_EQ(e.saida.count(",Romaneio,"), 2);
+    EXPECT_FALSE(e.saida.contains("alcança"));
+
+    // tabela, the default: the counts on top, the window's captions.
+    e = executa(previa);
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    QStringList linhas = e.saida.split('\n');
+    ASSERT_GE(linhas.size(), 4) << e.saida.toStdString();
+    EXPECT_EQ(
+        linhas.at(0), "Este desfazer alcança 2 romaneios, 3 pedidos, 0 despesas de viagem e 0 documentos.");
+    EXPECT_TRUE(linhas.at(1).startsWith("Romaneio  Placa     Tipo      Número  O que acontece"))
+        << e.saida.toStdString();
+    EXPECT_TRUE(
+        e.saida.contains(QRegularExpression(r2 + "\\s+XYZ 9876\\s+Romaneio\\s+" + r2 + "\\s+excluído\\n")))
+        << e.saida.toStdString();
+    EXPECT_TRUE(e.saida.endsWith("(5 linhas)\n")) << e.saida.toStdString();
+
+    const QString planilha = dir_.filePath("previa.xlsx");
+    e = executa(previa + QStringList { "--formato", "xlsx", "--saida", planilha });
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    EXPECT_EQ(e.saida, "Planilha gravada: " + planilha + " (5 linhas)\n");
+    const teste::PlanilhaLida lida = teste::leXlsx(planilha);
+    ASSERT_EQ(lida.abas.size(), 1u);
+    EXPECT_EQ(lida.abas[0].celula(0, 2).texto, "Tipo");
+    EXPECT_EQ(lida.abas[0].celula(1, 0).numero, double(r1_));
+    EXPECT_EQ(lida.abas[0].celula(1, 2).texto, "Romaneio");
+    EXPECT_EQ(lida.abas[0].celula(2, 2).texto, "Pedido");
+    // Nothing was undone.
+    EXPECT_EQ(execucoes(), 1);
 }
 
 TEST_F(CliRoteirizadosTest, ArquivoGravadoNoCaminhoDado)

@@ -1,6 +1,7 @@
 // The batch tool's `sefaz` verb against the test database and the simulated registry.
 #include "cli/ExecucaoCli.h"
 #include "export/sefaz/CenarioSefaz.h"
+#include "support/planilha/LeituraPlanilha.h"
 
 #include <functional>
 #include <QDate>
@@ -31,9 +32,9 @@ protected:
 
 TEST_F(CliSefazTest, PrintsEachOrdersOutcomeAndBlocks)
 {
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), QStringLiteral("SP"),
+    simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), QStringLiteral("SP"),
         respostaCadastro("111", { { "110000020", "1" } }));
-    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
+    simulador().defineCadastroEdoc(QStringLiteral("21.000.000/0001-21"), QStringLiteral("SP"),
         respostaCadastro("111", { { "110000021", "0" } }));
     pedidoDe(1001, 20);
     pedidoDe(1002, 21);
@@ -42,13 +43,18 @@ TEST_F(CliSefazTest, PrintsEachOrdersOutcomeAndBlocks)
     // Only the orders named are ticked.
     const Execucao r = sefaz({ "--pedidos", "1001,1002" });
     EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    // tabela, the default: the dialog's captions, a row per order, the count under them.
     const QStringList linhas = r.saida.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(linhas.size(), 3) << r.saida.toStdString();
+    ASSERT_EQ(linhas.size(), 5) << r.saida.toStdString();
     EXPECT_TRUE(
-        linhas.at(1).contains(QRegularExpression("^\\s+1001\\s+20-Vendedor Um\\s+HABILITADO\\s+NÃO$")))
-        << linhas.at(1).toStdString();
-    EXPECT_TRUE(linhas.at(2).contains(QRegularExpression("^\\s+1002\\s+21-Vendedor Um\\s+BLOQUEADO\\s+SIM$")))
+        linhas.at(0).contains(QRegularExpression("^Pedido\\s+Cliente\\s+Situação Sefaz\\s+Bloqueado")))
+        << linhas.at(0).toStdString();
+    EXPECT_TRUE(
+        linhas.at(2).contains(QRegularExpression("^\\s+1001\\s+20-Vendedor Um\\s+HABILITADO\\s+NÃO$")))
         << linhas.at(2).toStdString();
+    EXPECT_TRUE(linhas.at(3).contains(QRegularExpression("^\\s+1002\\s+21-Vendedor Um\\s+BLOQUEADO\\s+SIM$")))
+        << linhas.at(3).toStdString();
+    EXPECT_EQ(linhas.at(4), "(2 pedidos consultados)");
     EXPECT_EQ(sintegra(1002).toString(), "B");
     EXPECT_TRUE(sintegra(1003).isNull());
 
@@ -58,6 +64,36 @@ TEST_F(CliSefazTest, PrintsEachOrdersOutcomeAndBlocks)
     EXPECT_FALSE(todos.saida.contains("1002"));
     EXPECT_TRUE(todos.saida.contains("1003")) << todos.saida.toStdString();
     EXPECT_EQ(sintegra(1003).toString(), "H"); // 259: not a taxpayer, exempt
+}
+
+// The outcome in the listing formats: csv with the fields named and the reason an order
+// could not be checked, the workbook read back, a wrong format refused before any query.
+TEST_F(CliSefazTest, OutcomeInTheListingFormats)
+{
+    simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), QStringLiteral("SP"),
+        respostaCadastro("111", { { "110000020", "1" } }));
+    pedidoDe(1001, 20);
+    Execucao r = sefaz({ "--formato", "csv" });
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    // the customer's text keeps its leading blanks (printf "%8d"), quoted
+    EXPECT_EQ(
+        r.saida, "PEDIDO,CLIENTE,SITUACAO,BLOQUEADO,MOTIVO\n1001,\"      20-Vendedor Um\",HABILITADO,NÃO,\n");
+
+    const QString planilha = config_.filePath("sefaz.xlsx");
+    r = sefaz({ "--formato", "xlsx", "--saida", planilha });
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_EQ(r.saida, "Planilha gravada: " + planilha + " (1 pedido consultado)\n");
+    const teste::PlanilhaLida lida = teste::leXlsx(planilha);
+    ASSERT_EQ(lida.abas.size(), 1u);
+    EXPECT_EQ(lida.abas[0].celula(0, 2).texto, QStringLiteral("Situação Sefaz"));
+    EXPECT_EQ(lida.abas[0].celula(1, 0).numero, 1001.0);
+    EXPECT_EQ(lida.abas[0].celula(1, 2).texto, "HABILITADO");
+
+    const qsizetype consultas = simulador().requisicoes(QStringLiteral("edoc")).size();
+    r = sefaz({ "--formato", "html" });
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.erros.contains("--formato deve ser csv, tabela ou xlsx: html")) << r.erros.toStdString();
+    EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), consultas);
 }
 
 TEST_F(CliSefazTest, RefusesWhatItCannotCheck)
@@ -93,7 +129,7 @@ TEST_F(CliSefazTest, ExitCodeSaysWhenACustomerWasNotConsulted)
             4 },
         { "tempo total esgotado",
             [] {
-                simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
+                simulador().defineCadastroEdoc(QStringLiteral("21.000.000/0001-21"), QStringLiteral("SP"),
                     respostaCadastro("111", { { "110000021", "1" } }), 4000);
             },
             "sefaz_tempo_total=1\n", 4 },

@@ -153,6 +153,87 @@ TEST_F(ListaEmMemoria, PintaDeVermelhoAsSituacoesDaGradeEAlternaAsLinhasExibidas
     EXPECT_EQ(filtro.data(filtro.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xF1, 0xF0, 0xED));
 }
 
+// Each red grid says what its red means, for the legend under it.
+TEST_F(ListaEmMemoria, LegendaDizOQueOVermelhoQuerDizer)
+{
+    EXPECT_EQ(modelo.legendaDestaque(), QStringLiteral("Em vermelho: pedido cancelado."));
+    modelo.setSituacoesDestacadas({ QStringLiteral("C"), QStringLiteral("R") });
+    EXPECT_EQ(modelo.legendaDestaque(), QStringLiteral("Em vermelho: pedido cancelado ou reprovado."));
+    modelo.setSituacoesDestacadas({});
+    EXPECT_EQ(modelo.legendaDestaque(), QString());
+}
+
+// A text cut to a planner's width shows its cut: "…" where the kept text leaves the whole.
+TEST(MarcaCorte, ReticenciasOndeOTextoFoiCortado)
+{
+    struct Caso {
+        const char* cortado;
+        const char* inteiro;
+        const char* exibido;
+    };
+    const Caso casos[] = {
+        { "Mercearia e Padaria Sao Jose d", "Mercearia e Padaria Sao Jose de Campinas Ltda",
+            "Mercearia e Padaria Sao Jose d…" },
+        // a street cut before its kept number
+        { "Avenida Marechal Floriano Peixoto Sul Lon,1234",
+            "Avenida Marechal Floriano Peixoto Sul Longa Demais,1234",
+            "Avenida Marechal Floriano Peixoto Sul Lon…,1234" },
+        { "Padaria Pao Quente", "Padaria Pao Quente", "Padaria Pao Quente" },
+        { "Campinas", "", "Campinas" },
+        { "", "Sem nada", "…" },
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(marcaCorte(QString::fromUtf8(c.cortado), QString::fromUtf8(c.inteiro)),
+            QString::fromUtf8(c.exibido))
+            << c.inteiro;
+}
+
+// The initial load's customers: the file's texts, their cut marked, the whole in the tooltip.
+TEST(GradeCargaClientes, TextoCortadoTerminaEmReticenciasEDicaTrazOInteiro)
+{
+    ModeloGrade m(colunasCargaClientes(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    m.carrega({ "CODIGO_CLIENTE", "RAZAO_SOCIAL", "RAZAO_SOCIAL_INTEIRA", "ENDERECO", "ENDERECO_INTEIRO",
+                  "MUNICIPIO", "MUNICIPIO_INTEIRO" },
+        { { 10, "Distribuidora de Bebidas Vale d", "Distribuidora de Bebidas Vale do Sol Ltda", "Rua A,1",
+              "Rua A,1", "Campinas", "Campinas" },
+            { 11, "Bar do Ze", "Bar do Ze", "Rua B,2", "Rua B,2", "Sao Jose dos Campos do Interio",
+                "Sao Jose dos Campos do Interior Paulista" } });
+    const auto celula = [&](int l, const char* campo, int papel) {
+        return m.data(m.index(l, m.coluna(QString::fromLatin1(campo))), papel).toString();
+    };
+    EXPECT_EQ(celula(0, "RAZAO_SOCIAL", Qt::DisplayRole), "Distribuidora de Bebidas Vale d…");
+    EXPECT_EQ(celula(0, "RAZAO_SOCIAL", Qt::ToolTipRole), "Distribuidora de Bebidas Vale do Sol Ltda");
+    EXPECT_EQ(celula(1, "RAZAO_SOCIAL", Qt::DisplayRole), "Bar do Ze");
+    EXPECT_EQ(celula(1, "RAZAO_SOCIAL", Qt::ToolTipRole), "");
+    EXPECT_EQ(celula(1, "MUNICIPIO", Qt::DisplayRole), "Sao Jose dos Campos do Interio…");
+    EXPECT_EQ(celula(1, "MUNICIPIO", Qt::ToolTipRole), "Sao Jose dos Campos do Interior Paulista");
+    EXPECT_EQ(celula(0, "ENDERECO", Qt::DisplayRole), "Rua A,1");
+}
+
+// "Arquivo" shows the file's name; the tooltip gives the stored path, folder included.
+TEST(GradeEnviados, ArquivoMostraONomeEADicaOCaminho)
+{
+    ModeloGrade m(colunasEnviados(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    m.carrega({ "SEQUENCIAL_PEDIDO", "SITUACAO", "NOME_ARQUIVO" },
+        { { 301, "L", "/srv/exporta/empresa1/REMESSA_PEDIDO_20261218_101500.txt" },
+            { 302, "C", "C:\\Roteirizador\\Saida\\Pedidos_20261218.xls" }, { 303, "L", "API" },
+            { 304, "L", QVariant() } });
+    m.setSituacoesDestacadas({ QStringLiteral("C"), QStringLiteral("R") });
+    const int arquivo = m.coluna(QStringLiteral("NOME_ARQUIVO"));
+    const auto celula = [&](int l, int papel) { return m.data(m.index(l, arquivo), papel).toString(); };
+    EXPECT_EQ(celula(0, Qt::DisplayRole), "REMESSA_PEDIDO_20261218_101500.txt");
+    EXPECT_EQ(celula(0, Qt::ToolTipRole), "/srv/exporta/empresa1/REMESSA_PEDIDO_20261218_101500.txt");
+    // a path of a Windows station; a red row says why after the path
+    EXPECT_EQ(celula(1, Qt::DisplayRole), "Pedidos_20261218.xls");
+    EXPECT_EQ(celula(1, Qt::ToolTipRole), "C:\\Roteirizador\\Saida\\Pedidos_20261218.xls\nPedido cancelado.");
+    EXPECT_EQ(celula(2, Qt::DisplayRole), "API");
+    EXPECT_EQ(celula(2, Qt::ToolTipRole), "");
+    EXPECT_EQ(celula(3, Qt::DisplayRole), "");
+    // another cell of the red row: the reason only
+    EXPECT_EQ(m.data(m.index(1, m.coluna(QStringLiteral("SEQUENCIAL_PEDIDO"))), Qt::ToolTipRole).toString(),
+        "Pedido cancelado.");
+}
+
 TEST_F(ListaEmMemoria, FiltroPorColunaIgnoraCaixaEAcentosESomaAsColunas)
 {
     const int razao = coluna("RAZAO_SOCIAL");

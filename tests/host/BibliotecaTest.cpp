@@ -339,6 +339,7 @@ TEST_F(BibliotecaHost, HostRecusaFotoDeAbaInexistenteOuEscondidaPeloLayout)
     test::empresaConsole(db(), 1, 1); // hides the routed orders and the initial load
     test::empresaConsole(db(), 3, 3); // shows every tab
     test::empresaConsole(db(), 4, 4); // of the initial load, only the vehicles
+    test::empresaConsole(db(), 5, 5); // of the initial load, products and customers once entered
     const QString bin = QStringLiteral(ROT_BINARY_DIR);
     QTemporaryDir pasta;
     const QString foto = pasta.filePath("console.png");
@@ -364,6 +365,11 @@ TEST_F(BibliotecaHost, HostRecusaFotoDeAbaInexistenteOuEscondidaPeloLayout)
         { 4, "tbProdutos", "aba tbProdutos está escondida pelo layout", { "tbVeiculos (Veículos)" },
             { "tbProdutos", "tbCargaClientes" } },
         { 4, "tbVeiculos", "", {}, {} },
+        // Roadnet hides the vehicles' tab when the user enters the initial load.
+        { 5, "tbVeiculos", "aba tbVeiculos está escondida pelo layout",
+            { "tbProdutos (Produtos)", "tbCargaClientes (Clientes)", "tabPedidoRoteirizado (Roteirizados)" },
+            { "tbVeiculos" } },
+        { 5, "tbCargaClientes", "", {}, {} },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "empresa " << c.empresa << ", aba " << c.aba);

@@ -198,13 +198,18 @@ TEST(SimuladorServicos, ConsultaCadastroEdoc)
         EXPECT_TRUE(recusa.body.contains(trecho)) << trecho << " in " << recusa.body.toStdString();
     EXPECT_FALSE(recusa.body.contains("<infCad>"));
 
+    // The same digits written otherwise are another document: the reply is for the CNPJ
+    // exactly as it was registered (as the ERP stores it).
+    const HttpReply soDigitos = executa(consulta(sim, "12345678000195", "RS"));
+    EXPECT_TRUE(soDigitos.body.contains("<cStat>259</cStat>")) << soDigitos.body.toStdString();
+
     // A value with characters that mean something in XML never breaks the rejection.
     const HttpReply estranha = executa(consulta(sim, "1", "<&\""));
     EXPECT_TRUE(xmlBemFormado(estranha.body)) << estranha.body.toStdString();
 
     // New credentials: the old ones are refused from then on.
     sim.defineCredenciaisEdoc("outro", "s3nh@:nova");
-    HttpRequest nova = consulta(sim, "12345678000195", "RS", "s3nh@:nova");
+    HttpRequest nova = consulta(sim, "12.345.678/0001-95", "RS", "s3nh@:nova");
     nova.user = "outro";
     EXPECT_EQ(executa(nova).body, registrada);
     EXPECT_EQ(executa(consulta(sim, "12345678000195", "RS")).status, 401);
@@ -352,11 +357,13 @@ TEST(SimuladorServicos, CenarioDaDemonstracao)
         QByteArray corpo;
         const char* trecho;
     } casos[] = {
-        { "26.217.557/0001-72", "MG", arquivo("26217557000172_MG.xml"), "<cSit>1</cSit>" },
-        { "35.634.203/0001-14", "MG", arquivo("35634203000114_MG.xml"), "<cSit>0</cSit>" },
-        { "48.189.731/0001-53", "RS", arquivo("48189731000153_RS.xml"), "<cStat>112</cStat>" },
-        { "76.439.669/0001-46", "PE", arquivo("76439669000146_PE.txt"), "EspdManNFeException|" },
+        { "26.217.557/0001-72", "MG", arquivo("26.217.557%2F0001-72_MG.xml"), "<cSit>1</cSit>" },
+        { "35.634.203/0001-14", "MG", arquivo("35.634.203%2F0001-14_MG.xml"), "<cSit>0</cSit>" },
+        { "48.189.731/0001-53", "RS", arquivo("48.189.731%2F0001-53_RS.xml"), "<cStat>112</cStat>" },
+        { "76.439.669/0001-46", "PE", arquivo("76.439.669%2F0001-46_PE.txt"), "EspdManNFeException|" },
         { "85.856.315/0001-98", "PE", {}, "<cStat>259</cStat>" },
+        // the digits of a registered customer, not as the ERP stores them
+        { "26217557000172", "MG", {}, "<cStat>259</cStat>" },
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cnpj);
@@ -382,6 +389,7 @@ TEST(SimuladorServicos, CenarioProprioEArquivosForaDoPadrao)
     };
     grava("cenario.json", R"({"edoc": {"usuario": "fiscal", "senha": "Pw-cenario"}})");
     grava("edoc/12345678000195_sc.xml", "<cStat>111</cStat>");
+    grava("edoc/98.765.432%2F0001-10_SC.xml", "<cStat>112</cStat>");
     {
         SimuladorServicos sim(pasta.path());
         ASSERT_TRUE(sim.ok()) << sim.erro().toStdString();
@@ -389,6 +397,10 @@ TEST(SimuladorServicos, CenarioProprioEArquivosForaDoPadrao)
         r.user = "fiscal";
         EXPECT_EQ(executa(r).body, "<cStat>111</cStat>");
         EXPECT_EQ(executa(consulta(sim, "12345678000195", "SC")).status, 401); // the defaults are gone
+        // A punctuated document, its slash percent-encoded in the file's name.
+        HttpRequest pontuado = consulta(sim, "98.765.432/0001-10", "sc", "Pw-cenario");
+        pontuado.user = "fiscal";
+        EXPECT_EQ(executa(pontuado).body, "<cStat>112</cStat>");
     }
 
     grava("edoc/leia-me.xml", "x");

@@ -1,10 +1,13 @@
 // The NF-e document manager's state-registration query (consulta cadastro):
 //   GET /ManagerAPIWeb/nfe/conscad?grupo=G&cnpj=C&CNPJConsCad=X&UF=U
 // with the headers grupo and cnpj and HTTP basic authentication. It answers the reply
-// registered for (X, U), or the registry's "not a taxpayer in the state" rejection.
+// registered for (X, U), X exactly as the ERP stores the customer's CNPJ (punctuation
+// included: the same digits written otherwise are another document here), or the
+// registry's "not a taxpayer in the state" rejection.
 //
 // Scenario: section "edoc" of cenario.json {"usuario": "...", "senha": "..."} (default
-// edoc / edoc-demo) and files edoc/<CNPJ digits>_<UF>.xml (or .txt), served as they are.
+// edoc / edoc-demo) and files edoc/<CNPJ>_<UF>.xml (or .txt), served as they are; <CNPJ>
+// is percent-encoded as in the query (a file name holds no "/": 12.345.678%2F0001-95).
 // Control: PUT /edoc/cadastro?cnpj=X&uf=U[&atrasoMs=N] (body: the reply, sent N ms late),
 //          DELETE /edoc/cadastro,
 //          PUT /edoc/credenciais {"usuario": "...", "senha": "..."}.
@@ -18,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrl>
 #include <stdexcept>
 
 namespace
@@ -37,7 +41,7 @@ QString digitos(const QString& texto)
 
 QString chave(const QString& cnpj, const QString& uf)
 {
-    return digitos(cnpj) + u'_' + uf.trimmed().toUpper();
+    return cnpj + u'_' + uf.trimmed().toUpper();
 }
 
 QString escapaXml(QString texto)
@@ -142,18 +146,22 @@ public:
         inicial_.senha = secao.value("senha").toString(inicial_.senha);
         const QString pasta = cenario.pasta(nome());
         if (!pasta.isEmpty()) {
-            static const QRegularExpression nomeArquivo(QStringLiteral("^(\\d+)_([A-Za-z]{2})\\.(xml|txt)$"));
+            static const QRegularExpression nomeArquivo(
+                QStringLiteral("^([0-9A-Za-z.%-]*\\d[0-9A-Za-z.%-]*)_([A-Za-z]{2})\\.(xml|txt)$"));
             for (const QFileInfo& info : QDir(pasta).entryInfoList(QDir::Files, QDir::Name)) {
                 const auto m = nomeArquivo.match(info.fileName());
                 if (!m.hasMatch())
-                    throw std::runtime_error(QStringLiteral("%1: nome fora do padrão <cnpj>_<UF>.xml")
+                    throw std::runtime_error(QStringLiteral("%1: nome fora do padrão <cnpj>_<UF>.xml (o cnpj "
+                                                            "como o ERP guarda, codificado como na consulta)")
                                                  .arg(info.filePath())
                                                  .toStdString());
                 QFile arquivo(info.filePath());
                 if (!arquivo.open(QIODevice::ReadOnly))
                     throw std::runtime_error(
                         QStringLiteral("%1: %2").arg(info.filePath(), arquivo.errorString()).toStdString());
-                inicial_.cadastros.insert(chave(m.captured(1), m.captured(2)), arquivo.readAll());
+                inicial_.cadastros.insert(
+                    chave(QUrl::fromPercentEncoding(m.captured(1).toLatin1()), m.captured(2)),
+                    arquivo.readAll());
             }
         }
         atual_ = inicial_;

@@ -38,6 +38,9 @@ void DelegateGrade::paint(
     }
     QStyleOptionViewItem o = option;
     initStyleOption(&o, index);
+    // The current row's navy never reaches the tick's cell: a box drawn on it reads as
+    // ticked. The cell keeps its row colour; the rest of the row shows which one is current.
+    o.state &= ~QStyle::State_Selected;
     const QWidget* w = o.widget;
     QStyle* estilo = w ? w->style() : QApplication::style();
     const bool marcado = o.checkState == Qt::Checked;

@@ -1,7 +1,7 @@
 #pragma once
-// Draws a grid's tick column as a check box centred in its cell and ticks it with one
-// click or the space bar; the tick is posted at once. Other cells draw as usual (their
-// colours come from the model).
+// Draws a grid's tick column as a check box centred in its cell, never on the current
+// row's highlight, and ticks it with one click or the space bar; the tick is posted at
+// once. Other cells draw as usual (their colours come from the model).
 #include <QStyledItemDelegate>
 
 namespace rot::ui

@@ -40,11 +40,21 @@ public:
     // The list row of the focused grid row; -1 when there is none.
     int linhaAtual() const;
 
+    // Each shown column as wide as its caption and the rows on screen need; the spare
+    // width, or the lack of it, goes to the wide text columns, which cut with "…". Run
+    // on every load and resize until the user drags a column's edge.
+    void ajustaLarguras();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     ModeloGrade* modelo_;
     FiltroGrade* filtro_;
     CabecalhoFiltro* cabecalho_;
     qlonglong empresa_ = 0;
+    bool ajustando_ = false;
+    bool larguraDoUsuario_ = false; // the user dragged a column: the widths are theirs
 };
 
 } // namespace rot::ui

@@ -1,5 +1,6 @@
 // The console's controls: toolbar, pages, grids and the progress panel.
 #include "console/ColunasConsole.h"
+#include "console/ui/CaixaEmpresa.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
@@ -66,6 +67,19 @@ QHBoxLayout* barraBotoes(QVBoxLayout* destino)
     return h;
 }
 
+// What the grid's red rows are, on a line of its own under the grid (beside the buttons
+// a narrow window would cut it): a colour is never left to be guessed.
+QLabel* legenda(QWidget* pai, const QString& nome, const ModeloGrade& modelo)
+{
+    auto* l = new QLabel(pai);
+    l->setObjectName(nome);
+    l->setTextFormat(Qt::RichText);
+    l->setText(QStringLiteral("<span style=\"color: %1;\">&#9632;</span> %2")
+                   .arg(ModeloGrade::corDestaque().name(), modelo.legendaDestaque().toHtmlEscaped()));
+    l->setToolTip(QStringLiteral("Passe o mouse sobre uma linha vermelha para ver o motivo."));
+    return l;
+}
+
 QLabel* rotulo(QWidget* pai, const QString& texto, QWidget* parceiro = nullptr)
 {
     auto* l = new QLabel(texto, pai);
@@ -104,7 +118,7 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
     auto* linha = new QHBoxLayout(topo);
     linha->setContentsMargins(2, 2, 2, 6);
     linha->setSpacing(6);
-    cmbEmpresa = new QComboBox(topo);
+    cmbEmpresa = new CaixaEmpresa(topo);
     cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
     cmbEmpresa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbEmpresa->setMinimumContentsLength(44);
@@ -135,6 +149,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
             = new GradeConsole(QStringLiteral("cxGridPendentes"), colunasPendentes(), tabPedidoPendente);
         cxGridPendentes->modelo().setSituacoesDestacadas({ QStringLiteral("C") });
         v->addWidget(cxGridPendentes, 1);
+        v->addWidget(
+            legenda(tabPedidoPendente, QStringLiteral("lblLegendaPendentes"), cxGridPendentes->modelo()));
         auto* b = barraBotoes(v);
         b_SelecionarTodos = botao(
             tabPedidoPendente, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
@@ -177,6 +193,8 @@ void TF_IntegracaoPedidosRoteirizacao::montaPaginaPedidos()
             = new GradeConsole(QStringLiteral("cxGridEnviados"), colunasEnviados(), tabPedidoEnviado);
         cxGridEnviados->modelo().setSituacoesDestacadas({ QStringLiteral("C"), QStringLiteral("R") });
         v->addWidget(cxGridEnviados, 1);
+        v->addWidget(
+            legenda(tabPedidoEnviado, QStringLiteral("lblLegendaEnviados"), cxGridEnviados->modelo()));
         auto* b = barraBotoes(v);
         b_SelecionarTodosEnviados = botao(tabPedidoEnviado, QStringLiteral("b_SelecionarTodosEnviados"),
             QStringLiteral("Selecionar Todos"));

@@ -90,7 +90,8 @@ namespace
 struct Tarefa {
     int linha;
     bool empresa; // a company: its registration is asked for
-    QString cnpj; // digits
+    QString cnpj; // digits: the customer's key in the cache and among the tasks
+    QString documento; // CGC as the customer stores it: what the service is asked for
     QString uf;
     std::optional<RespostaEDoc> resposta; // known: from the cache, the service or a failure
     bool esperaAnterior = false; // an earlier order of the same customer is being asked
@@ -167,7 +168,7 @@ private:
     void pede(Tarefa& t)
     {
         try {
-            emVoo_[trocas_.pede(sefaz_.requisicaoCadastro(t.cnpj, t.uf))] = &t;
+            emVoo_[trocas_.pede(sefaz_.requisicaoCadastro(t.documento, t.uf))] = &t;
         } catch (const Error& e) {
             t.resposta = RespostaEDoc { std::nullopt, e.message(), false };
             proximaDoCliente(t);
@@ -244,9 +245,9 @@ QList<ResultadoSefaz> consultarDadosSefaz(
         // A person has no company registration to consult.
         const bool empresa
             = linhas.valor(linha, QStringLiteral("TIPO_PESSOA")).toString() == QLatin1String("J");
-        tarefas.push_back(
-            { linha, empresa, cnpjDaConsulta(linhas.valor(linha, QStringLiteral("CGC")).toString()),
-                ufDaConsulta(linhas.valor(linha, QStringLiteral("UF")).toString()), std::nullopt });
+        const QString cgc = linhas.valor(linha, QStringLiteral("CGC")).toString();
+        tarefas.push_back({ linha, empresa, cnpjDaConsulta(cgc), cgc,
+            ufDaConsulta(linhas.valor(linha, QStringLiteral("UF")).toString()), std::nullopt });
     }
     ConsultasEmCurso consultas(sefaz, tarefas);
     consultas.prepara();

@@ -107,7 +107,7 @@ void TF_SEFAZ::progresso(const QString& texto)
 
 int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, qlonglong /*empresa*/)
 {
-    return ConsultaCNPJ(cnpj, uf, obtemResposta(cnpjDaConsulta(cnpj), ufDaConsulta(uf)));
+    return ConsultaCNPJ(cnpj, uf, obtemResposta(cnpj, ufDaConsulta(uf)));
 }
 
 int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, const RespostaEDoc& resposta)
@@ -160,20 +160,19 @@ int TF_SEFAZ::ConsultaCNPJ(const QString& cnpj, const QString& uf, const Respost
 
 bool TF_SEFAZ::ConsultaCadastroEDoc(const QString& cnpj, const QString& uf, TXMLCadastro& cadastro)
 {
-    const QString cnpjCliente = cnpjDaConsulta(cnpj);
     const QString estado = ufDaConsulta(uf);
-    return interpretaCadastro(obtemResposta(cnpjCliente, estado), cnpjCliente, estado, cadastro);
+    return interpretaCadastro(obtemResposta(cnpj, estado), cnpjDaConsulta(cnpj), estado, cadastro);
 }
 
-RespostaEDoc TF_SEFAZ::obtemResposta(const QString& cnpj, const QString& uf)
+RespostaEDoc TF_SEFAZ::obtemResposta(const QString& documento, const QString& uf)
 {
     try {
         if (!parametros())
             return { std::nullopt, QStringLiteral("Parametros NFE não configurado para a empresa") };
-        const QString texto = respostaEmCache(cnpj, uf);
+        const QString texto = respostaEmCache(cnpjDaConsulta(documento), uf);
         if (!texto.isEmpty())
             return { texto, {}, false };
-        return respostaDaTroca({ 0, http_->executa(requisicaoCadastro(cnpj, uf)), {} });
+        return respostaDaTroca({ 0, http_->executa(requisicaoCadastro(documento, uf)), {} });
     } catch (const Error& e) {
         return { std::nullopt, e.message() };
     }
@@ -220,13 +219,13 @@ bool TF_SEFAZ::temParametros()
     return parametros().has_value();
 }
 
-http::HttpRequest TF_SEFAZ::requisicaoCadastro(const QString& cnpj, const QString& uf)
+http::HttpRequest TF_SEFAZ::requisicaoCadastro(const QString& documento, const QString& uf)
 {
     const ParametrosEDoc& edoc = *parametros();
     http::HttpRequest pedido;
     pedido.url = http::montaUrl(edoc.base + QStringLiteral("/ManagerAPIWeb/nfe/conscad"),
         { { QStringLiteral("grupo"), edoc.grupo }, { QStringLiteral("cnpj"), edoc.cnpjEmpresa },
-            { QStringLiteral("CNPJConsCad"), cnpj }, { QStringLiteral("UF"), uf } });
+            { QStringLiteral("CNPJConsCad"), documento }, { QStringLiteral("UF"), uf } });
     pedido.setHeader("encode", "true");
     pedido.setHeader("cnpj", edoc.cnpjEmpresa.toUtf8());
     pedido.setHeader("grupo", edoc.grupo.toUtf8());
@@ -300,7 +299,7 @@ const std::optional<TF_SEFAZ::ParametrosEDoc>& TF_SEFAZ::parametros()
         return *parametros_;
     }
     ParametrosEDoc edoc;
-    edoc.cnpjEmpresa = SoNumeros(r.value(0, 0).toString());
+    edoc.cnpjEmpresa = r.value(0, 0).toString(); // as the company stores it, punctuation included
     const QString host = r.value(0, 1).toString().trimmed();
     edoc.base
         = (host.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? host

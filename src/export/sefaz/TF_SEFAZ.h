@@ -49,7 +49,8 @@ struct RespostaEDoc {
     bool daRede = false; // just received: kept in the cache when it is an answer
 };
 
-// The customer's key in the cache and at the service: CNPJ digits and state in capitals.
+// The customer's key in the cache: CNPJ digits and state in capitals. The service is asked
+// for the CNPJ as the customer stores it (requisicaoCadastro).
 QString cnpjDaConsulta(const QString& cnpj);
 QString ufDaConsulta(const QString& uf);
 
@@ -74,8 +75,9 @@ public:
     // Whether the current company has document-manager settings (a database failure
     // throws rot::Error).
     bool temParametros();
-    // The registration query of a customer; needs the settings.
-    http::HttpRequest requisicaoCadastro(const QString& cnpj, const QString& uf);
+    // The registration query of a customer; needs the settings. The documents go as the
+    // ERP stores them (the customer's `documento`, the company's CGC), punctuation included.
+    http::HttpRequest requisicaoCadastro(const QString& documento, const QString& uf);
     // The reply of an ended query, or why there is none (a failure, an HTTP error status).
     static RespostaEDoc respostaDaTroca(const http::FimTroca& fim);
     // Whether a received reply goes into the cache, so that later consultations of the
@@ -111,7 +113,7 @@ private:
     const std::optional<ParametrosEDoc>& parametros();
 
     void progresso(const QString& texto);
-    RespostaEDoc obtemResposta(const QString& cnpj, const QString& uf);
+    RespostaEDoc obtemResposta(const QString& documento, const QString& uf);
     bool interpretaCadastro(
         const RespostaEDoc& resposta, const QString& cnpj, const QString& uf, TXMLCadastro& cadastro);
     QString cidadePorIbge(const QString& codigo, const QString& uf);

@@ -26,6 +26,21 @@ QColor corDaFonte(const QString& cor)
         return Qt::red;
     return Qt::black;
 }
+
+// What each colour of the rows means, under the grid.
+QString legenda()
+{
+    const auto cor = [](const QColor& c, const char* texto) {
+        return QStringLiteral("<span style=\"color: %1;\">&#9632;</span> %2")
+            .arg(c.name(), QString::fromUtf8(texto).toHtmlEscaped());
+    };
+    return cor(corDaFonte(QStringLiteral("Green")), "Verde: o pedido segue para a exportação.")
+        + QStringLiteral("&nbsp;&nbsp; ")
+        + cor(corDaFonte(QStringLiteral("Red")),
+            "Vermelho: cliente bloqueado na Sefaz (o pedido foi desmarcado) ou erro na consulta.")
+        + QStringLiteral("&nbsp;&nbsp; ")
+        + cor(corDaFonte(QStringLiteral("clBlack")), "Preto: não consultado; o pedido segue marcado.");
+}
 } // namespace
 
 TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(
@@ -67,6 +82,11 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(
     cxGridConsulta->setColumnWidth(ColSituacao, 200);
     cxGridConsulta->horizontalHeader()->setStretchLastSection(true);
     conteudo()->addWidget(cxGridConsulta, 1);
+    auto* lblLegenda = new QLabel(legenda(), this);
+    lblLegenda->setObjectName(QStringLiteral("lblLegenda"));
+    lblLegenda->setTextFormat(Qt::RichText);
+    lblLegenda->setWordWrap(true);
+    conteudo()->addWidget(lblLegenda);
 
     sefaz_->aoProgredir
         = [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };

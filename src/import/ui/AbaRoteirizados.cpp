@@ -5,12 +5,12 @@
 #include "console/ui/GradeConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "import/ColunasRetorno.h"
+#include "import/ui/DialogoPreviaDesfazer.h"
 #include "import/ui/TF_RoteirizadosDetalhes.h"
 
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
@@ -31,24 +31,6 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
     b->setToolTip(dica);
     b->setAutoDefault(false);
     return b;
-}
-
-// What an undo will do (or why that could not be computed), before the question.
-void dialogoPrevia(QWidget* pai, const retorno::PreviaDesfazer& previa)
-{
-    QDialog d(pai);
-    d.setObjectName(QStringLiteral("dlgPreviaDesfazer"));
-    d.setWindowTitle(pai->window()->windowTitle());
-    auto* v = new QVBoxLayout(&d);
-    auto* texto = new QPlainTextEdit(retorno::textoPrevia(previa).join(QLatin1Char('\n')), &d);
-    texto->setReadOnly(true);
-    texto->setLineWrapMode(QPlainTextEdit::NoWrap);
-    v->addWidget(texto);
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    v->addWidget(botoes);
-    d.resize(800, 400);
-    d.exec();
 }
 
 } // namespace
@@ -196,7 +178,7 @@ void AbaRoteirizados::btnExcluirRotaClick()
             if (previa_)
                 previa_(p);
             else
-                dialogoPrevia(&console_, p);
+                DialogoPreviaDesfazer(p, &console_).exec();
         };
         passos.reabreLista = [this, contexto] { abreRetornos(contexto); };
         // The error of the call is left to the list: the run stays, the reason is in it.

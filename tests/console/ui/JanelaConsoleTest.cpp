@@ -10,6 +10,7 @@
 #include "console/LinhasDaGrade.h"
 #include "console/ListasChaves.h"
 #include "console/ui/CabecalhoFiltro.h"
+#include "console/ui/CaixaEmpresa.h"
 #include "console/ui/GradeConsole.h"
 #include "console/ui/ImpressaoGrade.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
@@ -24,6 +25,8 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -584,6 +587,140 @@ TEST_F(JanelaConsole, EnviadosCanceladosEReprovadosEmVermelhoEFormatosBrasileiro
     }
     EXPECT_EQ(rot::test::elemento<GradeConsole>(j, "cxGridEnviados")->font().family(), "Verdana");
     EXPECT_EQ(rot::test::elemento<GradeConsole>(j, "cxGridEnviados")->font().pointSize(), 8);
+}
+
+// "Arquivo" shows the file, not its folder; every red of a grid is told in a legend
+// under it (and in the row's tooltip).
+TEST_F(JanelaConsole, EnviadosArquivoPeloNomeELegendaDeCadaCor)
+{
+    test::empresaConsole(db(), 1, 3);
+    test::pedido(db(), { .numero = 301 });
+    test::pedido(db(), { .numero = 302, .situacao = QStringLiteral("C") });
+    test::pedido(db(), { .numero = 303, .situacao = QStringLiteral("R") });
+    test::enviado(
+        db(), 301, QStringLiteral("/srv/roteirizador/exporta/empresa1/REMESSA_PEDIDO_20261218_101500.txt"));
+    test::enviado(db(), 302, QStringLiteral("C:\\Roteirizador\\Saida\\Pedidos_20261217.xls"));
+    test::enviado(db(), 303, QStringLiteral("API"));
+    auto& j = abre(1);
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoEnviado"));
+    const QAbstractItemModel* m = rot::test::elemento<GradeConsole>(j, "cxGridEnviados")->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    const int arquivo = j.Q_PedidosEnviados().coluna(QStringLiteral("NOME_ARQUIVO"));
+    const auto celula = [&](int linha, int papel) { return m->index(linha, arquivo).data(papel).toString(); };
+    EXPECT_EQ(celula(0, Qt::DisplayRole), "REMESSA_PEDIDO_20261218_101500.txt");
+    EXPECT_EQ(
+        celula(0, Qt::ToolTipRole), "/srv/roteirizador/exporta/empresa1/REMESSA_PEDIDO_20261218_101500.txt");
+    EXPECT_EQ(celula(1, Qt::DisplayRole), "Pedidos_20261217.xls");
+    EXPECT_TRUE(celula(1, Qt::ToolTipRole).startsWith("C:\\Roteirizador\\Saida\\Pedidos_20261217.xls"));
+    EXPECT_EQ(celula(2, Qt::DisplayRole), "API");
+
+    // Each colour the rows use other than black has its words in the tab's legend.
+    struct Caso {
+        const char* grade;
+        const char* legenda;
+        QStringList motivos;
+    };
+    const Caso casos[] = {
+        { "cxGridEnviados", "lblLegendaEnviados", { "cancelado", "reprovado" } },
+        { "cxGridPendentes", "lblLegendaPendentes", { "cancelado" } },
+    };
+    for (const Caso& c : casos) {
+        const auto* legenda = rot::test::elemento<QLabel>(j, c.legenda);
+        for (const QString& motivo : c.motivos)
+            EXPECT_TRUE(legenda->text().contains(motivo))
+                << c.legenda << ": " << legenda->text().toStdString();
+        const QAbstractItemModel* grade = rot::test::elemento<GradeConsole>(j, c.grade)->model();
+        for (int i = 0; i < grade->rowCount(); ++i) {
+            const QColor cor = grade->index(i, 1).data(Qt::ForegroundRole).value<QColor>();
+            if (cor != QColor(Qt::black)) {
+                EXPECT_TRUE(legenda->text().contains(QStringLiteral("color: %1;").arg(cor.name())))
+                    << c.legenda << " lacks " << cor.name().toStdString();
+            }
+        }
+    }
+}
+
+// Columns as wide as their content; the wide text columns take the spare width, and give
+// it up first in a narrow window (their texts then end in "…").
+TEST_F(JanelaConsole, ColunasPeloConteudoEAsLargasFicamComASobra)
+{
+    test::empresaConsole(db(), 1, 3);
+    db().exec("UPDATE norax_fin.cliente SET razao_social = 'Mercearia e Padaria São José dos Campos do"
+              " Interior Paulista Ltda' WHERE codigo_cliente = 10");
+    test::pedido(db(), { .numero = 301 });
+    test::pedido(db(), { .numero = 302, .cliente = 11 });
+    auto& j = abre(1);
+    auto* grade = rot::test::elemento<GradeConsole>(j, "cxGridPendentes");
+    j.setWindowState(Qt::WindowNoState);
+    j.resize(2600, 700);
+    QCoreApplication::processEvents();
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    const ModeloGrade& m = grade->modelo();
+    const auto largura
+        = [&](const char* campo) { return grade->columnWidth(m.coluna(QString::fromLatin1(campo))); };
+    const QFontMetrics fm(grade->font());
+    const int nomeLongo = fm.horizontalAdvance(
+        QStringLiteral("Mercearia e Padaria São José dos Campos do Interior Paulista Ltda"));
+
+    int total = 0;
+    for (int c = 0; c < m.columnCount(); ++c)
+        if (!grade->isColumnHidden(c))
+            total += grade->columnWidth(c);
+    EXPECT_EQ(total, grade->viewport()->width()); // no spare width left, none lacking
+    EXPECT_GT(largura("RAZAO_SOCIAL"), nomeLongo);
+    // "Região Venda" no wider than its caption or its texts need
+    const int regiao = m.coluna(QStringLiteral("NOME"));
+    const auto conteudo = [&](int c) {
+        return qMax(grade->horizontalHeader()->sectionSizeHint(c),
+            static_cast<const QAbstractItemView*>(grade)->sizeHintForColumn(c));
+    };
+    EXPECT_EQ(largura("NOME"), conteudo(regiao));
+
+    // A narrow window: the name gives up width, "Região Venda" keeps what it needs.
+    j.resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_LT(largura("RAZAO_SOCIAL"), nomeLongo);
+    EXPECT_EQ(largura("NOME"), conteudo(regiao));
+    EXPECT_EQ(grade->textElideMode(), Qt::ElideRight);
+}
+
+// The current row is navy, but its tick's cell keeps the row's white: an empty box on
+// navy would read as ticked.
+TEST_F(JanelaConsole, LinhaAtualNaoPintaACelulaDaMarca)
+{
+    test::empresaConsole(db(), 1, 3);
+    test::pedido(db(), { .numero = 301 });
+    test::pedido(db(), { .numero = 302 });
+    auto& j = abre(1);
+    localiza(rot::test::elemento<QWidget>(j, "tabPedidoPendente"));
+    QCoreApplication::processEvents();
+    auto* grade = rot::test::elemento<GradeConsole>(j, "cxGridPendentes");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    ASSERT_TRUE(grade->selectionModel()->isRowSelected(0, {}));
+    const QImage foto = grade->viewport()->grab().toImage();
+    const auto cor = [&](int coluna) {
+        const QRect celula = grade->visualRect(grade->model()->index(0, coluna));
+        return QColor(foto.pixel(celula.left() + 2, celula.top() + 2));
+    };
+    const int marca = grade->modelo().colunaMarcacao();
+    EXPECT_EQ(cor(marca + 1), QColor(0x0A, 0x24, 0x6A)); // the current row
+    EXPECT_EQ(cor(marca), QColor(Qt::white));
+}
+
+// A company's name the window has no room for ends in "…"; the tooltip gives it whole.
+TEST(CaixaEmpresa, NomeSemEspacoTerminaEmReticencias)
+{
+    ui::CaixaEmpresa caixa;
+    const QString nome = QStringLiteral("05 - Laticínios e Distribuidora Nordeste Ltda");
+    caixa.addItem(nome, 5);
+    caixa.resize(1000, caixa.sizeHint().height());
+    EXPECT_EQ(caixa.textoExibido(), nome);
+    caixa.resize(160, caixa.sizeHint().height());
+    EXPECT_TRUE(caixa.textoExibido().endsWith(u'…')) << caixa.textoExibido().toStdString();
+    EXPECT_TRUE(nome.startsWith(caixa.textoExibido().chopped(1)));
+    EXPECT_EQ(caixa.toolTip(), nome);
 }
 
 // --- spreadsheet and print ---

@@ -76,12 +76,12 @@ protected:
 TEST_F(ConsultaSefaz, EachOutcomeRowWithItsRecords)
 {
     simulador().defineCadastroEdoc(
-        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
+        QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     simulador().defineCadastroEdoc(
-        digitos("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }));
+        QStringLiteral("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }));
     // 22: nothing registered, the registry says "not a taxpayer in the state" (259).
     simulador().defineCadastroEdoc(
-        digitos("23.000.000/0001-23"), kSp, "EspdManNFeException|Falha ao consultar a SEFAZ-SP;");
+        QStringLiteral("23.000.000/0001-23"), kSp, "EspdManNFeException|Falha ao consultar a SEFAZ-SP;");
     const qlonglong habilitado = pedidoDe(1001, 20);
     const qlonglong bloqueado = pedidoDe(1002, 21);
     const qlonglong isento = pedidoDe(1003, 22);
@@ -147,7 +147,7 @@ TEST_F(ConsultaSefaz, OccurrenceKeepsTheReplyAsAFile)
 {
     QByteArray resposta = respostaCadastro("111", { { "110000020", "1" } });
     resposta.replace("<infCons>", "<infCons>\n").replace("</infCad>", "</infCad>\n");
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, resposta);
+    simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), kSp, resposta);
     pedidoDe(1001, 20);
     auto modelo = pendentesMarcados();
     consulta(*modelo);
@@ -197,7 +197,7 @@ TEST_F(ConsultaSefaz, StoredReplyKeepsItsLines)
 // A reply of the document manager ending in a line break is stored without an extra line.
 TEST_F(ConsultaSefaz, ReplyEndingInALineBreakIsStoredWithoutAnEmptyLine)
 {
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+    simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), kSp,
         "<retConsCad>\n"
         "<infCons><cStat>111</cStat><infCad><IE>110000020</IE><cSit>1</cSit></infCad></infCons>\n"
         "</retConsCad>\n");
@@ -228,7 +228,7 @@ TEST_F(ConsultaSefaz, SeveralRegistrationsWalk)
     TF_SEFAZ sefaz(db());
     for (const Caso& c : casos) {
         simulador().defineCadastroEdoc(
-            digitos("20.000.000/0001-20"), kSp, respostaCadastro("112", c.registros));
+            QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("112", c.registros));
         db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
         EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), c.esperado) << c.nome;
     }
@@ -252,12 +252,12 @@ TEST_F(ConsultaSefaz, FailedConsultationsAreNotConsulted)
         { "sem parâmetros", [this] { db().exec(QStringLiteral("DELETE FROM norax_nfe.parametros")); } },
     };
     simulador().defineCadastroEdoc(
-        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "0" } }));
+        QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "0" } }));
     const qlonglong pedido = pedidoDe(1001, 20);
     for (const Caso& c : casos) {
         simulador().reinicia();
         simulador().defineCadastroEdoc(
-            digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "0" } }));
+            QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "0" } }));
         simulador().defineCredenciaisEdoc(QStringLiteral("edoc"), QStringLiteral("segredo-edoc"));
         c.prepara();
         auto modelo = pendentesMarcados();
@@ -349,7 +349,7 @@ TEST_F(ConsultaSefaz, RegistryStatusTable)
             resposta += QStringLiteral("<infCad><IE>110000020</IE><UF>SP</UF><cSit>%1</cSit></infCad>")
                             .arg(QString::fromUtf8(c.cSit));
         resposta += QStringLiteral("</infCons></retConsCad>");
-        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp, resposta.toUtf8());
+        simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), kSp, resposta.toUtf8());
         simulador().limpaRequisicoes(QStringLiteral("edoc"));
 
         auto modelo = pendentesMarcados();
@@ -381,7 +381,8 @@ TEST_F(ConsultaSefaz, CachedStatusThatIsNoAnswerIsAskedAgain)
                              "'<retConsCad><infCons><cStat>108</cStat><xMotivo>Paralisado</xMotivo></infCons>"
                              "</retConsCad>')"),
         { { "cnpj", cnpj } });
-    simulador().defineCadastroEdoc(cnpj, kSp, respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(
+        QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     TF_SEFAZ sefaz(db());
     EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), kSp, 1), Habilitado);
     EXPECT_EQ(simulador().requisicoes(QStringLiteral("edoc")).size(), 1);
@@ -394,7 +395,7 @@ TEST_F(ConsultaSefaz, RequestCarriesSettingsEncoded)
     db().exec(QStringLiteral("UPDATE norax_nfe.parametros SET edoc_grupo = 'A&B=C D', "
                              "edoc_host = '  http://127.0.0.1'"));
     simulador().defineCadastroEdoc(
-        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
+        QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     TF_SEFAZ sefaz(db());
     ASSERT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("20.000.000/0001-20"), QStringLiteral("sp"), 1), Habilitado);
 
@@ -404,11 +405,12 @@ TEST_F(ConsultaSefaz, RequestCarriesSettingsEncoded)
     EXPECT_EQ(req.metodo, "GET");
     EXPECT_EQ(req.caminho, "/ManagerAPIWeb/nfe/conscad");
     EXPECT_EQ(req.consulta.value("grupo"), "A&B=C D");
-    EXPECT_EQ(req.consulta.value("cnpj"), "01111111000111");
-    EXPECT_EQ(req.consulta.value("CNPJConsCad"), "20000000000120");
+    // The documents as the ERP stores them, the slash percent-encoded on the way.
+    EXPECT_EQ(req.consulta.value("cnpj"), "01.111.111/0001-11");
+    EXPECT_EQ(req.consulta.value("CNPJConsCad"), "20.000.000/0001-20");
     EXPECT_EQ(req.consulta.value("UF"), "SP");
     EXPECT_EQ(req.cabecalhos.value("encode"), "true");
-    EXPECT_EQ(req.cabecalhos.value("cnpj"), "01111111000111");
+    EXPECT_EQ(req.cabecalhos.value("cnpj"), "01.111.111/0001-11");
     EXPECT_EQ(req.cabecalhos.value("grupo"), "A&B=C D");
     EXPECT_EQ(req.cabecalhos.value("authorization"), "Basic " + QByteArray("edoc:segredo-edoc").toBase64());
     EXPECT_EQ(sefaz.XMLCadastro.CEP, "13010-100");
@@ -421,7 +423,8 @@ TEST_F(ConsultaSefaz, CacheOfOneDay)
 {
     const QString cnpj = digitos("20.000.000/0001-20");
     const QByteArray cacheada = respostaCadastro("111", { { "110000020", "0" } }); // blocked when used
-    simulador().defineCadastroEdoc(cnpj, kSp, respostaCadastro("111", { { "110000020", "1" } }));
+    simulador().defineCadastroEdoc(
+        QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     const auto guarda = [&](const QString& idade) {
         db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
         db().exec(QStringLiteral("INSERT INTO norax.cache_cadastro (cnpj, uf, xml, data) "
@@ -462,7 +465,7 @@ TEST_F(ConsultaSefaz, CacheOfOneDay)
     // Over 4,000 characters: used, never stored.
     const QByteArray longa
         = respostaCadastro("111", { { "110000021", "1" } }, QString(4000, QLatin1Char('N')));
-    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), kSp, longa);
+    simulador().defineCadastroEdoc(QStringLiteral("21.000.000/0001-21"), kSp, longa);
     EXPECT_EQ(sefaz.ConsultaCNPJ(QStringLiteral("21.000.000/0001-21"), kSp, 1), Habilitado);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax.cache_cadastro WHERE cnpj = '21000000000121'"), 0);
 }
@@ -471,7 +474,7 @@ TEST_F(ConsultaSefaz, CacheOfOneDay)
 TEST_F(ConsultaSefaz, SameCustomerTwiceAsksOnce)
 {
     simulador().defineCadastroEdoc(
-        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
+        QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     pedidoDe(1001, 20);
     pedidoDe(1002, 20);
     auto modelo = pendentesMarcados();
@@ -487,9 +490,9 @@ TEST_F(ConsultaSefaz, SameCustomerTwiceAsksOnce)
 TEST_F(ConsultaSefaz, ErrorRowWritesNothingAndGoesOn)
 {
     simulador().defineCadastroEdoc(
-        digitos("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }));
+        QStringLiteral("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }));
     simulador().defineCadastroEdoc(
-        digitos("22.000.000/0001-22"), kSp, respostaCadastro("111", { { "110000022", "1" } }));
+        QStringLiteral("22.000.000/0001-22"), kSp, respostaCadastro("111", { { "110000022", "1" } }));
     // The block of customer 21 cannot be written.
     db().exec(QStringLiteral("ALTER TABLE norax_fin.historico_bloqueio_cliente "
                              "ADD CONSTRAINT ck_teste CHECK (codigo_cliente <> 21)"));
@@ -543,7 +546,7 @@ TEST_F(ConsultaSefaz, AnswersAppliedInTheListsOrderWhateverTheirArrival)
     for (int i = 0; i < clientesDaLista.size(); ++i) {
         const qlonglong c = clientesDaLista.at(i);
         const QString cgc = QStringLiteral("%1.000.000/0001-%1").arg(c);
-        simulador().defineCadastroEdoc(digitos(cgc.toLatin1().constData()), kSp,
+        simulador().defineCadastroEdoc(cgc, kSp,
             respostaCadastro(
                 "111", { { QStringLiteral("1100000%1").arg(c), c == naoHabilitado ? "0" : "1" } }),
             (clientesDaLista.size() - i) * 250);
@@ -603,7 +606,7 @@ TEST_F(ConsultaSefaz, SecondOrderOfACustomerAsksAgainOnlyWhenNothingWasKept)
         db().exec(QStringLiteral("DELETE FROM norax.cache_cadastro"));
         db().exec(QStringLiteral("DELETE FROM norax_fin.ocorrencia_cliente"));
         simulador().limpaRequisicoes(QStringLiteral("edoc"));
-        simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), kSp,
+        simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), kSp,
             respostaCadastro(QString::fromLatin1(c.cStat), { { "110000020", "1" } }), 100);
         auto modelo = pendentesMarcados();
         const QList<ResultadoSefaz> r = consulta(*modelo);
@@ -621,11 +624,11 @@ TEST_F(ConsultaSefaz, SecondOrderOfACustomerAsksAgainOnlyWhenNothingWasKept)
 TEST_F(ConsultaSefaz, CustomersUnansweredWhenTheTimeRunsOutAreNotConsulted)
 {
     simulador().defineCadastroEdoc(
-        digitos("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
+        QStringLiteral("20.000.000/0001-20"), kSp, respostaCadastro("111", { { "110000020", "1" } }));
     simulador().defineCadastroEdoc(
-        digitos("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }), 5000);
+        QStringLiteral("21.000.000/0001-21"), kSp, respostaCadastro("111", { { "110000021", "0" } }), 5000);
     simulador().defineCadastroEdoc(
-        digitos("22.000.000/0001-22"), kSp, respostaCadastro("111", { { "110000022", "1" } }), 5000);
+        QStringLiteral("22.000.000/0001-22"), kSp, respostaCadastro("111", { { "110000022", "1" } }), 5000);
     const qlonglong aTempo = pedidoDe(1001, 20);
     const qlonglong lentos[] = { pedidoDe(1002, 21), pedidoDe(1003, 22) };
     const qlonglong pessoa = pedidoDe(1004, 26);

@@ -17,9 +17,9 @@ class DialogoSefaz : public SefazTest
 
 TEST_F(DialogoSefaz, ShowsEachOrderWithItsColour)
 {
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), QStringLiteral("SP"),
+    simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), QStringLiteral("SP"),
         respostaCadastro("111", { { "110000020", "1" } }));
-    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
+    simulador().defineCadastroEdoc(QStringLiteral("21.000.000/0001-21"), QStringLiteral("SP"),
         respostaCadastro("111", { { "110000021", "0" } }));
     pedidoDe(1001, 20);
     pedidoDe(1002, 21);
@@ -55,6 +55,14 @@ TEST_F(DialogoSefaz, ShowsEachOrderWithItsColour)
     }
     EXPECT_EQ(dialogo.barraProgressoConsulta->value(), dialogo.barraProgressoConsulta->maximum());
     EXPECT_EQ(dialogo.lblConsultandoPedido->text(), "Consultando o Pedido... 1003");
+    // Every colour of the rows is told under the grid.
+    const auto* legenda = dialogo.findChild<QLabel*>(QStringLiteral("lblLegenda"));
+    ASSERT_NE(legenda, nullptr);
+    for (const char* cor : { "#008000", "#ff0000", "#000000" })
+        EXPECT_TRUE(legenda->text().contains(QStringLiteral("color: %1;").arg(cor))) << cor;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(legenda->text().contains(mem.item(i, 0)->foreground().color().name())) << i;
+    EXPECT_TRUE(legenda->text().contains("Vermelho: cliente bloqueado na Sefaz (o pedido foi desmarcado)"));
     // The blocked order left the export.
     EXPECT_FALSE(modelo->marcado(1));
     EXPECT_TRUE(modelo->marcado(0));
@@ -78,10 +86,10 @@ TEST_F(DialogoSefaz, NotConsultedRowIsBlack)
 // status (code and reason) on the row.
 TEST_F(DialogoSefaz, ExemptAndPausedServiceRows)
 {
-    simulador().defineCadastroEdoc(digitos("20.000.000/0001-20"), QStringLiteral("SP"),
+    simulador().defineCadastroEdoc(QStringLiteral("20.000.000/0001-20"), QStringLiteral("SP"),
         "<retConsCad><infCons><cStat>259</cStat><xMotivo>Rejeição: CNPJ da consulta não "
         "cadastrado como contribuinte na UF</xMotivo></infCons></retConsCad>");
-    simulador().defineCadastroEdoc(digitos("21.000.000/0001-21"), QStringLiteral("SP"),
+    simulador().defineCadastroEdoc(QStringLiteral("21.000.000/0001-21"), QStringLiteral("SP"),
         "<retConsCad><infCons><cStat>109</cStat><xMotivo>Serviço Paralisado sem "
         "Previsão</xMotivo></infCons></retConsCad>");
     pedidoDe(1001, 20);

@@ -9,6 +9,7 @@
 #include "console/ui/GradeConsole.h"
 #include "console/ui/TF_IntegracaoPedidosRoteirizacao.h"
 #include "import/CenarioRetorno.h"
+#include "import/ui/DialogoPreviaDesfazer.h"
 #include "import/ui/ProcessarRetorno.h"
 #include "import/ui/TF_RoteirizadosDetalhes.h"
 #include "support/ElementoJanela.h"
@@ -189,6 +190,92 @@ TEST_F(AbaRoteirizados, ExcluirMostraAPreviaPerguntaEReabre)
     const qsizetype antes = ui.mensagens().size();
     aba->btnExcluirRota->click();
     EXPECT_EQ(ui.mensagens().size(), antes);
+}
+
+// The preview of the undo is a table: the counts on top, each romaneio with the orders
+// it lets go under it, as the ERP computes them for this run.
+TEST_F(AbaRoteirizados, PreviaDoDesfazerEmTabelaComAsContagens)
+{
+    const retorno::PreviaDesfazer previa = retorno::previaDesfazer(db(), comArquivo, kEmpresaRoadnet);
+    ASSERT_TRUE(previa.falha.isEmpty()) << previa.falha.toStdString();
+    const QList<qlonglong> romaneios = previa.chaves("ROMANEIO");
+    ASSERT_FALSE(romaneios.isEmpty());
+    ui::DialogoPreviaDesfazer d(previa, nullptr);
+    EXPECT_EQ(d.lblContagem->text(),
+        QStringLiteral("Este desfazer alcança %1 romaneio%2, 3 pedidos, 0 despesas de viagem e 0 documentos.")
+            .arg(romaneios.size())
+            .arg(romaneios.size() == 1 ? "" : "s"));
+    ASSERT_NE(d.arvPrevia, nullptr);
+    ASSERT_EQ(d.arvPrevia->topLevelItemCount(), romaneios.size());
+    EXPECT_EQ(d.arvPrevia->headerItem()->text(0), "Romaneio");
+    EXPECT_EQ(d.arvPrevia->headerItem()->text(4), "O que acontece");
+    QStringList pedidos;
+    for (int i = 0; i < d.arvPrevia->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* romaneio = d.arvPrevia->topLevelItem(i);
+        EXPECT_EQ(romaneio->text(0), QString::number(romaneios.at(i)));
+        EXPECT_EQ(romaneio->text(2), "Romaneio");
+        EXPECT_EQ(romaneio->text(4), "excluído");
+        for (int k = 0; k < romaneio->childCount(); ++k) {
+            EXPECT_EQ(romaneio->child(k)->text(0), ""); // its romaneio is the row above
+            if (romaneio->child(k)->text(2) == "Pedido")
+                pedidos << romaneio->child(k)->text(3);
+        }
+    }
+    pedidos.sort();
+    EXPECT_EQ(pedidos, QStringList({ "501", "502", "503" }));
+}
+
+// Expenses with their items and the documents let go sit under their romaneio, values in
+// Brazilian format; a refused undo has no table, only its reason.
+TEST(DialogoPreviaDesfazer, DespesasEDocumentosSobOSeuRomaneioERecusaEmPalavras)
+{
+    retorno::PreviaDesfazer previa;
+    previa.existe = true;
+    const auto efeito = [](const char* tipo, qlonglong romaneio, qlonglong chave, const char* detalhe,
+                            const QVariant& valor = {}) {
+        return retorno::EfeitoDesfazer { QString::fromLatin1(tipo), romaneio, chave,
+            QString::fromUtf8(detalhe), valor };
+    };
+    previa.efeitos = { efeito("RETORNO", 0, 9, ""), efeito("ROMANEIO", 71, 71, "ABC1D23"),
+        efeito("ROMANEIO", 72, 72, ""), efeito("PEDIDO", 71, 301, "Enviados"),
+        efeito("COLUNA", 71, 301, "ORDEM_CARREGAMENTO"), efeito("PEDIDO", 72, 302, "Pendentes"),
+        efeito("DESPESA", 71, 880, ""),
+        efeito("ITEM_DESPESA", 71, 881, "Pedágio", QVariant::fromValue(Decimal::deTexto("1234.5"))),
+        efeito("NOTA_FISCAL", 72, 55, "77 série 1") };
+    ui::DialogoPreviaDesfazer d(previa, nullptr);
+    EXPECT_EQ(d.lblContagem->text(),
+        QStringLiteral("Este desfazer alcança 2 romaneios, 2 pedidos, 1 despesa de viagem e 1 documento."));
+    ASSERT_NE(d.arvPrevia, nullptr);
+    ASSERT_EQ(d.arvPrevia->topLevelItemCount(), 2);
+    const auto linhas = [&](int i) {
+        QStringList out;
+        const QTreeWidgetItem* r = d.arvPrevia->topLevelItem(i);
+        out << QStringList({ r->text(0), r->text(1), r->text(2), r->text(3), r->text(4), r->text(5) })
+                   .join('|');
+        for (int k = 0; k < r->childCount(); ++k) {
+            const QTreeWidgetItem* f = r->child(k);
+            out << QStringList({ f->text(0), f->text(1), f->text(2), f->text(3), f->text(4), f->text(5) })
+                       .join('|');
+        }
+        return out;
+    };
+    EXPECT_EQ(linhas(0),
+        QStringList({ "71|ABC1D23|Romaneio|71|excluído|",
+            "||Pedido|301|sai do romaneio e vai para a lista Enviados; limpa ordem de carregamento|",
+            "||Despesa de viagem|880|excluída|", "||Item de despesa|881|Pedágio, excluído|1.234,50" }));
+    EXPECT_EQ(linhas(1),
+        QStringList(
+            { "72||Romaneio|72|excluído|", "||Pedido|302|sai do romaneio e vai para a lista Pendentes|",
+                "||Nota fiscal|77 série 1|desvinculado do romaneio|" }));
+
+    retorno::PreviaDesfazer recusada;
+    recusada.existe = true;
+    recusada.recusada = true;
+    recusada.motivos = { QStringLiteral("Romaneio 71 já foi expedido.") };
+    ui::DialogoPreviaDesfazer r(recusada, nullptr);
+    EXPECT_EQ(r.arvPrevia, nullptr);
+    EXPECT_EQ(r.lblContagem->text(),
+        QStringLiteral("O ERP recusará desfazer esta rota:\n  Romaneio 71 já foi expedido."));
 }
 
 // The preview cannot be computed: the user still gets the question, and the list tells
