@@ -225,6 +225,26 @@ DefinicaoVerbo historico()
         .executa = &verboHistorico };
 }
 
+DefinicaoVerbo pendencias()
+{
+    return { .nome = "pendencias",
+        .resumo = "os pedidos do período que não seguiram, por motivo, e o que fazer",
+        .descricao = "Lista os pedidos do período que não seguiram para a roteirização, agrupados por "
+                     "motivo (SEFAZ_BLOQUEADO, RECUSADO_NO_RETORNO, ENVIADO_SEM_ROTA, PESO_ZERO, "
+                     "QUANTIDADE_ZERO: códigos estáveis), cada um com o que fazer; para reenviar, use "
+                     "gerar --pedidos com os pedidos listados (e --previa antes).",
+        .opcoes = { opcaoEmpresa(), opcaoDe(), opcaoAte(),
+            { .nome = "dias",
+                .valor = "N",
+                .descricao = "Dias que um pedido enviado pode ficar sem romaneio antes de ser listado.",
+                .padrao = "2" },
+            { .nome = "resumo", .descricao = "Só a contagem de pedidos por motivo." }, opcaoFormato(),
+            opcaoSaida(), opcaoDsn() },
+        .periodo = PeriodoVerbo::Obrigatorio,
+        .confere = &conferePendencias,
+        .executa = &verboPendencias };
+}
+
 DefinicaoVerbo viagem()
 {
     return { .nome = "viagem",
@@ -265,7 +285,7 @@ DefinicaoVerbo enviarPedido()
 std::span<const DefinicaoVerbo> tabelaVerbos()
 {
     static const std::array tabela { pedidos(), sefaz(), gerar(), carga(), retorno(), roteirizados(),
-        detalhes(), desfazer(), arquivo(), historico(), viagem(), enviarPedido() };
+        detalhes(), desfazer(), arquivo(), historico(), pendencias(), viagem(), enviarPedido() };
     return tabela;
 }
 

@@ -42,8 +42,10 @@ Recusa confereHistorico(const Opcoes& opcoes)
     if (opcoes.tem("conteudos") && !opcoes.tem("entrada"))
         return QStringLiteral("--conteudos vale só com --entrada");
     const bool periodo = opcoes.tem("de") || opcoes.tem("ate");
-    if (opcoes.tem("entrada") && (periodo || opcoes.tem("pedido") || opcoes.tem("tipo") || opcoes.tem("desfecho")))
-        return QStringLiteral("--entrada mostra um registro: sem --de, --ate, --pedido, --tipo ou --desfecho");
+    if (opcoes.tem("entrada")
+        && (periodo || opcoes.tem("pedido") || opcoes.tem("tipo") || opcoes.tem("desfecho")))
+        return QStringLiteral(
+            "--entrada mostra um registro: sem --de, --ate, --pedido, --tipo ou --desfecho");
     if (!opcoes.tem("entrada") && !opcoes.tem("pedido") && !periodo)
         return QStringLiteral("informe --de e --ate, --pedido ou --entrada");
     return std::nullopt;
@@ -55,7 +57,8 @@ int verboHistorico(const ContextoVerbo& c)
     if (const qlonglong entrada = inteiro(o, "entrada")) {
         if (o.tem("conteudos"))
             return escreveListagem(o, diario::abreConteudosDiario(c.db, c.empresa, entrada),
-                diario::colunasConteudosDiario(), { QStringLiteral("conteúdo"), QStringLiteral("conteúdos") });
+                diario::colunasConteudosDiario(),
+                { QStringLiteral("conteúdo"), QStringLiteral("conteúdos") });
         return escreveListagem(o, diario::abreChavesDiario(c.db, c.empresa, entrada),
             diario::colunasChavesDiario(), { QStringLiteral("chave"), QStringLiteral("chaves") });
     }

@@ -32,9 +32,10 @@ void registraExportacao(Database& db, const ParametrosExportacao& p, const Linha
         for (int i = 0; i < marcadas.quantidade; ++i) {
             const qlonglong pedido = marcadas.valor(i, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong();
             if (pedido > 0)
-                e.chaves << diario::Chave {
-                    .tipo = QStringLiteral("PEDIDO"), .chave = pedido, .desfecho = desfecho, .detalhe = detalhe
-                };
+                e.chaves << diario::Chave { .tipo = QStringLiteral("PEDIDO"),
+                    .chave = pedido,
+                    .desfecho = desfecho,
+                    .detalhe = detalhe };
         }
         diario::registra(db, e);
     } catch (const std::exception& erro) {

@@ -15,12 +15,13 @@ void chavesDasExecucoes(Database& db, const QList<qlonglong>& execucoes, diario:
 {
     if (execucoes.isEmpty())
         return;
-    const Result r = db.exec(QStringLiteral("SELECT rp.SEQUENCIAL_PEDIDO, p.SEQUENCIAL_ROMANEIO\n"
-                                            "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO rp\n"
-                                            "  JOIN NORAX_VEN.PEDIDO p ON p.SEQUENCIAL_PEDIDO = rp.SEQUENCIAL_PEDIDO\n"
-                                            " WHERE rp.ID_RETORNO_ROTEIRIZADOR = ANY (CAST(:ids AS bigint[]))\n"
-                                            " ORDER BY rp.SEQUENCIAL_PEDIDO"),
-        { { QStringLiteral("ids"), arrayLiteral(execucoes) } });
+    const Result r
+        = db.exec(QStringLiteral("SELECT rp.SEQUENCIAL_PEDIDO, p.SEQUENCIAL_ROMANEIO\n"
+                                 "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR_PEDIDO rp\n"
+                                 "  JOIN NORAX_VEN.PEDIDO p ON p.SEQUENCIAL_PEDIDO = rp.SEQUENCIAL_PEDIDO\n"
+                                 " WHERE rp.ID_RETORNO_ROTEIRIZADOR = ANY (CAST(:ids AS bigint[]))\n"
+                                 " ORDER BY rp.SEQUENCIAL_PEDIDO"),
+            { { QStringLiteral("ids"), arrayLiteral(execucoes) } });
     QList<qlonglong> romaneios;
     for (int i = 0; i < r.rowCount(); ++i) {
         const qlonglong romaneio = r.value(i, 1).toLongLong();
@@ -87,7 +88,7 @@ void registraRetornoRavex(Database& db, qlonglong empresa, bool concluido, const
         diario::Entrada e { .empresa = empresa,
             .tipo = diario::Tipo::Retorno,
             .origem = QStringLiteral("RAVEX"),
-            .desfecho = concluido ? diario::Desfecho::Concluido
+            .desfecho = concluido                             ? diario::Desfecho::Concluido
                 : execucoes.isEmpty() && rejeitados.isEmpty() ? diario::Desfecho::Falhou
                                                               : diario::Desfecho::Inconsistencias,
             .rotas = int(execucoes.size()),

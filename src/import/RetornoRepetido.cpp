@@ -7,14 +7,13 @@ std::optional<ImportacaoAnterior> importacaoAnterior(Database& db, qlonglong emp
 {
     // The length first: it comes from the stored value's header, so only a file of the
     // same size is compared byte for byte.
-    const Result r = db.exec(
-        QStringLiteral("SELECT ID_RETORNO_ROTEIRIZADOR, DATA_IMPORTACAO, NOME_ARQUIVO\n"
-                       "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR\n"
-                       " WHERE CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
-                       "   AND octet_length(ARQUIVO) = CAST(:tamanho AS integer)\n"
-                       "   AND ARQUIVO = decode(:arquivo, 'base64')\n"
-                       " ORDER BY ID_RETORNO_ROTEIRIZADOR\n"
-                       " LIMIT 1"),
+    const Result r = db.exec(QStringLiteral("SELECT ID_RETORNO_ROTEIRIZADOR, DATA_IMPORTACAO, NOME_ARQUIVO\n"
+                                            "  FROM NORAX_VEN.RETORNO_ROTEIRIZADOR\n"
+                                            " WHERE CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
+                                            "   AND octet_length(ARQUIVO) = CAST(:tamanho AS integer)\n"
+                                            "   AND ARQUIVO = decode(:arquivo, 'base64')\n"
+                                            " ORDER BY ID_RETORNO_ROTEIRIZADOR\n"
+                                            " LIMIT 1"),
         { { QStringLiteral("empresa"), empresa }, { QStringLiteral("tamanho"), bytes.size() },
             { QStringLiteral("arquivo"), QString::fromLatin1(bytes.toBase64()) } });
     if (r.empty())

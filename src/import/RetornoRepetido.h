@@ -20,7 +20,8 @@ struct ImportacaoAnterior {
 
 // The oldest standing run of the company whose stored file is `bytes`; none when the
 // bytes were never imported there or every such run was undone.
-std::optional<ImportacaoAnterior> importacaoAnterior(Database& db, qlonglong empresa, const QByteArray& bytes);
+std::optional<ImportacaoAnterior> importacaoAnterior(
+    Database& db, qlonglong empresa, const QByteArray& bytes);
 
 // "O arquivo X já foi importado na rota N, em dd/MM/yyyy hh:mm, e a rota não foi desfeita."
 QString descricaoRepetido(const QString& nomeArquivo, const ImportacaoAnterior& anterior);

@@ -24,11 +24,12 @@ protected:
     // The entries as "TIPO|ORIGEM|ENSAIO|DESFECHO|PEDIDOS|ROMANEIOS|REJEITADOS|RETORNO|USUARIO", in order.
     QStringList entradas()
     {
-        return linhas("SELECT concat_ws('|', tipo, coalesce(origem, ''), ensaio::text, desfecho,\n"
-                      "       coalesce(pedidos::text, '-'), coalesce(romaneios::text, '-'),\n"
-                      "       coalesce(rejeitados::text, '-'), coalesce(id_retorno_roteirizador::text, '-'),\n"
-                      "       (usuario = session_user)::text)\n"
-                      "  FROM norax_ven.roteirizacao_diario ORDER BY id_diario");
+        return linhas(
+            "SELECT concat_ws('|', tipo, coalesce(origem, ''), ensaio::text, desfecho,\n"
+            "       coalesce(pedidos::text, '-'), coalesce(romaneios::text, '-'),\n"
+            "       coalesce(rejeitados::text, '-'), coalesce(id_retorno_roteirizador::text, '-'),\n"
+            "       (usuario = session_user)::text)\n"
+            "  FROM norax_ven.roteirizacao_diario ORDER BY id_diario");
     }
     // The keys of an entry (the last one by default) as "TIPO CHAVE DESFECHO DETALHE".
     QStringList chaves(qlonglong idDiario = 0)
@@ -52,8 +53,10 @@ protected:
     }
     QString romaneioDe(int pedido)
     {
-        return db().scalar(QStringLiteral("SELECT sequencial_romaneio FROM norax_ven.pedido WHERE sequencial_pedido = %1")
-                               .arg(pedido))
+        return db()
+            .scalar(QStringLiteral(
+                "SELECT sequencial_romaneio FROM norax_ven.pedido WHERE sequencial_pedido = %1")
+                        .arg(pedido))
             .toString();
     }
 };
@@ -76,26 +79,32 @@ TEST_F(DiarioRetorno, UmaEntradaPorExecucaoQualquerQueSejaODesfecho)
 
     const QString id = QString::number(feita.resultado);
     EXPECT_EQ(entradas(),
-        QStringList({ "RETORNO|ROADNET|true|CONCLUIDO|2|1|0|-|true", "RETORNO|ROADNET|false|FALHOU|-|-|-|-|true",
-            "RETORNO|ROADNET|false|INCONSISTENCIAS|0|0|1|-|true", "RETORNO|ROADNET|false|CONCLUIDO|2|1|0|" + id + "|true",
+        QStringList({ "RETORNO|ROADNET|true|CONCLUIDO|2|1|0|-|true",
+            "RETORNO|ROADNET|false|FALHOU|-|-|-|-|true", "RETORNO|ROADNET|false|INCONSISTENCIAS|0|0|1|-|true",
+            "RETORNO|ROADNET|false|CONCLUIDO|2|1|0|" + id + "|true",
             "RETORNO|ROADNET|false|RECUSADO|-|-|-|-|true" }));
     EXPECT_TRUE(db().scalar("SELECT mensagem FROM norax_ven.roteirizacao_diario WHERE desfecho = 'RECUSADO'")
                     .toString()
                     .contains(QStringLiteral("já foi importado na rota %1,").arg(id)));
     const qlonglong entrada
-        = db().scalar("SELECT id_diario FROM norax_ven.roteirizacao_diario WHERE id_retorno_roteirizador = " + id)
+        = db().scalar(
+                  "SELECT id_diario FROM norax_ven.roteirizacao_diario WHERE id_retorno_roteirizador = " + id)
               .toLongLong();
     const QString romaneio = romaneioDe(501);
     EXPECT_EQ(chaves(entrada),
-        QStringList({ "PEDIDO 501 CONCLUIDO romaneio " + romaneio, "PEDIDO 502 CONCLUIDO romaneio " + romaneio,
-            "RETORNO " + id + " CONCLUIDO", "ROMANEIO " + romaneio + " CONCLUIDO" }));
+        QStringList(
+            { "PEDIDO 501 CONCLUIDO romaneio " + romaneio, "PEDIDO 502 CONCLUIDO romaneio " + romaneio,
+                "RETORNO " + id + " CONCLUIDO", "ROMANEIO " + romaneio + " CONCLUIDO" }));
     // The file as received, byte for byte, for the company's eyes only; also the refused one.
     EXPECT_EQ(diario::conteudoDiario(db(), kEmpresaRoadnet, entrada, 1), kArquivo);
     EXPECT_EQ(diario::conteudoDiario(db(), kEmpresaPathFind, entrada, 1), QByteArray());
     EXPECT_EQ(diario::conteudoDiario(db(), kEmpresaRoadnet, entrada + 1, 1), kArquivo);
     // The refused order of the third run, with the reason.
-    EXPECT_EQ(linhas("SELECT concat_ws(' ', k.chave, k.desfecho, k.detalhe) FROM norax_ven.roteirizacao_diario_chave k\n"
-                     " JOIN norax_ven.roteirizacao_diario d USING (id_diario) WHERE d.desfecho = 'INCONSISTENCIAS'"),
+    EXPECT_EQ(
+        linhas(
+            "SELECT concat_ws(' ', k.chave, k.desfecho, k.detalhe) FROM norax_ven.roteirizacao_diario_chave "
+            "k\n"
+            " JOIN norax_ven.roteirizacao_diario d USING (id_diario) WHERE d.desfecho = 'INCONSISTENCIAS'"),
         QStringList({ QString::fromUtf8("301 INCONSISTENCIAS O pedido não é da empresa selecionada.") }));
 }
 
@@ -112,8 +121,9 @@ TEST_F(DiarioRetorno, ODesfazerGuardaOsPedidosQueTirou)
     const QString id = QString::number(feita.resultado);
     EXPECT_EQ(entradas().last(), "DESFAZER||false|CONCLUIDO|2|-|-|" + id + "|true");
     EXPECT_EQ(chaves(),
-        QStringList({ "PEDIDO 501 CONCLUIDO romaneio " + romaneio, "PEDIDO 502 CONCLUIDO romaneio " + romaneio,
-            "RETORNO " + id + " CONCLUIDO", "ROMANEIO " + romaneio + " CONCLUIDO" }));
+        QStringList(
+            { "PEDIDO 501 CONCLUIDO romaneio " + romaneio, "PEDIDO 502 CONCLUIDO romaneio " + romaneio,
+                "RETORNO " + id + " CONCLUIDO", "ROMANEIO " + romaneio + " CONCLUIDO" }));
 
     // The order's round trip: routed into the romaneio by the run, then taken back.
     const Result trajeto = diario::abreTrajetoPedido(db(), kEmpresaRoadnet, 501);

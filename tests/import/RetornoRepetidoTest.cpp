@@ -23,9 +23,10 @@ protected:
     int execucoes() { return db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador").toInt(); }
     QString dataDe(qlonglong id)
     {
-        return db().scalar(QStringLiteral("SELECT to_char(data_importacao, 'DD/MM/YYYY HH24:MI') FROM "
-                                          "norax_ven.retorno_roteirizador WHERE id_retorno_roteirizador = %1")
-                               .arg(id))
+        return db()
+            .scalar(QStringLiteral("SELECT to_char(data_importacao, 'DD/MM/YYYY HH24:MI') FROM "
+                                   "norax_ven.retorno_roteirizador WHERE id_retorno_roteirizador = %1")
+                        .arg(id))
             .toString();
     }
 };

@@ -100,12 +100,15 @@ void confereCortes(const CasoCorte& caso)
         ASSERT_EQ(r.antes, inteira.antes) << "the scenario is not the same each time: "
                                           << tabelasDiferentes(inteira.antes, r.antes).toStdString();
         EXPECT_TRUE(r.cortou) << onde;
-        EXPECT_NE(r.execucao.codigo, 0) << "the tool reported success; " << onde;
         const RetratoBanco depois = sem(r.depois, caso.alheias);
         const RetratoBanco antes = sem(inteira.antes, caso.alheias);
         const RetratoBanco todo = sem(inteira.depois, caso.alheias + caso.comHora);
         const bool nada = depois == antes;
         const bool tudo = sem(depois, caso.comHora) == todo;
+        // What follows the run's commit (its journal entry) may be lost with the session:
+        // the run is whole then, and the tool may report it done.
+        if (!tudo)
+            EXPECT_NE(r.execucao.codigo, 0) << "the tool reported success; " << onde;
         EXPECT_TRUE(nada || tudo) << onde << "\n  differs from before in: "
                                   << tabelasDiferentes(antes, depois).toStdString()
                                   << "\n  differs from the whole run in: "

@@ -74,41 +74,51 @@ qlonglong registra(Database& db, const Entrada& e) noexcept
         // one round trip, inside whatever transaction the connection holds (none, once a
         // run has ended).
         return db
-            .scalar(QStringLiteral(
-                        "WITH entrada AS (\n"
-                        "  INSERT INTO NORAX_VEN.ROTEIRIZACAO_DIARIO\n"
-                        "         (CODIGO_EMPRESA, TIPO, ORIGEM, ENSAIO, DESFECHO, MENSAGEM, PEDIDOS, ROTAS,\n"
-                        "          ROMANEIOS, REJEITADOS, ID_RETORNO_ROTEIRIZADOR)\n"
-                        "  VALUES (CAST(:empresa AS integer), :tipo, NULLIF(:origem, ''), CAST(:ensaio AS boolean),\n"
-                        "          :desfecho, NULLIF(:mensagem, ''), CAST(:pedidos AS integer), CAST(:rotas AS integer),\n"
-                        "          CAST(:romaneios AS integer), CAST(:rejeitados AS integer),\n"
-                        "          NULLIF(CAST(:retorno AS bigint), 0))\n"
-                        "  RETURNING ID_DIARIO),\n"
-                        "conteudos AS (\n"
-                        "  INSERT INTO NORAX_VEN.ROTEIRIZACAO_DIARIO_CONTEUDO (ID_DIARIO, ORDEM, SENTIDO, NOME, CONTEUDO)\n"
-                        "  SELECT entrada.ID_DIARIO, c.ordem, c.sentido, c.nome, decode(c.bytes, 'base64')\n"
-                        "    FROM entrada,\n"
-                        "         unnest(CAST(:sentidos AS text[]), CAST(:nomes AS text[]), CAST(:bytes AS text[]))\n"
-                        "           WITH ORDINALITY AS c(sentido, nome, bytes, ordem)),\n"
-                        "chaves AS (\n"
-                        "  INSERT INTO NORAX_VEN.ROTEIRIZACAO_DIARIO_CHAVE (ID_DIARIO, TIPO, CHAVE, DESFECHO, DETALHE)\n"
-                        "  SELECT DISTINCT ON (k.tipo, k.chave) entrada.ID_DIARIO, k.tipo, k.chave, k.desfecho,\n"
-                        "         NULLIF(k.detalhe, '')\n"
-                        "    FROM entrada,\n"
-                        "         unnest(CAST(:tiposChave AS text[]), CAST(:chaves AS bigint[]),\n"
-                        "                CAST(:desfechosChave AS text[]), CAST(:detalhes AS text[]))\n"
-                        "           WITH ORDINALITY AS k(tipo, chave, desfecho, detalhe, ordem)\n"
-                        "   ORDER BY k.tipo, k.chave, k.ordem)\n"
-                        "SELECT ID_DIARIO FROM entrada"),
+            .scalar(
+                QStringLiteral(
+                    "WITH entrada AS (\n"
+                    "  INSERT INTO NORAX_VEN.ROTEIRIZACAO_DIARIO\n"
+                    "         (CODIGO_EMPRESA, TIPO, ORIGEM, ENSAIO, DESFECHO, MENSAGEM, PEDIDOS, ROTAS,\n"
+                    "          ROMANEIOS, REJEITADOS, ID_RETORNO_ROTEIRIZADOR)\n"
+                    "  VALUES (CAST(:empresa AS integer), :tipo, NULLIF(:origem, ''), CAST(:ensaio AS "
+                    "boolean),\n"
+                    "          :desfecho, NULLIF(:mensagem, ''), CAST(:pedidos AS integer), CAST(:rotas AS "
+                    "integer),\n"
+                    "          CAST(:romaneios AS integer), CAST(:rejeitados AS integer),\n"
+                    "          NULLIF(CAST(:retorno AS bigint), 0))\n"
+                    "  RETURNING ID_DIARIO),\n"
+                    "conteudos AS (\n"
+                    "  INSERT INTO NORAX_VEN.ROTEIRIZACAO_DIARIO_CONTEUDO (ID_DIARIO, ORDEM, SENTIDO, NOME, "
+                    "CONTEUDO)\n"
+                    "  SELECT entrada.ID_DIARIO, c.ordem, c.sentido, c.nome, decode(c.bytes, 'base64')\n"
+                    "    FROM entrada,\n"
+                    "         unnest(CAST(:sentidos AS text[]), CAST(:nomes AS text[]), CAST(:bytes AS "
+                    "text[]))\n"
+                    "           WITH ORDINALITY AS c(sentido, nome, bytes, ordem)),\n"
+                    "chaves AS (\n"
+                    "  INSERT INTO NORAX_VEN.ROTEIRIZACAO_DIARIO_CHAVE (ID_DIARIO, TIPO, CHAVE, DESFECHO, "
+                    "DETALHE)\n"
+                    "  SELECT DISTINCT ON (k.tipo, k.chave) entrada.ID_DIARIO, k.tipo, k.chave, k.desfecho,\n"
+                    "         NULLIF(k.detalhe, '')\n"
+                    "    FROM entrada,\n"
+                    "         unnest(CAST(:tiposChave AS text[]), CAST(:chaves AS bigint[]),\n"
+                    "                CAST(:desfechosChave AS text[]), CAST(:detalhes AS text[]))\n"
+                    "           WITH ORDINALITY AS k(tipo, chave, desfecho, detalhe, ordem)\n"
+                    "   ORDER BY k.tipo, k.chave, k.ordem)\n"
+                    "SELECT ID_DIARIO FROM entrada"),
                 { { QStringLiteral("empresa"), e.empresa }, { QStringLiteral("tipo"), codigo(e.tipo) },
                     { QStringLiteral("origem"), e.origem },
                     { QStringLiteral("ensaio"), e.ensaio ? QStringLiteral("true") : QStringLiteral("false") },
-                    { QStringLiteral("desfecho"), codigo(e.desfecho) }, { QStringLiteral("mensagem"), e.mensagem },
-                    { QStringLiteral("pedidos"), numero(e.pedidos) }, { QStringLiteral("rotas"), numero(e.rotas) },
+                    { QStringLiteral("desfecho"), codigo(e.desfecho) },
+                    { QStringLiteral("mensagem"), e.mensagem },
+                    { QStringLiteral("pedidos"), numero(e.pedidos) },
+                    { QStringLiteral("rotas"), numero(e.rotas) },
                     { QStringLiteral("romaneios"), numero(e.romaneios) },
                     { QStringLiteral("rejeitados"), numero(e.rejeitados) },
-                    { QStringLiteral("retorno"), e.idRetorno }, { QStringLiteral("sentidos"), arrayLiteral(sentidos) },
-                    { QStringLiteral("nomes"), arrayLiteral(nomes) }, { QStringLiteral("bytes"), arrayLiteral(bytes) },
+                    { QStringLiteral("retorno"), e.idRetorno },
+                    { QStringLiteral("sentidos"), arrayLiteral(sentidos) },
+                    { QStringLiteral("nomes"), arrayLiteral(nomes) },
+                    { QStringLiteral("bytes"), arrayLiteral(bytes) },
                     { QStringLiteral("tiposChave"), arrayLiteral(tiposChave) },
                     { QStringLiteral("chaves"), arrayLiteral(chaves) },
                     { QStringLiteral("desfechosChave"), arrayLiteral(desfechosChave) },

@@ -31,15 +31,26 @@ QList<ColunaLista> colunasDiario()
 {
     using F = FormatoColuna;
     return {
-        { .campo = QStringLiteral("ID_DIARIO"), .titulo = QStringLiteral("Código"), .formato = F::Numero, .largura = 80 },
+        { .campo = QStringLiteral("ID_DIARIO"),
+            .titulo = QStringLiteral("Código"),
+            .formato = F::Numero,
+            .largura = 80 },
         { .campo = QStringLiteral("DATA_HORA"), .titulo = QStringLiteral("Data/Hora"), .largura = 150 },
         { .campo = QStringLiteral("USUARIO"), .titulo = QStringLiteral("Usuário"), .largura = 100 },
         { .campo = QStringLiteral("TIPO"), .titulo = QStringLiteral("Tipo"), .largura = 110 },
-        { .campo = QStringLiteral("ORIGEM"), .titulo = QStringLiteral("Roteirizador/Serviço"), .largura = 130 },
+        { .campo = QStringLiteral("ORIGEM"),
+            .titulo = QStringLiteral("Roteirizador/Serviço"),
+            .largura = 130 },
         { .campo = QStringLiteral("ENSAIO"), .titulo = QStringLiteral("Simulação"), .largura = 70 },
         { .campo = QStringLiteral("DESFECHO"), .titulo = QStringLiteral("Resultado"), .largura = 120 },
-        { .campo = QStringLiteral("PEDIDOS"), .titulo = QStringLiteral("Pedidos"), .formato = F::Inteiro, .largura = 70 },
-        { .campo = QStringLiteral("ROTAS"), .titulo = QStringLiteral("Rotas"), .formato = F::Inteiro, .largura = 60 },
+        { .campo = QStringLiteral("PEDIDOS"),
+            .titulo = QStringLiteral("Pedidos"),
+            .formato = F::Inteiro,
+            .largura = 70 },
+        { .campo = QStringLiteral("ROTAS"),
+            .titulo = QStringLiteral("Rotas"),
+            .formato = F::Inteiro,
+            .largura = 60 },
         { .campo = QStringLiteral("ROMANEIOS"),
             .titulo = QStringLiteral("Romaneios"),
             .formato = F::Inteiro,
@@ -52,19 +63,23 @@ QList<ColunaLista> colunasDiario()
             .titulo = QStringLiteral("Importação"),
             .formato = F::Numero,
             .largura = 90 },
-        { .campo = QStringLiteral("MENSAGEM"), .titulo = QStringLiteral("Mensagem"), .largura = 400, .estica = true },
+        { .campo = QStringLiteral("MENSAGEM"),
+            .titulo = QStringLiteral("Mensagem"),
+            .largura = 400,
+            .estica = true },
     };
 }
 
 Result abreChavesDiario(Database& db, qlonglong empresa, qlonglong idDiario)
 {
-    return db.exec(QStringLiteral("SELECT k.TIPO AS TIPO_CHAVE, k.CHAVE, k.DESFECHO, k.DETALHE\n"
-                                  "  FROM NORAX_VEN.ROTEIRIZACAO_DIARIO_CHAVE k\n"
-                                  "  JOIN NORAX_VEN.ROTEIRIZACAO_DIARIO d ON d.ID_DIARIO = k.ID_DIARIO\n"
-                                  " WHERE d.ID_DIARIO = CAST(:id AS bigint)\n"
-                                  "   AND d.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
-                                  " ORDER BY CASE k.TIPO WHEN 'RETORNO' THEN 1 WHEN 'ROMANEIO' THEN 2 ELSE 3 END,\n"
-                                  "          k.CHAVE"),
+    return db.exec(
+        QStringLiteral("SELECT k.TIPO AS TIPO_CHAVE, k.CHAVE, k.DESFECHO, k.DETALHE\n"
+                       "  FROM NORAX_VEN.ROTEIRIZACAO_DIARIO_CHAVE k\n"
+                       "  JOIN NORAX_VEN.ROTEIRIZACAO_DIARIO d ON d.ID_DIARIO = k.ID_DIARIO\n"
+                       " WHERE d.ID_DIARIO = CAST(:id AS bigint)\n"
+                       "   AND d.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
+                       " ORDER BY CASE k.TIPO WHEN 'RETORNO' THEN 1 WHEN 'ROMANEIO' THEN 2 ELSE 3 END,\n"
+                       "          k.CHAVE"),
         { { QStringLiteral("id"), idDiario }, { QStringLiteral("empresa"), empresa } });
 }
 
@@ -72,22 +87,28 @@ QList<ColunaLista> colunasChavesDiario()
 {
     return {
         { .campo = QStringLiteral("TIPO_CHAVE"), .titulo = QStringLiteral("Tipo"), .largura = 90 },
-        { .campo = QStringLiteral("CHAVE"), .titulo = QStringLiteral("Código"), .formato = FormatoColuna::Numero },
+        { .campo = QStringLiteral("CHAVE"),
+            .titulo = QStringLiteral("Código"),
+            .formato = FormatoColuna::Numero },
         { .campo = QStringLiteral("DESFECHO"), .titulo = QStringLiteral("Resultado"), .largura = 120 },
-        { .campo = QStringLiteral("DETALHE"), .titulo = QStringLiteral("Detalhe"), .largura = 400, .estica = true },
+        { .campo = QStringLiteral("DETALHE"),
+            .titulo = QStringLiteral("Detalhe"),
+            .largura = 400,
+            .estica = true },
     };
 }
 
 Result abreConteudosDiario(Database& db, qlonglong empresa, qlonglong idDiario)
 {
-    return db.exec(QStringLiteral("SELECT c.ORDEM,\n"
-                                  "       CASE c.SENTIDO WHEN 'E' THEN 'Enviado' ELSE 'Recebido' END AS SENTIDO,\n"
-                                  "       c.NOME, octet_length(c.CONTEUDO) AS BYTES\n"
-                                  "  FROM NORAX_VEN.ROTEIRIZACAO_DIARIO_CONTEUDO c\n"
-                                  "  JOIN NORAX_VEN.ROTEIRIZACAO_DIARIO d ON d.ID_DIARIO = c.ID_DIARIO\n"
-                                  " WHERE d.ID_DIARIO = CAST(:id AS bigint)\n"
-                                  "   AND d.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
-                                  " ORDER BY c.ORDEM"),
+    return db.exec(
+        QStringLiteral("SELECT c.ORDEM,\n"
+                       "       CASE c.SENTIDO WHEN 'E' THEN 'Enviado' ELSE 'Recebido' END AS SENTIDO,\n"
+                       "       c.NOME, octet_length(c.CONTEUDO) AS BYTES\n"
+                       "  FROM NORAX_VEN.ROTEIRIZACAO_DIARIO_CONTEUDO c\n"
+                       "  JOIN NORAX_VEN.ROTEIRIZACAO_DIARIO d ON d.ID_DIARIO = c.ID_DIARIO\n"
+                       " WHERE d.ID_DIARIO = CAST(:id AS bigint)\n"
+                       "   AND d.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
+                       " ORDER BY c.ORDEM"),
         { { QStringLiteral("id"), idDiario }, { QStringLiteral("empresa"), empresa } });
 }
 
@@ -95,23 +116,30 @@ QList<ColunaLista> colunasConteudosDiario()
 {
     using F = FormatoColuna;
     return {
-        { .campo = QStringLiteral("ORDEM"), .titulo = QStringLiteral("Nº"), .formato = F::Numero, .largura = 50 },
+        { .campo = QStringLiteral("ORDEM"),
+            .titulo = QStringLiteral("Nº"),
+            .formato = F::Numero,
+            .largura = 50 },
         { .campo = QStringLiteral("SENTIDO"), .titulo = QStringLiteral("Sentido"), .largura = 80 },
         { .campo = QStringLiteral("NOME"), .titulo = QStringLiteral("Nome"), .largura = 300, .estica = true },
-        { .campo = QStringLiteral("BYTES"), .titulo = QStringLiteral("Bytes"), .formato = F::Inteiro, .largura = 90 },
+        { .campo = QStringLiteral("BYTES"),
+            .titulo = QStringLiteral("Bytes"),
+            .formato = F::Inteiro,
+            .largura = 90 },
     };
 }
 
 QByteArray conteudoDiario(Database& db, qlonglong empresa, qlonglong idDiario, int ordem)
 {
-    const Result r = db.exec(QStringLiteral("SELECT encode(c.CONTEUDO, 'base64')\n"
-                                            "  FROM NORAX_VEN.ROTEIRIZACAO_DIARIO_CONTEUDO c\n"
-                                            "  JOIN NORAX_VEN.ROTEIRIZACAO_DIARIO d ON d.ID_DIARIO = c.ID_DIARIO\n"
-                                            " WHERE d.ID_DIARIO = CAST(:id AS bigint)\n"
-                                            "   AND d.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
-                                            "   AND c.ORDEM = CAST(:ordem AS integer)"),
-        { { QStringLiteral("id"), idDiario }, { QStringLiteral("empresa"), empresa },
-            { QStringLiteral("ordem"), ordem } });
+    const Result r
+        = db.exec(QStringLiteral("SELECT encode(c.CONTEUDO, 'base64')\n"
+                                 "  FROM NORAX_VEN.ROTEIRIZACAO_DIARIO_CONTEUDO c\n"
+                                 "  JOIN NORAX_VEN.ROTEIRIZACAO_DIARIO d ON d.ID_DIARIO = c.ID_DIARIO\n"
+                                 " WHERE d.ID_DIARIO = CAST(:id AS bigint)\n"
+                                 "   AND d.CODIGO_EMPRESA = CAST(:empresa AS integer)\n"
+                                 "   AND c.ORDEM = CAST(:ordem AS integer)"),
+            { { QStringLiteral("id"), idDiario }, { QStringLiteral("empresa"), empresa },
+                { QStringLiteral("ordem"), ordem } });
     return r.empty() ? QByteArray() : QByteArray::fromBase64(r.value(0, 0).toString().toLatin1());
 }
 
@@ -135,12 +163,20 @@ QList<ColunaLista> colunasTrajetoPedido()
     using F = FormatoColuna;
     return {
         { .campo = QStringLiteral("DATA_HORA"), .titulo = QStringLiteral("Data/Hora"), .largura = 150 },
-        { .campo = QStringLiteral("ID_DIARIO"), .titulo = QStringLiteral("Registro"), .formato = F::Numero, .largura = 80 },
+        { .campo = QStringLiteral("ID_DIARIO"),
+            .titulo = QStringLiteral("Registro"),
+            .formato = F::Numero,
+            .largura = 80 },
         { .campo = QStringLiteral("TIPO"), .titulo = QStringLiteral("Tipo"), .largura = 110 },
-        { .campo = QStringLiteral("ORIGEM"), .titulo = QStringLiteral("Roteirizador/Serviço"), .largura = 130 },
+        { .campo = QStringLiteral("ORIGEM"),
+            .titulo = QStringLiteral("Roteirizador/Serviço"),
+            .largura = 130 },
         { .campo = QStringLiteral("ENSAIO"), .titulo = QStringLiteral("Simulação"), .largura = 70 },
         { .campo = QStringLiteral("DESFECHO"), .titulo = QStringLiteral("Resultado"), .largura = 120 },
-        { .campo = QStringLiteral("DETALHE"), .titulo = QStringLiteral("Detalhe"), .largura = 300, .estica = true },
+        { .campo = QStringLiteral("DETALHE"),
+            .titulo = QStringLiteral("Detalhe"),
+            .largura = 300,
+            .estica = true },
         { .campo = QStringLiteral("ID_RETORNO_ROTEIRIZADOR"),
             .titulo = QStringLiteral("Importação"),
             .formato = F::Numero,
