@@ -131,6 +131,9 @@ DefinicaoVerbo retorno()
             { .nome = "ensaio",
                 .descricao = "Simula: confere e grava tudo dentro da transação e desfaz no fim; nada fica "
                              "gravado (dispensa --sim)." },
+            { .nome = "reimportar",
+                .descricao = "Importa o arquivo mesmo que uma importação não desfeita já o tenha importado "
+                             "(sem ela, o arquivo repetido é recusado com o número dessa importação)." },
             opcaoDsn() },
         .periodo = PeriodoVerbo::SeInformado,
         .confere = &confereRetorno,
@@ -196,6 +199,54 @@ DefinicaoVerbo arquivo()
         .executa = &verboArquivo };
 }
 
+DefinicaoVerbo historico()
+{
+    return { .nome = "historico",
+        .resumo = "o histórico das execuções: o que cada uma fez e o caminho de um pedido",
+        .descricao = "Lista o histórico das execuções da empresa no período (gerar, retorno, desfazer...), "
+                     "com o usuário, o resultado e as contagens de cada uma; --pedido sem período mostra o "
+                     "caminho do pedido por todas as execuções que o tocaram; --entrada mostra as chaves de "
+                     "um registro (com --conteudos, os arquivos e mensagens que ele trocou).",
+        .opcoes
+        = { opcaoEmpresa(), { .nome = "de", .valor = "DATA", .descricao = "Início do período (AAAA-MM-DD)." },
+            { .nome = "ate", .valor = "DATA", .descricao = "Fim do período (AAAA-MM-DD)." },
+            { .nome = "tipo",
+                .valor = "TIPO",
+                .descricao
+                = "Só as execuções deste tipo: GERAR, CARGA, SEFAZ, RETORNO, DESFAZER, MONITORAMENTO." },
+            { .nome = "desfecho",
+                .valor = "RESULTADO",
+                .descricao
+                = "Só as execuções com este resultado: CONCLUIDO, INCONSISTENCIAS, RECUSADO, FALHOU." },
+            { .nome = "pedido", .valor = "PEDIDO", .descricao = "Só as execuções que tocaram este pedido." },
+            { .nome = "entrada", .valor = "CODIGO", .descricao = "Um registro do histórico." },
+            { .nome = "conteudos", .descricao = "Com --entrada: os arquivos e mensagens do registro." },
+            opcaoFormato(), opcaoSaida(), opcaoDsn() },
+        .periodo = PeriodoVerbo::SeInformado,
+        .confere = &confereHistorico,
+        .executa = &verboHistorico };
+}
+
+DefinicaoVerbo pendencias()
+{
+    return { .nome = "pendencias",
+        .resumo = "os pedidos do período que não seguiram, por motivo, e o que fazer",
+        .descricao = "Lista os pedidos do período que não seguiram para a roteirização, agrupados por "
+                     "motivo (SEFAZ_BLOQUEADO, RECUSADO_NO_RETORNO, ENVIADO_SEM_ROTA, PESO_ZERO, "
+                     "QUANTIDADE_ZERO: códigos estáveis), cada um com o que fazer; para reenviar, use "
+                     "gerar --pedidos com os pedidos listados (e --previa antes).",
+        .opcoes = { opcaoEmpresa(), opcaoDe(), opcaoAte(),
+            { .nome = "dias",
+                .valor = "N",
+                .descricao = "Dias que um pedido enviado pode ficar sem romaneio antes de ser listado.",
+                .padrao = "2" },
+            { .nome = "resumo", .descricao = "Só a contagem de pedidos por motivo." }, opcaoFormato(),
+            opcaoSaida(), opcaoDsn() },
+        .periodo = PeriodoVerbo::Obrigatorio,
+        .confere = &conferePendencias,
+        .executa = &verboPendencias };
+}
+
 DefinicaoVerbo viagem()
 {
     return { .nome = "viagem",
@@ -236,7 +287,7 @@ DefinicaoVerbo enviarPedido()
 std::span<const DefinicaoVerbo> tabelaVerbos()
 {
     static const std::array tabela { pedidos(), sefaz(), gerar(), carga(), retorno(), roteirizados(),
-        detalhes(), desfazer(), arquivo(), viagem(), enviarPedido() };
+        detalhes(), desfazer(), arquivo(), historico(), pendencias(), viagem(), enviarPedido() };
     return tabela;
 }
 

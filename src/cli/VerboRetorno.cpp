@@ -132,6 +132,11 @@ int verboRetorno(const ContextoVerbo& c)
 
     retorno::EtapasRetorno etapas;
     etapas.ensaio = ensaio;
+    bool repetidoRecusado = false;
+    etapas.repetido = [&](const retorno::ImportacaoAnterior&) {
+        repetidoRecusado = !opcoes.tem("reimportar");
+        return !repetidoRecusado;
+    };
     if (opcoes.tem("arquivo"))
         etapas.arquivo = [&] { return std::optional(retorno::ArquivoEscolhido { caminho, ensaio }); };
     if (periodo)
@@ -153,6 +158,10 @@ int verboRetorno(const ContextoVerbo& c)
     }
     if (!d.executado) {
         err << "Erro: o roteirizador da empresa " << empresa << " devolve arquivo: informe --arquivo.\n";
+        return SaidaFalha;
+    }
+    if (repetidoRecusado) {
+        err << "Para importar o mesmo arquivo novamente, use --reimportar.\n";
         return SaidaFalha;
     }
     const retorno::ResultadoImportacao& r = d.importador->resultado();

@@ -29,6 +29,12 @@ int verboDetalhes(const ContextoVerbo& c);
 int verboDesfazer(const ContextoVerbo& c);
 int verboArquivo(const ContextoVerbo& c);
 
+Recusa confereHistorico(const Opcoes& opcoes);
+int verboHistorico(const ContextoVerbo& c);
+
+Recusa conferePendencias(const Opcoes& opcoes);
+int verboPendencias(const ContextoVerbo& c);
+
 Recusa confereAntesViagem(const Opcoes& opcoes);
 Recusa confereViagem(const Opcoes& opcoes);
 int verboViagem(const ContextoVerbo& c);

@@ -12,6 +12,7 @@
 #include "export/ArquivoRoteirizador.h"
 #include "export/ArquivosDaExecucao.h"
 #include "export/ColetaRegistros.h"
+#include "export/DiarioExportacao.h"
 #include "export/EnvioVisilog.h"
 #include "export/InteracaoAdiada.h"
 #include "export/RemessaArquivos.h"
@@ -178,9 +179,7 @@ ResultadoExportacao exportaVisilog(
     return r;
 }
 
-} // namespace
-
-ResultadoExportacao exportaPedidos(
+ResultadoExportacao executaExportacao(
     Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
 {
     const PainelProgresso painel(ui);
@@ -218,6 +217,38 @@ ResultadoExportacao exportaPedidos(
                   : p.layout.exportacaoEnviados() == ExportacaoPedidos::ArquivosRoteirizador)
         return exportaRoteirizador(db, ui, p, marcadas);
     return exportaVisilog(db, ui, p, marcadas);
+}
+
+} // namespace
+
+ResultadoExportacao exportaPedidos(
+    Database& db, Interacao& ui, const ParametrosExportacao& p, const LinhasGrade& marcadas)
+{
+    ResultadoExportacao r;
+    try {
+        r = executaExportacao(db, ui, p, marcadas);
+    } catch (const Abort&) {
+        registraExportacao(db, p, marcadas, nullptr, diario::Desfecho::Recusado, {});
+        throw;
+    } catch (const Error& e) {
+        registraExportacao(db, p, marcadas, nullptr, diario::Desfecho::Falhou, e.message());
+        throw;
+    }
+    switch (r.desfecho) {
+    case DesfechoExportacao::Recusada:
+    case DesfechoExportacao::NadaMarcado:
+        break; // nothing was run
+    case DesfechoExportacao::Falhou:
+        registraExportacao(db, p, marcadas, &r, diario::Desfecho::Falhou, {});
+        break;
+    case DesfechoExportacao::Gerada:
+        registraExportacao(db, p, marcadas, &r, diario::Desfecho::Concluido, {});
+        break;
+    case DesfechoExportacao::Previa:
+        registraExportacao(db, p, marcadas, &r, diario::Desfecho::Concluido, resumoPrevia(r));
+        break;
+    }
+    return r;
 }
 
 QString resumoPrevia(const ResultadoExportacao& r)

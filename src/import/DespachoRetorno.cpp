@@ -1,6 +1,7 @@
 #include "import/DespachoRetorno.h"
 
 #include "console/ListasPedidos.h"
+#include "import/DiarioRetorno.h"
 #include "import/GravacaoRetorno.h"
 
 namespace rot::retorno
@@ -101,6 +102,7 @@ DesfechoRetorno processaRetorno(
         d.ravexConcluido = etapas.retornoRavex(importacao);
         d.execucoesRavex = execucoesGravadas(db, importacao.rotas());
         d.rejeitadosRavex = importacao.rejeitados();
+        registraRetornoRavex(db, empresa, d.ravexConcluido, d.execucoesRavex, d.rejeitadosRavex);
         return d;
     }
     d.importador = importadorDoPlano(db, ui, d.plano);
@@ -119,6 +121,7 @@ DesfechoRetorno processaRetorno(
     if (!arquivo || arquivo->caminho.isEmpty())
         return d;
     d.importador->ensaio = arquivo->ensaio;
+    d.importador->aceitaRepetido = etapas.repetido;
     d.executado = true;
     d.resultado = d.importador->processaArquivo(arquivo->caminho, empresa);
     return d;

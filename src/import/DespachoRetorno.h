@@ -52,6 +52,9 @@ struct EtapasRetorno {
     // Preferred to `arquivo` when set.
     std::function<QString()> rotasVisilog;
     bool ensaio = false; // a dry run of Visilog's reply
+    // A return file a standing run already imported: whether to import it again. Unset:
+    // the importer asks the user.
+    std::function<bool(const ImportacaoAnterior&)> repetido;
     // Ravex 2.0: the engine's return, handed the import of its routes; true when every
     // route of the window was imported with every order.
     std::function<bool(ImportacaoRota&)> retornoRavex;

@@ -41,11 +41,17 @@ ImportadorArquivoRetorno::ImportadorArquivoRetorno(Database& db, Interacao& ui)
 qlonglong ImportadorArquivoRetorno::processa(
     TipoRetorno tipo, const QString& caminho, qlonglong codigo_empresa)
 {
+    execucao_ = { .empresa = codigo_empresa,
+        .origem = tipo == TipoRetorno::Roadnet ? QStringLiteral("ROADNET") : QStringLiteral("PATHFIND"),
+        .nomeArquivo = QFileInfo(caminho).fileName(),
+        .bytes = {} };
     return conclui([&] {
         ui_.progressoInicia(2, QStringLiteral("Lendo o arquivo de retorno..."));
         ui_.processaEventos();
         const QByteArray bytes = leArquivoRetorno(caminho,
             tipo == TipoRetorno::Roadnet ? &conferePrimeiraLinhaRoadnet : &conferePrimeiraLinhaPathFind);
+        execucao_.bytes = bytes;
+        confereRepetido(caminho, codigo_empresa, bytes);
         const RetornoLido lido
             = tipo == TipoRetorno::Roadnet ? leRetornoRoadnet(bytes) : leRetornoPathFind(bytes, tipo);
         ui_.progressoAvanca(1,
@@ -59,6 +65,24 @@ qlonglong ImportadorArquivoRetorno::processa(
                 .arquivo = bytes,
                 .ensaio = ensaio });
     });
+}
+
+void ImportadorArquivoRetorno::confereRepetido(
+    const QString& caminho, qlonglong codigo_empresa, const QByteArray& bytes)
+{
+    if (ensaio)
+        return;
+    const std::optional<ImportacaoAnterior> anterior = importacaoAnterior(db_, codigo_empresa, bytes);
+    if (!anterior)
+        return;
+    const QString descricao = descricaoRepetido(QFileInfo(caminho).fileName(), *anterior);
+    const bool aceito = aceitaRepetido
+        ? aceitaRepetido(*anterior)
+        : ui_.mensagem(descricao + QStringLiteral(" Deseja importá-lo novamente?"), TipoMensagem::Confirmacao,
+              Botoes::SimNao)
+            == Resposta::Sim;
+    if (!aceito)
+        throw ArquivoRecusado(descricao + QStringLiteral(" Nada foi importado."));
 }
 
 qlonglong ImportadorArquivoRetorno::conclui(const std::function<ResultadoImportacao()>& importa)
@@ -77,27 +101,34 @@ qlonglong ImportadorArquivoRetorno::conclui(const std::function<ResultadoImporta
             }
         }
     } progresso { ui_ };
+    DesfechoImportacao desfecho;
     try {
         resultado_ = importa();
+        desfecho = desfechoFinal();
     } catch (const ArquivoRecusado& e) {
-        // Not a return file at all: its own message only.
-        ui_.progressoTermina();
-        ui_.informa(e.message());
+        // Not a return file at all (or one the user chose not to import again): its own
+        // message only.
         resultado_.resultado = -1;
-        return -1;
+        desfecho = { diario::Desfecho::Recusado, TipoMensagem::Informacao, e.message() };
     } catch (const Error& e) {
-        ui_.progressoTermina();
-        ui_.erro(mensagemFalha(e.message()));
         resultado_.resultado = -1;
-        return -1;
+        desfecho = { diario::Desfecho::Falhou, TipoMensagem::Erro, mensagemFalha(e.message()) };
     }
     ui_.progressoTermina();
-    mensagemFinal();
+    // The run has ended (committed or rolled back): its journal entry goes first, so a
+    // user who reads the message and looks finds it.
+    registraRetorno(db_, execucao_, resultado_, desfecho.desfecho, desfecho.texto);
+    ui_.mensagem(desfecho.texto, desfecho.tipo);
     return resultado_.resultado;
 }
 
 qlonglong ImportadorVisilog::processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa)
 {
+    if (execucao_.nomeArquivo.isEmpty())
+        execucao_.nomeArquivo = QString::fromLatin1(kArquivoVisilog);
+    execucao_.empresa = codigo_empresa;
+    execucao_.origem = QStringLiteral("VISILOG");
+    execucao_.bytes = arquivoJSon.toUtf8();
     return conclui([&] {
         return importaRetornoVisilog(db(), arquivoJSon, { .empresa = codigo_empresa, .ensaio = ensaio });
     });
@@ -105,6 +136,10 @@ qlonglong ImportadorVisilog::processaRetorno(const QString& arquivoJSon, qlonglo
 
 qlonglong ImportadorVisilog::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
 {
+    execucao_ = { .empresa = codigo_empresa,
+        .origem = QStringLiteral("VISILOG"),
+        .nomeArquivo = QFileInfo(caminho).fileName(),
+        .bytes = {} };
     QByteArray bytes;
     try {
         bytes = leArquivoRetorno(caminho);
@@ -115,24 +150,25 @@ qlonglong ImportadorVisilog::processaArquivo(const QString& caminho, qlonglong c
     return processaRetorno(QString::fromUtf8(bytes), codigo_empresa);
 }
 
-void ImportadorArquivoRetorno::mensagemFinal()
+ImportadorArquivoRetorno::DesfechoImportacao ImportadorArquivoRetorno::desfechoFinal() const
 {
     const ResultadoImportacao& r = resultado_;
     const QString nadaGravado = QStringLiteral(" Simulação: nada foi gravado.");
-    if (r.semRotas) {
-        ui_.avisa(mensagemSemRotasVisilog());
-    } else if (r.resultado == -1 && r.idRouteDivergente) {
-        ui_.erro(mensagemIdRoute() + (r.ensaio ? nadaGravado : QString()));
-    } else if (r.resultado == 0) {
-        ui_.erro(mensagemInconsistencias() + (r.ensaio ? nadaGravado : QString()));
-    } else if (r.ensaio) {
-        ui_.informa(QStringLiteral("Simulação concluída: o arquivo pode ser importado sem inconsistências "
-                                   "(%1 romaneio(s), %2 pedido(s)). Nada foi gravado.")
-                        .arg(r.romaneios)
-                        .arg(r.pedidosVinculados));
-    } else {
-        ui_.informa(mensagemSucesso());
-    }
+    if (r.semRotas)
+        return { diario::Desfecho::Concluido, TipoMensagem::Aviso, mensagemSemRotasVisilog() };
+    if (r.resultado == -1 && r.idRouteDivergente)
+        return { diario::Desfecho::Recusado, TipoMensagem::Erro,
+            mensagemIdRoute() + (r.ensaio ? nadaGravado : QString()) };
+    if (r.resultado == 0)
+        return { diario::Desfecho::Inconsistencias, TipoMensagem::Erro,
+            mensagemInconsistencias() + (r.ensaio ? nadaGravado : QString()) };
+    if (r.ensaio)
+        return { diario::Desfecho::Concluido, TipoMensagem::Informacao,
+            QStringLiteral("Simulação concluída: o arquivo pode ser importado sem inconsistências "
+                           "(%1 romaneio(s), %2 pedido(s)). Nada foi gravado.")
+                .arg(r.romaneios)
+                .arg(r.pedidosVinculados) };
+    return { diario::Desfecho::Concluido, TipoMensagem::Informacao, mensagemSucesso() };
 }
 
 qlonglong ImportadorRoadnet::processaRetorno(const QString& caminho, qlonglong codigo_empresa)

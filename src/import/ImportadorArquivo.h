@@ -8,7 +8,9 @@
 // -1 when the run failed (the message was already given).
 #include "common/db/Database.h"
 #include "common/Interacao.h"
+#include "import/DiarioRetorno.h"
 #include "import/GravacaoRetorno.h"
+#include "import/RetornoRepetido.h"
 
 #include <functional>
 
@@ -27,6 +29,9 @@ public:
     qlonglong idTipoDespesaPedagio = 0;
     // A dry run: every check and write, then nothing stays.
     bool ensaio = false;
+    // A file a standing run of the company already imported: whether to import it again
+    // (the batch tool's explicit option). Unset: the user is asked.
+    std::function<bool(const ImportacaoAnterior&)> aceitaRepetido;
 
     // The run with the processing the company's parameters choose.
     virtual qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) = 0;
@@ -41,9 +46,21 @@ protected:
     Database& db() { return db_; }
     // Runs one import with the importers' error handling and closing message.
     qlonglong conclui(const std::function<ResultadoImportacao()>& importa);
+    // Refuses (ArquivoRecusado, nothing written) a file already imported and standing,
+    // unless the user or the caller's option accepts it again. Dry runs are not asked.
+    void confereRepetido(const QString& caminho, qlonglong codigo_empresa, const QByteArray& bytes);
+
+    // What the journal keeps of the run at hand: set before the run starts.
+    ExecucaoDiario execucao_;
 
 private:
-    void mensagemFinal();
+    // The closing message of a run that ended without throwing, and its outcome.
+    struct DesfechoImportacao {
+        diario::Desfecho desfecho = diario::Desfecho::Concluido;
+        TipoMensagem tipo = TipoMensagem::Informacao;
+        QString texto;
+    };
+    DesfechoImportacao desfechoFinal() const;
 
     Database& db_;
     Interacao& ui_;

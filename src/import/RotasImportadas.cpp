@@ -5,6 +5,7 @@
 #include "common/Interacao.h"
 #include "common/PublicacaoArquivo.h"
 #include "console/ListasPedidos.h"
+#include "import/DiarioRetorno.h"
 #include "import/TabelaPreviaDesfazer.h"
 
 #include <QDir>
@@ -311,11 +312,22 @@ DesfechoDesfazer desfazRetorno(Database& db, Interacao& ui, qlonglong idRetorno,
         passos.mostraPrevia(previaDesfazer(db, idRetorno, empresa));
     if (!ui.confirma(perguntaDesfazer()))
         return DesfechoDesfazer::Cancelado;
+    diario::Entrada entrada = entradaDesfazer(db, empresa, idRetorno);
     if (layout == kLayoutRavex) {
+        entrada.desfecho = diario::Desfecho::Recusado;
+        entrada.mensagem = mensagemRavexNaoPermitido();
+        diario::registra(db, entrada);
         ui.informa(mensagemRavexNaoPermitido());
         return DesfechoDesfazer::RavexNaoPermitido;
     }
     const ResultadoChamadaDesfazer chamada = chamaDesfazer(db, idRetorno, empresa);
+    entrada.desfecho = !chamada.existeAinda ? diario::Desfecho::Concluido
+        : chamada.falhaChamada.isEmpty()    ? diario::Desfecho::Recusado
+                                            : diario::Desfecho::Falhou;
+    entrada.mensagem = chamada.existeAinda
+        ? (chamada.falhaChamada.isEmpty() ? mensagemNaoDesfeita() : chamada.falhaChamada)
+        : mensagemDesfeita();
+    diario::registra(db, entrada);
     if (!chamada.falhaChamada.isEmpty() && passos.falhaChamada)
         passos.falhaChamada(chamada.falhaChamada);
     if (passos.reabreLista)

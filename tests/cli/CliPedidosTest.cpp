@@ -2,6 +2,7 @@
 // CSV read back by a reader of its own. And the tool's help against its table of verbs.
 #include "cli/ExecucaoCli.h"
 #include "cli/TabelaVerbos.h"
+#include "common/diario/Diario.h"
 #include "console/CenarioPedidos.h"
 #include "console/ListasPedidos.h"
 #include "support/planilha/LeituraPlanilha.h"
@@ -337,7 +338,7 @@ TEST(CliTabelaVerbos, CadaVerboDaTabelaEOferecidoComAsSuasOpcoes)
 {
     const Execucao geral = executaCli({ "--help" }, {});
     ASSERT_EQ(geral.codigo, 0) << geral.erros.toStdString();
-    ASSERT_EQ(cli::tabelaVerbos().size(), 11u);
+    ASSERT_EQ(cli::tabelaVerbos().size(), 13u);
     qsizetype anterior = -1;
     for (const cli::DefinicaoVerbo& v : cli::tabelaVerbos()) {
         const std::string nome = v.nome.toStdString();
@@ -390,4 +391,59 @@ TEST_F(CliPedidosTest, SemPapelConfiguradoUsaOPapelDaAplicacaoComOsDireitosDoLog
         e.erros.contains("OPERAÇÃO NÃO PERMITIDA! O usuário não tem acesso à empresa 1. Escolha outra empresa"
                          " ou peça acesso ao administrador."))
         << e.erros.toStdString();
+}
+
+// The workbench: every problem order of the period under its reason, in the reasons'
+// order, with what to do; the summary's counts are the listing's rows per reason.
+TEST_F(CliPedidosTest, PendenciasPorMotivo)
+{
+    // Order 4 sent three days ago and in no romaneio; order 1 refused by the last return
+    // that met it, order 2 refused once and accepted later; order 5 with nothing to weigh.
+    db().exec("UPDATE norax_ven.pedido_integracao SET data_criacao = LOCALTIMESTAMP - interval '3 days'"
+              " WHERE sequencial_pedido = 4");
+    const auto retorno = [&](qlonglong pedido, diario::Desfecho desfecho, const QString& detalhe) {
+        ASSERT_GT(diario::registra(db(),
+                      { .empresa = 1,
+                          .tipo = diario::Tipo::Retorno,
+                          .origem = QStringLiteral("ROADNET"),
+                          .desfecho = desfecho,
+                          .chaves = { { .tipo = QStringLiteral("PEDIDO"),
+                              .chave = pedido,
+                              .desfecho = desfecho,
+                              .detalhe = detalhe } } }),
+            0);
+    };
+    retorno(1, diario::Desfecho::Inconsistencias, QString::fromUtf8("Veículo não cadastrado."));
+    retorno(2, diario::Desfecho::Inconsistencias, QString::fromUtf8("Veículo não cadastrado."));
+    retorno(2, diario::Desfecho::Concluido, QStringLiteral("romaneio 7"));
+    inserePedido(db(), { .sequencial = 5 }, { Item { .quantidade = 0 } });
+
+    Execucao e = executa(QStringList { "pendencias", "--empresa", "1" } + periodo());
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    const QList<QStringList> csv = leCsv(e.saida);
+    ASSERT_FALSE(csv.isEmpty());
+    EXPECT_EQ(csv[0], QStringList({ "CODIGO", "MOTIVO", "PEDIDO", "CLIENTE", "DETALHE", "ACAO" }));
+    QStringList linhas;
+    for (int i = 1; i < csv.size(); ++i) {
+        ASSERT_EQ(csv[i].size(), 6) << i;
+        EXPECT_FALSE(csv[i][5].isEmpty()) << "every reason says what to do";
+        linhas << csv[i][0] + ":" + csv[i][2] + (csv[i][4].isEmpty() ? QString() : ":" + csv[i][4]);
+    }
+    ASSERT_EQ(linhas.size(), 5) << e.saida.toStdString();
+    EXPECT_EQ(linhas[0], "SEFAZ_BLOQUEADO:3");
+    EXPECT_EQ(linhas[1], QString::fromUtf8("RECUSADO_NO_RETORNO:1:Veículo não cadastrado."));
+    EXPECT_TRUE(linhas[2].startsWith("ENVIADO_SEM_ROTA:4:enviado em ")) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[2].endsWith(" no arquivo REMESSA_PEDIDO.TXT")) << linhas[2].toStdString();
+    EXPECT_EQ(linhas.mid(3), QStringList({ "PESO_ZERO:5", "QUANTIDADE_ZERO:5" }));
+
+    // Three days are not more than a week.
+    e = executa(QStringList { "pendencias", "--empresa", "1", "--dias", "7", "--resumo" } + periodo());
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    const QList<QStringList> resumo = leCsv(e.saida);
+    QStringList contagens;
+    for (int i = 1; i < resumo.size(); ++i)
+        contagens << resumo[i][0] + "=" + resumo[i][2];
+    EXPECT_EQ(contagens,
+        QStringList({ "SEFAZ_BLOQUEADO=1", "RECUSADO_NO_RETORNO=1", "PESO_ZERO=1", "QUANTIDADE_ZERO=1" }));
+    EXPECT_EQ(executa(QStringList { "pendencias", "--empresa", "1", "--dias", "x" } + periodo()).codigo, 2);
 }

@@ -57,6 +57,86 @@ TEST_F(CliRetornoTest, ImportaEImprimeONumero)
     EXPECT_EQ(db().scalar("SELECT count(*) FROM norax_ven.retorno_roteirizador_pedido").toInt(), 3);
 }
 
+// A file whose first run stands is refused naming that run; --reimportar imports it
+// anyway (here to meet the first run's romaneios order by order).
+TEST_F(CliRetornoTest, ArquivoRepetidoSoComReimportar)
+{
+    const QStringList argumentos
+        = { "retorno", "--empresa", "5", "--arquivo", arquivo(arquivoFixo("roadnet_limpo.txt")), "--sim" };
+    const Execucao primeira = executa(argumentos);
+    ASSERT_EQ(primeira.codigo, 0) << primeira.erros.toStdString();
+    const QString id = primeira.saida.trimmed();
+
+    const Execucao repetida = executa(argumentos);
+    EXPECT_EQ(repetida.codigo, 1);
+    EXPECT_EQ(repetida.saida, "");
+    EXPECT_TRUE(repetida.erros.startsWith(
+        QStringLiteral("O arquivo \"retorno.txt\" já foi importado na rota %1, em ").arg(id)))
+        << repetida.erros.toStdString();
+    EXPECT_TRUE(repetida.erros.endsWith(
+        "Nada foi importado.\nPara importar o mesmo arquivo novamente, use --reimportar.\n"))
+        << repetida.erros.toStdString();
+    EXPECT_EQ(execucoes(), 1);
+
+    const Execucao forcada = executa(argumentos + QStringList { "--reimportar" });
+    EXPECT_EQ(forcada.codigo, 1);
+    EXPECT_TRUE(forcada.saida.contains(QString::fromUtf8("O pedido já está vinculado ao romaneio")))
+        << forcada.saida.toStdString();
+    EXPECT_FALSE(forcada.erros.contains("--reimportar")) << forcada.erros.toStdString();
+    EXPECT_EQ(execucoes(), 1);
+}
+
+// The journal of the runs: the period's entries filtered by kind and outcome, and one
+// order's round trip from the run that routed it to the undo that took it back.
+TEST_F(CliRetornoTest, HistoricoDasExecucoesEDoPedido)
+{
+    const QString caminho = arquivo(arquivoFixo("roadnet_limpo.txt"));
+    ASSERT_EQ(executa({ "retorno", "--empresa", "5", "--arquivo", caminho, "--ensaio" }).codigo, 0);
+    const Execucao feita = executa({ "retorno", "--empresa", "5", "--arquivo", caminho, "--sim" });
+    ASSERT_EQ(feita.codigo, 0) << feita.erros.toStdString();
+    const QString id = feita.saida.trimmed();
+    const QString romaneio
+        = db().scalar("SELECT sequencial_romaneio FROM norax_ven.pedido WHERE sequencial_pedido = 503")
+              .toString();
+    ASSERT_EQ(executa({ "desfazer", "--empresa", "5", "--retorno", id, "--sim" }).codigo, 0);
+
+    const QString hoje = db().scalar("SELECT to_char(current_date, 'YYYY-MM-DD')").toString();
+    Execucao e = executa({ "historico", "--empresa", "5", "--de", hoje, "--ate", hoje, "--tipo", "retorno" });
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    QStringList linhas = e.saida.trimmed().split('\n');
+    ASSERT_EQ(linhas.size(), 3) << e.saida.toStdString();
+    EXPECT_EQ(linhas[0],
+        "ID_DIARIO,DATA_HORA,USUARIO,TIPO,ORIGEM,ENSAIO,DESFECHO,PEDIDOS,ROTAS,ROMANEIOS,REJEITADOS,"
+        "ID_RETORNO_ROTEIRIZADOR,MENSAGEM");
+    EXPECT_TRUE(
+        linhas[1].contains(QString::fromUtf8(",RETORNO,ROADNET,Sim,CONCLUIDO,3,,2,0,,\"Simulação concluída")))
+        << linhas[1].toStdString();
+    EXPECT_TRUE(
+        linhas[2].contains(",RETORNO,ROADNET,Não,CONCLUIDO,3,,2,0," + id + ",Arquivo importado com sucesso!"))
+        << linhas[2].toStdString();
+    e = executa({ "historico", "--empresa", "5", "--de", hoje, "--ate", hoje, "--desfecho", "concluido",
+        "--tipo", "desfazer" });
+    EXPECT_EQ(e.saida.trimmed().split('\n').size(), 2) << e.saida.toStdString();
+
+    e = executa({ "historico", "--empresa", "5", "--pedido", "503" });
+    ASSERT_EQ(e.codigo, 0) << e.erros.toStdString();
+    linhas = e.saida.trimmed().split('\n');
+    ASSERT_EQ(linhas.size(), 3) << e.saida.toStdString();
+    EXPECT_TRUE(linhas[1].contains(",RETORNO,ROADNET,Não,CONCLUIDO,romaneio " + romaneio + "," + id + ","))
+        << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[2].contains(",DESFAZER,,Não,CONCLUIDO,romaneio " + romaneio + "," + id + ","))
+        << linhas[2].toStdString();
+    // Another company sees none of it.
+    EXPECT_EQ(
+        executa({ "historico", "--empresa", "3", "--pedido", "503" }).saida.trimmed().split('\n').size(), 1);
+
+    for (const QStringList& recusado : { QStringList { "historico", "--empresa", "5" },
+             QStringList { "historico", "--empresa", "5", "--pedido", "x" },
+             QStringList { "historico", "--empresa", "5", "--de", hoje, "--ate", hoje, "--tipo", "outro" },
+             QStringList { "historico", "--empresa", "5", "--entrada", "1", "--pedido", "503" } })
+        EXPECT_EQ(executa(recusado).codigo, 2) << recusado.join(' ').toStdString();
+}
+
 TEST_F(CliRetornoTest, SemConfirmacaoNadaEhFeito)
 {
     const Execucao e

@@ -105,10 +105,10 @@ void confereCortes(const CasoCorte& caso)
         const RetratoBanco todo = sem(inteira.depois, caso.alheias + caso.comHora);
         const bool nada = depois == antes;
         const bool tudo = sem(depois, caso.comHora) == todo;
-        // The tool's last statement empties the session's key lists once the work is
-        // over: a session lost there has done and reported all of it.
-        const bool aoEncerrar = n == inteira.comandos - 1 && tudo;
-        if (!aoEncerrar)
+        // What follows the run's commit (its journal entry, the session's key lists emptied
+        // once the work is over) may be lost with the session: the run is whole then, and
+        // the tool may report it done.
+        if (!tudo)
             EXPECT_NE(r.execucao.codigo, 0) << "the tool reported success; " << onde;
         EXPECT_TRUE(nada || tudo) << onde << "\n  differs from before in: "
                                   << tabelasDiferentes(antes, depois).toStdString()

@@ -27,7 +27,10 @@ RetratoBanco retratoDoBanco(Database& db)
         " WHERE t.table_type = 'BASE TABLE' AND c.table_schema LIKE 'norax%'"
         "   AND c.data_type NOT LIKE 'timestamp%' AND c.data_type NOT LIKE 'time %'"
         "   AND c.data_type NOT IN ('date', 'time', 'interval')"
+        // The journal is written after a run has ended, in a statement of its own: a cut
+        // between the two leaves the whole run without its entry, by design.
         "   AND c.table_name NOT IN ('clausula_in_sessao')"
+        "   AND c.table_name NOT LIKE 'roteirizacao\\_diario%'"
         " GROUP BY c.table_schema, c.table_name"));
     RetratoBanco retrato;
     for (int i = 0; i < consultas.rowCount(); ++i)
