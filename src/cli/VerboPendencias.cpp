@@ -16,7 +16,8 @@ Recusa conferePendencias(const Opcoes& opcoes)
         bool ok = false;
         const int dias = opcoes.valor("dias").toInt(&ok);
         if (!ok || dias < 0)
-            return QStringLiteral("--dias deve ser um número inteiro, 0 ou mais: %1").arg(opcoes.valor("dias"));
+            return QStringLiteral("--dias deve ser um número inteiro, 0 ou mais: %1")
+                .arg(opcoes.valor("dias"));
     }
     return std::nullopt;
 }
@@ -55,7 +56,10 @@ int verboPendencias(const ContextoVerbo& c)
             { .campo = QStringLiteral("PEDIDO"), .titulo = QStringLiteral("Pedido"), .formato = F::Numero },
             { .campo = QStringLiteral("CLIENTE"), .titulo = QStringLiteral("Cliente"), .largura = 200 },
             { .campo = QStringLiteral("DETALHE"), .titulo = QStringLiteral("Detalhe"), .largura = 250 },
-            { .campo = QStringLiteral("ACAO"), .titulo = QStringLiteral("O que fazer"), .largura = 400, .estica = true } },
+            { .campo = QStringLiteral("ACAO"),
+                .titulo = QStringLiteral("O que fazer"),
+                .largura = 400,
+                .estica = true } },
         { QStringLiteral("pedido com pendência"), QStringLiteral("pedidos com pendência") });
 }
 

@@ -1,7 +1,7 @@
 #include "console/Pendencias.h"
 
-#include "common/Decimal.h"
 #include "common/db/Params.h"
+#include "common/Decimal.h"
 #include "console/ListasPedidos.h"
 
 #include <QHash>
@@ -95,19 +95,21 @@ QList<Pendencia> abrePendencias(Database& db, const FiltroPendencias& f)
 
     // Sent orders waiting for a route longer than the company can wait.
     const Result parados = db.exec(
-        QStringLiteral("SELECT PI.SEQUENCIAL_PEDIDO, to_char(PI.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI'), PI.NOME_ARQUIVO\n"
-                       "  FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
-                       "  JOIN NORAX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = PI.SEQUENCIAL_PEDIDO\n"
-                       " WHERE PI.SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))\n"
-                       "   AND PI.SITUACAO_INTEGRACAO = 'E'\n"
-                       "   AND P.SEQUENCIAL_ROMANEIO IS NULL\n"
-                       "   AND PI.DATA_CRIACAO < LOCALTIMESTAMP - make_interval(days => CAST(:dias AS integer))\n"
-                       " ORDER BY PI.SEQUENCIAL_PEDIDO"),
+        QStringLiteral(
+            "SELECT PI.SEQUENCIAL_PEDIDO, to_char(PI.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI'), PI.NOME_ARQUIVO\n"
+            "  FROM NORAX_VEN.PEDIDO_INTEGRACAO PI\n"
+            "  JOIN NORAX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = PI.SEQUENCIAL_PEDIDO\n"
+            " WHERE PI.SEQUENCIAL_PEDIDO = ANY (CAST(:pedidos AS bigint[]))\n"
+            "   AND PI.SITUACAO_INTEGRACAO = 'E'\n"
+            "   AND P.SEQUENCIAL_ROMANEIO IS NULL\n"
+            "   AND PI.DATA_CRIACAO < LOCALTIMESTAMP - make_interval(days => CAST(:dias AS integer))\n"
+            " ORDER BY PI.SEQUENCIAL_PEDIDO"),
         { { QStringLiteral("pedidos"), arrayLiteral(pedidos) }, { QStringLiteral("dias"), f.diasSemRota } });
     for (int i = 0; i < parados.rowCount(); ++i) {
         const qlonglong pedido = parados.value(i, 0).toLongLong();
         grupos[2] << pendencia(2, pedido, clientes.value(pedido),
-            QStringLiteral("enviado em %1 no arquivo %2").arg(parados.value(i, 1).toString(), parados.value(i, 2).toString()));
+            QStringLiteral("enviado em %1 no arquivo %2")
+                .arg(parados.value(i, 1).toString(), parados.value(i, 2).toString()));
     }
 
     QList<Pendencia> todas;
