@@ -44,6 +44,8 @@ protected:
         CorridaComDesfazer c;
         std::thread importa([&] {
             Importacao importacao(*conexaoImporta);
+            // The same file as the standing run: imported again, as the user may choose.
+            importacao.ui().setRespostaPadrao(Resposta::Sim);
             c.importada = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
         });
         c.importaEsperando = esperaSessoesEmTrava(*trava, 1);

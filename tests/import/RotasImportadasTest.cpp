@@ -42,6 +42,8 @@ protected:
     qlonglong importa()
     {
         Importacao importacao(db());
+        // A case may leave an earlier run of the same file standing: imported again.
+        importacao.ui().setRespostaPadrao(Resposta::Sim);
         const ExecucaoRetorno e = importacao.roadnet(arquivoFixo("roadnet_limpo.txt"));
         if (e.resultado <= 0)
             throw std::runtime_error("a importação de teste falhou");
