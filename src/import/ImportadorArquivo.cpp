@@ -124,14 +124,11 @@ qlonglong ImportadorArquivoRetorno::conclui(const std::function<ResultadoImporta
 
 qlonglong ImportadorVisilog::processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa)
 {
-    if (execucao_.nomeArquivo.isEmpty())
-        execucao_.nomeArquivo = QString::fromLatin1(kArquivoVisilog);
-    execucao_.empresa = codigo_empresa;
-    execucao_.origem = QStringLiteral("VISILOG");
-    execucao_.bytes = arquivoJSon.toUtf8();
-    return conclui([&] {
-        return importaRetornoVisilog(db(), arquivoJSon, { .empresa = codigo_empresa, .ensaio = ensaio });
-    });
+    execucao_ = { .empresa = codigo_empresa,
+        .origem = QStringLiteral("VISILOG"),
+        .nomeArquivo = QString::fromLatin1(kArquivoVisilog),
+        .bytes = arquivoJSon.toUtf8() };
+    return importaResposta(arquivoJSon, codigo_empresa);
 }
 
 qlonglong ImportadorVisilog::processaArquivo(const QString& caminho, qlonglong codigo_empresa)
@@ -140,14 +137,20 @@ qlonglong ImportadorVisilog::processaArquivo(const QString& caminho, qlonglong c
         .origem = QStringLiteral("VISILOG"),
         .nomeArquivo = QFileInfo(caminho).fileName(),
         .bytes = {} };
-    QByteArray bytes;
     try {
-        bytes = leArquivoRetorno(caminho);
+        execucao_.bytes = leArquivoRetorno(caminho);
     } catch (const Error& e) {
         // The same failure message as a run that fails.
         return conclui([&]() -> ResultadoImportacao { throw e; });
     }
-    return processaRetorno(QString::fromUtf8(bytes), codigo_empresa);
+    return importaResposta(QString::fromUtf8(execucao_.bytes), codigo_empresa);
+}
+
+qlonglong ImportadorVisilog::importaResposta(const QString& arquivoJSon, qlonglong codigo_empresa)
+{
+    return conclui([&] {
+        return importaRetornoVisilog(db(), arquivoJSon, { .empresa = codigo_empresa, .ensaio = ensaio });
+    });
 }
 
 ImportadorArquivoRetorno::DesfechoImportacao ImportadorArquivoRetorno::desfechoFinal() const

@@ -99,6 +99,10 @@ public:
     qlonglong processaRetorno(const QString& arquivoJSon, qlonglong codigo_empresa);
     // A reply kept in a file (the batch tool).
     qlonglong processaArquivo(const QString& caminho, qlonglong codigo_empresa) override;
+
+private:
+    // The run of a reply once the journal knows where it came from.
+    qlonglong importaResposta(const QString& arquivoJSon, qlonglong codigo_empresa);
 };
 
 // The messages a run ends with.

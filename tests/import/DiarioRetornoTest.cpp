@@ -3,10 +3,13 @@
 // undo leaves one with the orders it took back.
 #include "common/diario/LeituraDiario.h"
 #include "import/CenarioRetorno.h"
+#include "import/ImportadorVisilog.h"
 #include "import/RotasImportadas.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace rot::test
 {
@@ -132,6 +135,26 @@ TEST_F(DiarioRetorno, ODesfazerGuardaOsPedidosQueTirou)
     EXPECT_EQ(trajeto.value(0, QStringLiteral("detalhe")).toString(), "romaneio " + romaneio);
     EXPECT_EQ(trajeto.value(1, QStringLiteral("tipo")).toString(), "DESFAZER");
     EXPECT_EQ(diario::abreTrajetoPedido(db(), kEmpresaPathFind, 501).rowCount(), 0);
+}
+
+// Visilog's reply is kept under the name it came by: the file's, or the service's own;
+// one importer running both keeps each run's name.
+TEST_F(DiarioRetorno, RespostaDoVisilogPeloNomeDeOndeVeio)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("rotas-guardadas.json"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[]");
+    f.close();
+    InteracaoRoteirizada ui;
+    retorno::ImportadorVisilog importador(db(), ui);
+    importador.processaArquivo(caminho, kEmpresaPathFind);
+    importador.processaRetorno(QStringLiteral("[]"), kEmpresaPathFind);
+    EXPECT_EQ(linhas("SELECT concat_ws('|', d.origem, c.sentido, c.nome, convert_from(c.conteudo, 'UTF8'))\n"
+                     "  FROM norax_ven.roteirizacao_diario d JOIN norax_ven.roteirizacao_diario_conteudo c\n"
+                     "       USING (id_diario) ORDER BY d.id_diario"),
+        QStringList({ "VISILOG|R|rotas-guardadas.json|[]", "VISILOG|R|WSVisilog.txt|[]" }));
 }
 
 } // namespace
